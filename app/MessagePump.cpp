@@ -1,0 +1,79 @@
+#include "app/MessagePump.h"
+
+#include <string.h>
+
+namespace {
+
+// Streams of these neither start an idle pass nor reset the count.
+bool IsStreamMessage(UINT message)
+{
+    return message == WM_MOUSEMOVE || message == WM_NCMOUSEMOVE || message == WM_PAINT || message == 0x0118;
+}
+
+}  // namespace
+
+CMessagePump::CMessagePump()
+{
+    memset(&msg, 0, sizeof(msg));
+}
+
+CMessagePump::~CMessagePump()
+{
+}
+
+bool CMessagePump::AddFilter(IPumpFilter* filter)
+{
+    return filters.Append(filter);
+}
+
+bool CMessagePump::AddIdleTask(IPumpIdle* task)
+{
+    return idleTasks.Append(task);
+}
+
+bool CMessagePump::RunFilters(MSG* message)
+{
+    // The filter added last is asked first; filters added meanwhile wait for the next message.
+    for (int index = filters.Count() - 1; index >= 0; --index) {
+        IPumpFilter* filter = filters[index];
+        if (filter && filter->FilterMessage(message))
+            return true;
+    }
+    return false;
+}
+
+bool CMessagePump::RunIdleTasks(int)
+{
+    // The count is read at every step, so a task added during the pass runs in it.
+    for (int index = 0; index < idleTasks.Count(); ++index) {
+        IPumpIdle* task = idleTasks[index];
+        if (task)
+            task->OnIdleTick();
+    }
+    return false;
+}
+
+int CMessagePump::Run()
+{
+    bool idleArmed = true;
+    int idleCount = 0;
+    for (;;) {
+        while (idleArmed && !PeekMessageA(&msg, 0, 0, 0, PM_NOREMOVE)) {
+            if (!RunIdleTasks(idleCount++))
+                idleArmed = false;
+        }
+        const BOOL fetched = GetMessageA(&msg, 0, 0, 0);
+        if (fetched == -1)
+            continue;
+        if (fetched == 0)
+            return static_cast<int>(msg.wParam);
+        if (!RunFilters(&msg)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        if (IsStreamMessage(msg.message))
+            continue;
+        idleArmed = true;
+        idleCount = 0;
+    }
+}

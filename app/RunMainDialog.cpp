@@ -1,0 +1,24 @@
+#include "app/RunMainDialog.h"
+
+#include "app/AppState.h"
+#include "app/MessagePump.h"
+#include "dialogs/DemoDialog.h"
+
+int RunMainDialog(LPSTR, int showCommand)
+{
+    CMessagePump pump;
+    // The main dialog relies on finding its thread's pump.
+    if (!appState.AddPump(&pump))
+        return 0;
+
+    int code = 0;
+    {
+        CDemoDialog dialog;
+        if (dialog.CreateModeless(0, 0)) {
+            ShowWindow(dialog.hwnd, showCommand);
+            code = pump.Run();
+        }
+        appState.RemovePump();
+    }
+    return code;
+}

@@ -1,0 +1,22 @@
+#include <windows.h>
+#include <commctrl.h>
+
+#include "app/AppState.h"
+#include "app/RunMainDialog.h"
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCommand)
+{
+    CoInitialize(NULL);
+    DefWindowProcA(NULL, WM_NULL, 0, 0);
+    INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_BAR_CLASSES | ICC_COOL_CLASSES};
+    InitCommonControlsEx(&controls);
+
+    int result = 0;
+    // Without the pump registry no dialog can find its pump: end as a failed start.
+    if (SUCCEEDED(appState.Init(instance)))
+        result = RunMainDialog(commandLine, showCommand);
+
+    appState.Term();
+    CoUninitialize();
+    return result;
+}

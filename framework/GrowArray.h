@@ -1,0 +1,52 @@
+#pragma once
+#include <limits.h>
+
+#include "framework/Memory.h"
+
+// A count, a capacity and one heap block of plain values. An append to a full
+// array doubles the capacity (from 0 to 1); a failed reallocation leaves the
+// array as it was and reports failure.
+template <class T>
+class CGrowArray {
+public:
+    CGrowArray() : count(0), capacity(0), block(0) {}
+    ~CGrowArray() { Clear(); }
+
+    bool Append(const T& value)
+    {
+        T copy = value;  // value may live in the block that is about to move
+        if (count == capacity) {
+            if (capacity > INT_MAX / 2 / static_cast<int>(sizeof(T)))
+                return false;
+            int grown = capacity == 0 ? 1 : capacity * 2;
+            void* moved = MemRealloc(block, static_cast<size_t>(grown) * sizeof(T));
+            if (!moved)
+                return false;
+            block = static_cast<T*>(moved);
+            capacity = grown;
+        }
+        block[count++] = copy;
+        return true;
+    }
+
+    void Clear()
+    {
+        MemFree(block);
+        block = 0;
+        count = 0;
+        capacity = 0;
+    }
+
+    int Count() const { return count; }
+    int Capacity() const { return capacity; }
+    T& operator[](int index) { return block[index]; }
+    const T& operator[](int index) const { return block[index]; }
+
+private:
+    CGrowArray(const CGrowArray&);
+    CGrowArray& operator=(const CGrowArray&);
+
+    int count;
+    int capacity;
+    T* block;
+};

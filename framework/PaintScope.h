@@ -1,0 +1,21 @@
+#pragma once
+#include <windows.h>
+
+// BeginPaint for the life of a local object, EndPaint at its end.
+class CPaintScope {
+public:
+    explicit CPaintScope(HWND hwnd) : hwnd(hwnd) { hdc = BeginPaint(hwnd, &ps); }
+    ~CPaintScope()
+    {
+        EndPaint(hwnd, &ps);
+        hdc = 0;
+    }
+
+    HDC hdc;
+    HWND hwnd;
+    PAINTSTRUCT ps;
+
+private:
+    CPaintScope(const CPaintScope&);
+    CPaintScope& operator=(const CPaintScope&);
+};

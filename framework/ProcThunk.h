@@ -1,0 +1,31 @@
+#pragma once
+#include <windows.h>
+
+// A few processor instructions, in executable memory owned by one window object,
+// that the platform calls as the window (or dialog) procedure: they put the
+// object's address where the window handle was and jump to a procedure shared
+// by all objects of one kind. Until a dialog's first message the same block
+// holds the dialog's creation hand-off record.
+class CProcThunk {
+public:
+    enum { x86CodeSize = 13 };
+
+    CProcThunk();
+    ~CProcThunk();
+
+    // Writes the code for this processor and flushes the instruction cache.
+    void Write(const void* procedure, const void* object);
+
+    // The 32-bit encoding, apart from the write: mov dword ptr [esp+4], object;
+    // jmp procedure (relative to the end of the 13 bytes at thunkAddress).
+    static void EncodeX86(unsigned char bytes[x86CodeSize], DWORD thunkAddress, DWORD procedure, DWORD object);
+
+    void* Code() const { return block; }  // null when no executable memory was had
+    bool IsAllocated() const { return block != 0; }
+
+private:
+    CProcThunk(const CProcThunk&);
+    CProcThunk& operator=(const CProcThunk&);
+
+    unsigned char* block;
+};

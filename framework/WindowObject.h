@@ -1,0 +1,36 @@
+#pragma once
+#include <windows.h>
+
+#include "framework/ProcThunk.h"
+
+class CWindowObject;
+
+// The address a thunk jumps to: a window or dialog procedure that takes the
+// object in place of the window handle.
+typedef const void* ObjectProcedure;
+
+// Base of every object bound to a window through its own thunk.
+class CWindowObject {
+public:
+    CWindowObject();
+
+    // The message map: true when handled, with the message result in result.
+    // Map id 0 is the plain message; 1 is a message reflected back by the parent.
+    virtual BOOL RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId) = 0;
+    virtual ObjectProcedure TargetProcedure() = 0;
+    // Called once after the window's last message, with the handle it had.
+    virtual void OnLastMessage(HWND lastHwnd);
+
+    virtual ~CWindowObject();
+
+    // Centres the window on hwndCenter, or on its parent or owner when null,
+    // kept inside the work area (top-level) or the parent's client area (child).
+    BOOL CenterOnParent(HWND hwndCenter);
+
+    HWND hwnd;
+    CProcThunk thunk;
+
+private:
+    CWindowObject(const CWindowObject&);
+    CWindowObject& operator=(const CWindowObject&);
+};

@@ -1,0 +1,15 @@
+#pragma once
+
+// Resource and control ids shared by the templates and the code.
+#define IDI_TRELLWICK 128
+#define IDD_DEMO 129
+
+#define IDC_MORE_LINKS 3
+#define IDC_FIXED_TREE 1000
+#define IDC_PICTURE_BUTTON 1001
+#define IDC_BITMAP_BUTTON 1002
+#define IDC_LINK 1003
+#define IDC_CHECK_LIST 1004
+#define IDC_SEASON 1005
+#define IDC_WRAPPER_TREE 1006
+#define IDC_SEASON_LABEL 1007

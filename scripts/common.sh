@@ -1,0 +1,81 @@
+# Shared by the run and test commands: installs what is missing, builds, and
+# starts (and later stops) a virtual display and the Wine services.
+
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+BUILD="$ROOT/build/x86"
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+
+PACKAGES=(g++-mingw-w64-i686 mingw-w64-i686-dev binutils-mingw-w64-i686 wine wine32:i386 wine64 fonts-wine
+          xvfb xauth xdotool imagemagick x11-utils cmake make googletest)
+
+log() { printf '%s\n' "$*" >&2; }
+
+as_root() {
+  if [ "$(id -u)" = 0 ]; then "$@"
+  elif command -v sudo >/dev/null 2>&1; then sudo "$@"
+  else log "Installing packages needs root or sudo: $*"; return 1
+  fi
+}
+
+ensure_packages() {
+  local missing=() package
+  for package in "${PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  log "Installing: ${missing[*]}"
+  if ! dpkg --print-foreign-architectures | grep -qx i386; then
+    as_root dpkg --add-architecture i386
+  fi
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
+}
+
+build() {
+  cd "$ROOT"
+  cmake --preset x86 >/dev/null
+  cmake --build --preset x86
+}
+
+# Starts Xvfb on a free display number and exports DISPLAY.
+start_display() {
+  local number=90
+  while [ -e "/tmp/.X${number}-lock" ] || [ -e "/tmp/.X11-unix/X${number}" ]; do number=$((number + 1)); done
+  Xvfb ":$number" -screen 0 1280x1024x24 -nolisten tcp </dev/null >/dev/null 2>&1 &
+  XVFB_PID=$!
+  export DISPLAY=":$number"
+  local tries=0
+  until xdpyinfo >/dev/null 2>&1; do
+    tries=$((tries + 1))
+    if [ $tries -gt 100 ] || ! kill -0 "$XVFB_PID" 2>/dev/null; then log "Xvfb did not start"; return 1; fi
+    sleep 0.1
+  done
+}
+
+# Starts the Wine services for WINEPREFIX, detached from our pipes, so that
+# each program starts fast and nothing holds the caller's output open.
+# With "desktop", every program runs in a fixed 1024x768 Wine desktop.
+start_wine() {
+  mkdir -p "$WINEPREFIX"
+  wineserver -p </dev/null >/dev/null 2>&1
+  wine wineboot </dev/null >/dev/null 2>&1
+  # This Wine build does not find its own TrueType fonts (Marlett draws the
+  # caption buttons, Tahoma is the shell font), so the prefix gets copies.
+  local font
+  for font in /usr/share/wine/fonts/*.ttf; do
+    if [ -e "$font" ] && [ ! -e "$WINEPREFIX/drive_c/windows/Fonts/${font##*/}" ]; then
+      cp "$font" "$WINEPREFIX/drive_c/windows/Fonts/"
+    fi
+  done
+  if [ "${1:-}" = desktop ]; then
+    wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f </dev/null >/dev/null 2>&1
+    wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f </dev/null >/dev/null 2>&1
+  fi
+  WINE_STARTED=1
+}
+
+stop_started() {
+  if [ -n "${WINE_STARTED:-}" ]; then wineserver -k </dev/null >/dev/null 2>&1 || true; fi
+  if [ -n "${XVFB_PID:-}" ]; then kill "$XVFB_PID" 2>/dev/null || true; wait "$XVFB_PID" 2>/dev/null || true; fi
+}

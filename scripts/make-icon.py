@@ -1,0 +1,133 @@
+#!/usr/bin/env python3
+"""Writes res/Trellwick.ico: a wooden trellis panel with a green leaf,
+as a 32x32 and a 16x16 image, 16 colours each, transparent background."""
+
+import os
+import struct
+
+# The standard 16-colour Windows palette, as (red, green, blue).
+PALETTE = [
+    (0x00, 0x00, 0x00), (0x80, 0x00, 0x00), (0x00, 0x80, 0x00), (0x80, 0x80, 0x00),
+    (0x00, 0x00, 0x80), (0x80, 0x00, 0x80), (0x00, 0x80, 0x80), (0xC0, 0xC0, 0xC0),
+    (0x80, 0x80, 0x80), (0xFF, 0x00, 0x00), (0x00, 0xFF, 0x00), (0xFF, 0xFF, 0x00),
+    (0x00, 0x00, 0xFF), (0xFF, 0x00, 0xFF), (0x00, 0xFF, 0xFF), (0xFF, 0xFF, 0xFF),
+]
+
+# Map characters to palette indices; '.' is transparent.
+INK = {
+    '.': None,
+    'K': 0,   # black outline
+    'g': 2,   # dark green
+    'o': 3,   # dark yellow (wood)
+    'G': 10,  # bright green
+}
+
+ICON_32 = [
+    "................................",
+    ".KKKKKKKKKKKKKKKKKKKKKKKK.......",
+    ".KooooooooooooooooooooooK.......",
+    ".KooooooooooooooooooooooK.......",
+    ".Koooo.....oooo.....ooooK.......",
+    ".Koo.oo...oo..oo...oo.ooK.......",
+    ".Koo..oo.oo....oo.oo..ooK.......",
+    ".Koo...ooo......ooo...ooK.......",
+    ".Koo...ooo......ooo...ooK.......",
+    ".Koo..oo.oo....oo.oo..ooK.......",
+    ".Koo.oo...oo..oo...oo.ooK.......",
+    ".Koooo.....oooo.....ooooK.......",
+    ".Kooo.......oo.......oooK....KK.",
+    ".Koooo.....oooo.....ooooK.KKKGGK",
+    ".Koo.oo...oo..oo...oo.ooKKGGGGgK",
+    ".Koo..oo.oo....oo.oo..KKGGGGggK.",
+    ".Koo...ooo......ooo..KGGGGGgggK.",
+    ".Koo...ooo......oooKKGGGGGgGggK.",
+    ".Koo..oo.oo....oo.KGGGGGGgGGgK..",
+    ".Koo.oo...oo..oo.KGGGGGGgGGggK..",
+    ".Koooo.....oooo.KGGGGGGgGGGgK...",
+    ".Kooo.......oo.KGGGGGGgGGGggK...",
+    ".KoooooooooooooKGGGGGgGGGggK....",
+    ".KooooooooooooKGGGGGgGGGggK.....",
+    ".KKKKKKKKKKKKKKGGGGgGGGGggK.....",
+    "..............KGGGgGGGGggK......",
+    "..............KGGgGGGgggK.......",
+    "..............KGgGGggggK........",
+    "..............KgggggKK..........",
+    ".............KgKKKKK............",
+    "............KgK.................",
+    ".............K..................",
+]
+
+ICON_16 = [
+    "KKKKKKKKKKKKKK..",
+    "KooooooooooooK..",
+    "Koo..o..o..ooK..",
+    "Ko.oo....oo.oK..",
+    "Ko.oo....oo.oK..",
+    "Koo..o..o..ooKKK",
+    "Ko....oo....KKGK",
+    "Ko....oo..KKGGgK",
+    "Koo..o..oKGGGgGK",
+    "Ko.oo...KGGGgGGK",
+    "Ko.oo..KGGGgGGgK",
+    "Koo..oKGGGgGGgK.",
+    "KoooooKGGgGGgK..",
+    "KKKKKKKGgGggKK..",
+    "......KgKKKK....",
+    ".....Kg.........",
+]
+
+
+def pad4(data):
+    return data + b"\0" * (-len(data) % 4)
+
+
+def dib(rows):
+    """One icon image: BITMAPINFOHEADER, palette, 4-bit colour rows, 1-bit AND mask."""
+    size = len(rows)
+    assert all(len(row) == size for row in rows), "image must be square"
+    colour = b""
+    mask = b""
+    # DIB rows are stored bottom-up.
+    for row in reversed(rows):
+        index = [INK[c] for c in row]
+        # Transparent pixels are black in the colour plane so AND/XOR leaves the screen alone.
+        nibbles = [0 if i is None else i for i in index]
+        colour += pad4(bytes((nibbles[x] << 4) | nibbles[x + 1] for x in range(0, size, 2)))
+        bits = "".join("1" if i is None else "0" for i in index)
+        mask += pad4(bytes(int(bits[x:x + 8].ljust(8, "0"), 2) for x in range(0, size, 8)))
+    header = struct.pack("<IiiHHIIiiII",
+                         40,          # biSize
+                         size,        # biWidth
+                         size * 2,    # biHeight counts colour and mask planes
+                         1,           # biPlanes
+                         4,           # biBitCount
+                         0,           # biCompression = BI_RGB
+                         len(colour) + len(mask),
+                         0, 0,        # resolution, unused for icons
+                         16, 0)       # biClrUsed, biClrImportant
+    palette = b"".join(bytes((b, g, r, 0)) for r, g, b in PALETTE)
+    return header + palette + colour + mask
+
+
+def icon(images):
+    blobs = [dib(rows) for rows in images]
+    out = struct.pack("<HHH", 0, 1, len(blobs))  # ICONDIR: reserved, type icon, count
+    offset = 6 + 16 * len(blobs)
+    for rows, blob in zip(images, blobs):
+        size = len(rows)
+        out += struct.pack("<BBBBHHII", size, size, 16, 0, 1, 4, len(blob), offset)
+        offset += len(blob)
+    return out + b"".join(blobs)
+
+
+def main():
+    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    path = os.path.join(root, "res", "Trellwick.ico")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(icon([ICON_32, ICON_16]))
+    print("wrote", path)
+
+
+if __name__ == "__main__":
+    main()

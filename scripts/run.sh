@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds Trellwick and runs it. Without a display it
+# runs the program on a virtual one, saves a screenshot and closes it again.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
+ensure_packages
+build
+trap stop_started EXIT
+
+if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
+  export WINEPREFIX="$BUILD/wineprefix-user"
+  start_wine
+  set +e
+  wine "$BUILD/Trellwick.exe"
+  code=$?
+  set -e
+  log "Trellwick ended with exit code $code"
+  exit 0
+fi
+
+export WINEPREFIX="$BUILD/wineprefix"
+start_display
+start_wine desktop
+shot="$BUILD/screenshot.png"
+wine "$BUILD/Trellwick.exe" </dev/null >/dev/null 2>&1 &
+program=$!
+# The tool waits for the main dialog and prints its frame: width height left top.
+read -r width height left top < <(wine "$BUILD/WindowTool.exe" wait Trellwick 30 | tr -d '\r')
+sleep 1  # let the first paint finish
+import -window root -crop "${width}x${height}+${left}+${top}" "$shot"
+wine "$BUILD/WindowTool.exe" close Trellwick </dev/null >/dev/null 2>&1 || true
+wait "$program" || true
+log "Screenshot of Trellwick's main dialog: $shot"

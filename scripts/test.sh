@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds Trellwick and its tests, and runs every test
+# under Wine on a display of its own.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
+ensure_packages
+build
+trap stop_started EXIT
+export WINEPREFIX="$BUILD/wineprefix"
+start_display
+start_wine desktop
+cd "$ROOT"
+ctest --preset x86 "$@"

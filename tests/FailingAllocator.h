@@ -1,0 +1,29 @@
+#pragma once
+#include <stdlib.h>
+
+#include "framework/Memory.h"
+
+// Makes the framework's allocations fail from the given one on (0 = the next),
+// for the life of the object.
+class CFailingAllocator {
+public:
+    explicit CFailingAllocator(int allowedBeforeFailure = 0)
+    {
+        remaining = allowedBeforeFailure;
+        previous = SetReallocFunction(Realloc);
+    }
+    ~CFailingAllocator() { SetReallocFunction(previous); }
+
+private:
+    static void* Realloc(void* block, size_t bytes)
+    {
+        if (remaining-- > 0)
+            return realloc(block, bytes);
+        return 0;
+    }
+
+    static int remaining;
+    ReallocFunction previous;
+};
+
+inline int CFailingAllocator::remaining = 0;
