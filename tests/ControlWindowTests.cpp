@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <vector>
+
+#include "framework/ControlWindow.h"
+
+namespace {
+
+struct Seen {
+    HWND hwnd;
+    UINT msg;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+std::vector<Seen> seenByClass;
+bool installOtherOnDestroy = false;
+
+LRESULT CALLBACK OtherProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+// The procedure a control had before it was subclassed.
+LRESULT CALLBACK ClassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg >= WM_USER || msg == WM_NCDESTROY)
+        seenByClass.push_back(Seen{hwnd, msg, wParam, lParam});
+    if (msg == WM_NCDESTROY && installOtherOnDestroy)
+        SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(OtherProc));
+    if (msg >= WM_USER)
+        return 1000 + (msg - WM_USER);
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+HWND CreateWindowOfClass(const char* className, WNDPROC procedure)
+{
+    WNDCLASSA windowClass = {};
+    windowClass.lpfnWndProc = procedure;
+    windowClass.hInstance = GetModuleHandleA(NULL);
+    windowClass.lpszClassName = className;
+    RegisterClassA(&windowClass);
+    return CreateWindowExA(0, className, "", WS_POPUP, 0, 0, 10, 10, NULL, NULL, GetModuleHandleA(NULL), NULL);
+}
+
+class CProbeControl : public CControlWindow {
+public:
+    BOOL RouteMessage(HWND, UINT msg, WPARAM, LPARAM, LRESULT& result, DWORD mapId) override
+    {
+        if (mapId != 0)
+            return FALSE;
+        if (msg == WM_USER + 1) {
+            result = 77;
+            return TRUE;
+        }
+        return FALSE;
+    }
+    void OnLastMessage(HWND lastHwnd) override { lastMessageHandles.push_back(lastHwnd); }
+
+    std::vector<HWND> lastMessageHandles;
+};
+
+WNDPROC CurrentProcedure(HWND window)
+{
+    return reinterpret_cast<WNDPROC>(GetWindowLongPtrA(window, GWLP_WNDPROC));
+}
+
+class ControlWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        seenByClass.clear();
+        installOtherOnDestroy = false;
+        window = CreateWindowOfClass("TrellwickSubclassProbe", ClassProc);
+        ASSERT_TRUE(window);
+        ASSERT_TRUE(control.AttachBySubclass(window));
+    }
+    void TearDown() override
+    {
+        if (IsWindow(window))
+            DestroyWindow(window);
+    }
+
+    HWND window = 0;
+    CProbeControl control;
+};
+
+}  // namespace
+
+TEST_F(ControlWindowTest, AttachReplacesTheProcedureWithTheThunk)
+{
+    EXPECT_EQ(window, control.hwnd);
+    EXPECT_EQ(ClassProc, control.prevProc);
+    EXPECT_EQ(control.thunk.Code(), reinterpret_cast<void*>(CurrentProcedure(window)));
+}
+
+TEST_F(ControlWindowTest, UnhandledMessageReachesThePreviousProcedureUnchanged)
+{
+    EXPECT_EQ(1005, SendMessageA(window, WM_USER + 5, 0xABCD, 0x12345678));
+    ASSERT_EQ(1u, seenByClass.size());
+    EXPECT_EQ(window, seenByClass[0].hwnd);
+    EXPECT_EQ(static_cast<UINT>(WM_USER + 5), seenByClass[0].msg);
+    EXPECT_EQ(static_cast<WPARAM>(0xABCD), seenByClass[0].wParam);
+    EXPECT_EQ(static_cast<LPARAM>(0x12345678), seenByClass[0].lParam);
+}
+
+TEST_F(ControlWindowTest, HandledMessageStopsAtTheMap)
+{
+    EXPECT_EQ(77, SendMessageA(window, WM_USER + 1, 0, 0));
+    EXPECT_TRUE(seenByClass.empty());
+}
+
+TEST_F(ControlWindowTest, LastMessagePutsThePreviousProcedureBackAndUnbinds)
+{
+    // Sent to a live window, so that the procedure can still be read afterwards.
+    SendMessageA(window, WM_NCDESTROY, 0, 0);
+    EXPECT_EQ(ClassProc, CurrentProcedure(window));
+    EXPECT_EQ(nullptr, control.hwnd);
+    ASSERT_EQ(1u, control.lastMessageHandles.size());
+    EXPECT_EQ(window, control.lastMessageHandles[0]);
+    ASSERT_EQ(1u, seenByClass.size());
+    EXPECT_EQ(static_cast<UINT>(WM_NCDESTROY), seenByClass[0].msg);
+}
+
+TEST_F(ControlWindowTest, ProcedureInstalledDuringTheLastMessageIsKept)
+{
+    installOtherOnDestroy = true;
+    SendMessageA(window, WM_NCDESTROY, 0, 0);
+    EXPECT_EQ(OtherProc, CurrentProcedure(window));
+    EXPECT_EQ(nullptr, control.hwnd);
+    EXPECT_EQ(1u, control.lastMessageHandles.size());
+}
+
+TEST_F(ControlWindowTest, DestroyingTheWindowUnbindsTheObject)
+{
+    DestroyWindow(window);
+    EXPECT_EQ(nullptr, control.hwnd);
+    ASSERT_EQ(1u, control.lastMessageHandles.size());
+    EXPECT_EQ(window, control.lastMessageHandles[0]);
+}
+
+TEST(ControlWindow, DefaultProcedureIsNeverWrittenBack)
+{
+    HWND window = CreateWindowOfClass("TrellwickDefaultProbe", DefWindowProcA);
+    ASSERT_TRUE(window);
+    CProbeControl control;
+    ASSERT_TRUE(control.AttachBySubclass(window));
+    if (control.prevProc != DefWindowProcA)
+        GTEST_SKIP() << "the platform reports another address for DefWindowProcA";
+    SendMessageA(window, WM_NCDESTROY, 0, 0);
+    EXPECT_EQ(control.thunk.Code(), reinterpret_cast<void*>(CurrentProcedure(window)));
+    EXPECT_EQ(nullptr, control.hwnd);
+    SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(DefWindowProcA));
+    DestroyWindow(window);
+}
+
+TEST(ControlWindow, AttachToNoWindowFailsAndStaysUnbound)
+{
+    CProbeControl control;
+    EXPECT_FALSE(control.AttachBySubclass(NULL));
+    EXPECT_EQ(nullptr, control.hwnd);
+    EXPECT_EQ(DefWindowProcA, control.prevProc);
+}

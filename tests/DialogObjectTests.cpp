@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
+
+#include <vector>
+
+#include "app/AppState.h"
+#include "framework/DialogObject.h"
+#include "framework/MessageMap.h"
+
+namespace {
+
+const UINT probeTemplate = 200;
+const int destroyCommand = 11;
+
+// A dialog whose map answers a few messages the way the program's dialogs do.
+class CProbeDialog : public CDialogObject {
+public:
+    explicit CProbeDialog(UINT templateId = probeTemplate) : CDialogObject(templateId) {}
+
+    BOOL RouteMessage(HWND routedHwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId) override
+    {
+        if (mapId != 0)
+            return FALSE;
+        if (messages.empty())
+            firstRoutedHwnd = routedHwnd;
+        messages.push_back(msg);
+        if (msg == WM_INITDIALOG) {
+            initParam = lParam;
+            ownerAtInit = GetWindow(hwnd, GW_OWNER);
+            if (endModalWith != 0)
+                EndDialog(hwnd, endModalWith);
+            result = TRUE;
+            return TRUE;
+        }
+        if (msg == WM_CTLCOLORSTATIC) {
+            result = reinterpret_cast<LRESULT>(GetStockObject(GRAY_BRUSH));
+            return TRUE;
+        }
+        if (msg == WM_NOTIFY) {
+            result = 42;
+            return TRUE;
+        }
+        if (IsCommand(msg, wParam, destroyCommand)) {
+            DestroyWindow(hwnd);
+            hwndAfterDestroy = hwnd;
+            result = 0;
+            return TRUE;
+        }
+        return FALSE;
+    }
+
+    void OnLastMessage(HWND lastHwnd) override { lastMessageHandles.push_back(lastHwnd); }
+
+    std::vector<UINT> messages;
+    std::vector<HWND> lastMessageHandles;
+    HWND firstRoutedHwnd = 0;
+    HWND hwndAfterDestroy = reinterpret_cast<HWND>(-1);
+    HWND ownerAtInit = 0;
+    LPARAM initParam = 0;
+    INT_PTR endModalWith = 0;
+};
+
+DLGPROC DialogProcedureOf(HWND dialog)
+{
+    return reinterpret_cast<DLGPROC>(GetWindowLongPtrA(dialog, DWLP_DLGPROC));
+}
+
+}  // namespace
+
+TEST(DialogObject, FirstMessageBindsTheObjectThroughItsThunk)
+{
+    CProbeDialog dialog;
+    HWND window = dialog.CreateModeless(NULL, 1234);
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window, dialog.hwnd);
+    EXPECT_EQ(window, dialog.firstRoutedHwnd);
+    EXPECT_EQ(1234, dialog.initParam);
+    EXPECT_EQ(dialog.thunk.Code(), reinterpret_cast<void*>(DialogProcedureOf(window)));
+    EXPECT_EQ(nullptr, appState.handoffHead);
+    DestroyWindow(window);
+}
+
+TEST(DialogObject, ResultsReachThePlatformAsEachMessageRequires)
+{
+    CProbeDialog dialog;
+    HWND window = dialog.CreateModeless(NULL, 0);
+    ASSERT_TRUE(window);
+    DLGPROC procedure = DialogProcedureOf(window);
+    HWND text = GetDlgItem(window, 10);
+    HDC dc = GetDC(text);
+
+    // Colour requests return the brush itself.
+    EXPECT_EQ(reinterpret_cast<INT_PTR>(GetStockObject(GRAY_BRUSH)),
+              procedure(window, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(text)));
+    ReleaseDC(text, dc);
+
+    // A notification's answer goes through DWL_MSGRESULT.
+    NMHDR header = {text, 10, NM_CLICK};
+    SetWindowLongPtrA(window, DWLP_MSGRESULT, 0);
+    EXPECT_EQ(TRUE, procedure(window, WM_NOTIFY, 10, reinterpret_cast<LPARAM>(&header)));
+    EXPECT_EQ(42, GetWindowLongPtrA(window, DWLP_MSGRESULT));
+    EXPECT_EQ(42, SendMessageA(window, WM_NOTIFY, 10, reinterpret_cast<LPARAM>(&header)));
+
+    // What the map does not handle is left to the dialog manager.
+    EXPECT_EQ(FALSE, procedure(window, WM_USER + 7, 0, 0));
+    DestroyWindow(window);
+}
+
+TEST(DialogObject, CommandHandlerThatDestroysTheDialogUnbindsIt)
+{
+    CProbeDialog dialog;
+    HWND window = dialog.CreateModeless(NULL, 0);
+    ASSERT_TRUE(window);
+    SetWindowLongPtrA(window, DWLP_MSGRESULT, 0);
+    SendMessageA(window, WM_COMMAND, MAKEWPARAM(destroyCommand, BN_CLICKED), 0);
+    EXPECT_EQ(nullptr, dialog.hwndAfterDestroy);  // unbound during the handler
+    EXPECT_EQ(nullptr, dialog.hwnd);
+    EXPECT_FALSE(IsWindow(window));
+    ASSERT_EQ(1u, dialog.lastMessageHandles.size());
+    EXPECT_EQ(window, dialog.lastMessageHandles[0]);
+}
+
+TEST(DialogObject, FailedCreationLeavesNoRecordLinked)
+{
+    CProbeDialog missing(4321);  // no such template
+    EXPECT_EQ(nullptr, missing.CreateModeless(NULL, 0));
+    EXPECT_EQ(nullptr, appState.handoffHead);
+    EXPECT_EQ(-1, missing.RunModal(NULL, 0));
+    EXPECT_EQ(nullptr, appState.handoffHead);
+    EXPECT_EQ(nullptr, missing.hwnd);
+}
+
+TEST(DialogObject, DialogCreatedWithoutAHandoffStaysUnbound)
+{
+    HWND window = CreateDialogParamA(GetModuleHandleA(NULL), MAKEINTRESOURCEA(probeTemplate), NULL,
+                                     BootstrapDialogProc, 0);
+    ASSERT_TRUE(window);
+    EXPECT_EQ(reinterpret_cast<void*>(BootstrapDialogProc), reinterpret_cast<void*>(DialogProcedureOf(window)));
+    EXPECT_EQ(FALSE, BootstrapDialogProc(window, WM_USER, 0, 0));
+    DestroyWindow(window);
+}
+
+TEST(DialogObject, RunModalReturnsTheEndCodeAndOwnsToTheActiveWindow)
+{
+    HWND owner = CreateWindowExA(0, "Static", "Owner", WS_POPUP | WS_VISIBLE, 10, 10, 100, 100, NULL, NULL,
+                                 GetModuleHandleA(NULL), NULL);
+    ASSERT_TRUE(owner);
+    SetActiveWindow(owner);
+    ASSERT_EQ(owner, GetActiveWindow());
+
+    CProbeDialog dialog;
+    dialog.endModalWith = 7;
+    EXPECT_EQ(7, dialog.RunModal(NULL, 55));
+    EXPECT_EQ(owner, dialog.ownerAtInit);
+    EXPECT_EQ(55, dialog.initParam);
+    EXPECT_EQ(nullptr, dialog.hwnd);  // the dialog manager destroyed the window
+    EXPECT_EQ(1u, dialog.lastMessageHandles.size());
+    DestroyWindow(owner);
+}

@@ -1,0 +1,197 @@
+#include "tests/ProgramDriver.h"
+
+#include <string.h>
+
+namespace {
+
+bool TimedOut(DWORD start, DWORD timeoutMs)
+{
+    return GetTickCount() - start > timeoutMs;
+}
+
+struct WindowSearch {
+    DWORD processId;
+    const char* caption;
+    HWND exclude;
+    HWND found;
+};
+
+BOOL CALLBACK FindProcessWindow(HWND window, LPARAM lParam)
+{
+    WindowSearch& search = *reinterpret_cast<WindowSearch*>(lParam);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    char caption[64] = "";
+    GetWindowTextA(window, caption, sizeof(caption));
+    if (owner == search.processId && window != search.exclude && IsWindowVisible(window) &&
+        strcmp(caption, search.caption) == 0) {
+        search.found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+HWND FindWindowOfProcess(DWORD processId, const char* caption, HWND exclude)
+{
+    WindowSearch search = {processId, caption, exclude, NULL};
+    EnumWindows(FindProcessWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+void SendKey(WORD virtualKey, bool up)
+{
+    INPUT input = {};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = virtualKey;
+    input.ki.wScan = static_cast<WORD>(MapVirtualKeyA(virtualKey, 0));
+    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    SendInput(1, &input, sizeof(input));
+}
+
+}  // namespace
+
+CProgram::CProgram()
+{
+    memset(&process, 0, sizeof(process));
+}
+
+CProgram::~CProgram()
+{
+    if (process.hProcess) {
+        if (IsRunning()) {
+            TerminateProcess(process.hProcess, 99);
+            WaitForSingleObject(process.hProcess, 5000);
+        }
+        CloseHandle(process.hProcess);
+        CloseHandle(process.hThread);
+    }
+}
+
+bool CProgram::Start()
+{
+    char path[MAX_PATH];
+    DWORD length = GetModuleFileNameA(NULL, path, MAX_PATH);
+    char* slash = strrchr(path, '\\');
+    if (length == 0 || !slash)
+        return false;
+    strcpy(slash + 1, "Trellwick.exe");
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof(startup);
+    return CreateProcessA(path, NULL, NULL, NULL, FALSE, 0, NULL, NULL, &startup, &process) != FALSE;
+}
+
+bool CProgram::IsRunning() const
+{
+    return WaitForSingleObject(process.hProcess, 0) == WAIT_TIMEOUT;
+}
+
+HWND CProgram::WaitForMainDialog(DWORD timeoutMs)
+{
+    DWORD start = GetTickCount();
+    while (!TimedOut(start, timeoutMs) && IsRunning()) {
+        HWND dialog = FindWindowOfProcess(process.dwProcessId, "Trellwick", NULL);
+        if (dialog && GetForegroundWindow() == dialog) {
+            Sleep(200);  // let the first paint and the focus settle
+            return dialog;
+        }
+        Sleep(50);
+    }
+    return NULL;
+}
+
+HWND CProgram::WaitForOtherWindow(const char* caption, HWND mainDialog, DWORD timeoutMs)
+{
+    DWORD start = GetTickCount();
+    while (!TimedOut(start, timeoutMs) && IsRunning()) {
+        HWND window = FindWindowOfProcess(process.dwProcessId, caption, mainDialog);
+        if (window)
+            return window;
+        Sleep(50);
+    }
+    return NULL;
+}
+
+int CProgram::WaitForExit(DWORD timeoutMs)
+{
+    if (WaitForSingleObject(process.hProcess, timeoutMs) != WAIT_OBJECT_0)
+        return -1;
+    DWORD code = 0;
+    GetExitCodeProcess(process.hProcess, &code);
+    return static_cast<int>(code);
+}
+
+void MovePointer(POINT screen)
+{
+    // Absolute coordinates run from 0 to 65535 across the primary screen.
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = MulDiv(screen.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+    input.mi.dy = MulDiv(screen.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    SendInput(1, &input, sizeof(input));
+    Sleep(50);
+}
+
+void Click(POINT screen)
+{
+    MovePointer(screen);
+    INPUT inputs[2] = {};
+    inputs[0].type = inputs[1].type = INPUT_MOUSE;
+    inputs[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(1, &inputs[0], sizeof(INPUT));
+    Sleep(50);
+    SendInput(1, &inputs[1], sizeof(INPUT));
+    Sleep(50);
+}
+
+void PressKey(WORD virtualKey)
+{
+    SendKey(virtualKey, false);
+    Sleep(20);
+    SendKey(virtualKey, true);
+    Sleep(50);
+}
+
+void TypeText(const char* text)
+{
+    for (; *text; ++text) {
+        SHORT scan = VkKeyScanA(*text);
+        PressKey(static_cast<WORD>(LOBYTE(scan)));
+    }
+}
+
+POINT CentreOf(HWND window)
+{
+    RECT frame;
+    GetWindowRect(window, &frame);
+    POINT centre = {(frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2};
+    return centre;
+}
+
+POINT CloseBoxOf(HWND window)
+{
+    RECT frame;
+    GetWindowRect(window, &frame);
+    for (int y = frame.top; y < frame.top + 40; ++y) {
+        for (int x = frame.right - 1; x > frame.right - 80; --x) {
+            if (SendMessageA(window, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == HTCLOSE) {
+                POINT inside = {x - 4, y + 4};  // a little into the box, away from its edge
+                return inside;
+            }
+        }
+    }
+    POINT none = {-1, -1};
+    return none;
+}
+
+bool WaitUntil(bool (*condition)(void*), void* context, DWORD timeoutMs)
+{
+    DWORD start = GetTickCount();
+    while (!condition(context)) {
+        if (TimedOut(start, timeoutMs))
+            return false;
+        Sleep(50);
+    }
+    return true;
+}

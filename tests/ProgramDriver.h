@@ -1,0 +1,35 @@
+#pragma once
+#include <windows.h>
+
+// Starts the built Trellwick.exe and drives it as a user does: real pointer
+// and keyboard input through SendInput, results read from its windows and its
+// exit code.
+class CProgram {
+public:
+    CProgram();
+    ~CProgram();  // ends the program if it still runs
+
+    bool Start();
+    // The visible main dialog once it is the foreground window, or null.
+    HWND WaitForMainDialog(DWORD timeoutMs = 15000);
+    // The exit code, or -1 when the program did not end in time.
+    int WaitForExit(DWORD timeoutMs = 10000);
+    bool IsRunning() const;
+
+    // A top-level window of the program other than the main dialog, such as a
+    // message box, with the given caption; null when none shows in time.
+    HWND WaitForOtherWindow(const char* caption, HWND mainDialog, DWORD timeoutMs = 5000);
+
+    PROCESS_INFORMATION process;
+};
+
+void MovePointer(POINT screen);
+void Click(POINT screen);
+void PressKey(WORD virtualKey);
+void TypeText(const char* text);
+
+POINT CentreOf(HWND window);
+// A point on the window's close box, found by asking the window itself.
+POINT CloseBoxOf(HWND window);
+// Waits until the condition holds, pumping nothing; false on timeout.
+bool WaitUntil(bool (*condition)(void*), void* context, DWORD timeoutMs);

@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include "res/resource.h"
+#include "tests/ProgramDriver.h"
+
+namespace {
+
+enum Gesture { ClickOk, PressEnter, ClickCancel, PressEscape, ClickCloseBox };
+
+struct EndCase {
+    const char* name;
+    Gesture gesture;
+    int exitCode;
+};
+
+const EndCase endCases[] = {
+    {"ClickOk", ClickOk, 1},
+    {"PressEnter", PressEnter, 1},
+    {"ClickCancel", ClickCancel, 2},
+    {"PressEscape", PressEscape, 2},
+    {"ClickCloseBox", ClickCloseBox, 2},
+};
+
+class ProgramEnds : public ::testing::TestWithParam<EndCase> {};
+
+}  // namespace
+
+TEST_P(ProgramEnds, WithTheExitCodeOfTheGesture)
+{
+    CProgram program;
+    ASSERT_TRUE(program.Start());
+    HWND dialog = program.WaitForMainDialog();
+    ASSERT_TRUE(dialog) << "the main dialog did not come to the foreground";
+
+    switch (GetParam().gesture) {
+    case ClickOk:
+        Click(CentreOf(GetDlgItem(dialog, IDOK)));
+        break;
+    case PressEnter:
+        PressKey(VK_RETURN);
+        break;
+    case ClickCancel:
+        Click(CentreOf(GetDlgItem(dialog, IDCANCEL)));
+        break;
+    case PressEscape:
+        PressKey(VK_ESCAPE);
+        break;
+    case ClickCloseBox: {
+        POINT closeBox = CloseBoxOf(dialog);
+        ASSERT_NE(-1, closeBox.x) << "no close box found";
+        Click(closeBox);
+        break;
+    }
+    }
+    EXPECT_EQ(GetParam().exitCode, program.WaitForExit());
+}
+
+INSTANTIATE_TEST_SUITE_P(Gestures, ProgramEnds, ::testing::ValuesIn(endCases),
+                         [](const ::testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });

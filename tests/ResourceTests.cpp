@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "res/resource.h"
+
+namespace {
+
+// The resources are read from the built program itself, as the loader sees them.
+class ProgramResources : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        char path[MAX_PATH];
+        GetModuleFileNameA(NULL, path, MAX_PATH);
+        strcpy(strrchr(path, '\\') + 1, "Trellwick.exe");
+        module = LoadLibraryExA(path, NULL, LOAD_LIBRARY_AS_DATAFILE);
+    }
+    static void TearDownTestSuite() { FreeLibrary(module); }
+
+    static const BYTE* Find(LPCSTR type, LPCSTR name, WORD language, DWORD* size)
+    {
+        HRSRC found = FindResourceExA(module, type, name, language);
+        if (!found)
+            return NULL;
+        *size = SizeofResource(module, found);
+        return static_cast<const BYTE*>(LockResource(LoadResource(module, found)));
+    }
+
+    static HMODULE module;
+};
+HMODULE ProgramResources::module;
+
+// Reads a dialog template in the extended format.
+class CTemplateReader {
+public:
+    explicit CTemplateReader(const BYTE* data) : at(data) {}
+    WORD Word() { WORD value = *reinterpret_cast<const WORD*>(at); at += 2; return value; }
+    DWORD Dword() { DWORD value = *reinterpret_cast<const DWORD*>(at); at += 4; return value; }
+    short Short() { return static_cast<short>(Word()); }
+    BYTE Byte() { return *at++; }
+    std::string Text()
+    {
+        std::string text;
+        for (WORD c; (c = Word()) != 0;)
+            text += static_cast<char>(c);
+        return text;
+    }
+    // A name or an ordinal, written as "#n" for ordinals.
+    std::string NameOrOrdinal()
+    {
+        WORD first = *reinterpret_cast<const WORD*>(at);
+        if (first == 0) { at += 2; return ""; }
+        if (first == 0xFFFF) { at += 2; return "#" + std::to_string(Word()); }
+        return Text();
+    }
+    void AlignDword(const BYTE* base) { while ((at - base) % 4) ++at; }
+    const BYTE* at;
+};
+
+struct ControlRow {
+    const char* className;
+    int id;
+    const char* text;
+    short x, y, cx, cy;
+    DWORD style;
+};
+
+}  // namespace
+
+TEST_F(ProgramResources, MainTemplateHoldsCaptionStyleFontAndAllControls)
+{
+    DWORD size = 0;
+    const BYTE* data = Find(RT_DIALOG, MAKEINTRESOURCEA(IDD_DEMO), MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), &size);
+    ASSERT_TRUE(data);
+    CTemplateReader reader(data);
+    EXPECT_EQ(1, reader.Word());
+    EXPECT_EQ(0xFFFF, reader.Word());
+    EXPECT_EQ(0u, reader.Dword());  // help id
+    EXPECT_EQ(0u, reader.Dword());  // extended style
+    EXPECT_EQ(0x06CE0048u, reader.Dword());
+    const WORD count = reader.Word();
+    EXPECT_EQ(16, count);
+    EXPECT_EQ(0, reader.Short());
+    EXPECT_EQ(0, reader.Short());
+    EXPECT_EQ(200, reader.Short());
+    EXPECT_EQ(319, reader.Short());
+    EXPECT_EQ("", reader.NameOrOrdinal());  // menu
+    EXPECT_EQ("", reader.NameOrOrdinal());  // class
+    EXPECT_EQ("Trellwick", reader.Text());
+    EXPECT_EQ(8, reader.Word());
+    EXPECT_EQ(0, reader.Word());  // weight
+    EXPECT_EQ(0, reader.Byte());  // italic
+    EXPECT_EQ(1, reader.Byte());  // character set
+    EXPECT_EQ("MS Shell Dlg", reader.Text());
+
+    const ControlRow rows[] = {
+        {"#130", -1, "&Tree: Nodes not allowed to collapse", 7, 7, 128, 8, 0x50020000},
+        {"SysTreeView32", 1000, "Tree1", 7, 24, 121, 79, 0x50830037},
+        {"#130", 1003, "Visit Quillmere", 143, 87, 50, 16, 0x50030000},
+        {"#130", -1, "Owner-draw button:", 7, 108, 75, 8, 0x50020000},
+        {"#128", 1001, "", 7, 121, 59, 53, 0x5003000B},
+        {"#130", -1, "CBitmapButton:", 91, 108, 83, 8, 0x50020000},
+        {"#128", 1002, "", 91, 121, 59, 53, 0x5003000B},
+        {"#130", -1, "&CCheckListViewCtrl:", 7, 178, 86, 8, 0x50020000},
+        {"SysListView32", 1004, "List1", 7, 190, 106, 50, 0x50838001},
+        {"#130", 1007, "&Which season is your favorite?", 122, 190, 71, 16, 0x50020000},
+        {"#129", 1005, "", 121, 211, 40, 14, 0x50832000},
+        {"#130", -1, "CT&reeViewCtrlEx:", 7, 245, 86, 8, 0x50020000},
+        {"SysTreeView32", 1006, "Tree1", 7, 259, 121, 53, 0x50830037},
+        {"#128", 1, "OK", 143, 7, 50, 14, 0x50030001},
+        {"#128", 2, "Cancel", 143, 24, 50, 14, 0x50010000},
+        {"#128", 3, "&More Links", 143, 41, 50, 14, 0x50010000},
+    };
+    ASSERT_EQ(sizeof(rows) / sizeof(rows[0]), count);
+    for (const ControlRow& row : rows) {
+        SCOPED_TRACE(row.text);
+        reader.AlignDword(data);
+        EXPECT_EQ(0u, reader.Dword());  // help id
+        EXPECT_EQ(0u, reader.Dword());  // extended style
+        EXPECT_EQ(row.style, reader.Dword());
+        EXPECT_EQ(row.x, reader.Short());
+        EXPECT_EQ(row.y, reader.Short());
+        EXPECT_EQ(row.cx, reader.Short());
+        EXPECT_EQ(row.cy, reader.Short());
+        EXPECT_EQ(row.id, static_cast<int>(reader.Dword()));
+        // Class names are case-insensitive; the cross resource compiler stores them in capitals.
+        EXPECT_EQ(0, lstrcmpiA(row.className, reader.NameOrOrdinal().c_str())) << row.className;
+        EXPECT_EQ(row.text, reader.NameOrOrdinal());
+        reader.at += reader.Word();  // creation data
+    }
+}
+
+TEST_F(ProgramResources, ManifestAsksForCommonControlsSix)
+{
+    DWORD size = 0;
+    const BYTE* data = Find(MAKEINTRESOURCEA(24), MAKEINTRESOURCEA(1), MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), &size);
+    ASSERT_TRUE(data);
+    const std::string manifest(reinterpret_cast<const char*>(data), size);
+    EXPECT_NE(std::string::npos, manifest.find("standalone=\"yes\""));
+    EXPECT_NE(std::string::npos, manifest.find("name=\"Trellwick\""));
+    EXPECT_NE(std::string::npos, manifest.find("<description>Trellwick Application</description>"));
+    EXPECT_NE(std::string::npos, manifest.find("name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\""));
+    EXPECT_NE(std::string::npos, manifest.find("publicKeyToken=\"6595b64144ccf1df\""));
+}
+
+TEST_F(ProgramResources, IconGroupHoldsLargeAndSmallSixteenColourImages)
+{
+    DWORD size = 0;
+    const BYTE* data = Find(RT_GROUP_ICON, MAKEINTRESOURCEA(IDI_TRELLWICK), MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), &size);
+    ASSERT_TRUE(data);
+    CTemplateReader reader(data);
+    reader.Word();
+    EXPECT_EQ(1, reader.Word());  // icons
+    ASSERT_EQ(2, reader.Word());
+    const int sizes[] = {32, 16};
+    for (int expected : sizes) {
+        EXPECT_EQ(expected, reader.Byte());
+        EXPECT_EQ(expected, reader.Byte());
+        EXPECT_EQ(16, reader.Byte());  // colours
+        reader.Byte();
+        EXPECT_EQ(1, reader.Word());  // planes
+        EXPECT_EQ(4, reader.Word());  // bits per pixel
+        reader.Dword();
+        const WORD iconId = reader.Word();
+        EXPECT_TRUE(FindResourceA(module, MAKEINTRESOURCEA(iconId), RT_ICON));
+    }
+}
+
+TEST_F(ProgramResources, VersionNamesTheProduct)
+{
+    DWORD size = 0;
+    const BYTE* data = Find(RT_VERSION, MAKEINTRESOURCEA(1), MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), &size);
+    ASSERT_TRUE(data);
+    void* value = NULL;
+    UINT length = 0;
+    std::vector<BYTE> copy(data, data + size);
+    ASSERT_TRUE(VerQueryValueA(copy.data(), "\\StringFileInfo\\040904B0\\ProductName", &value, &length));
+    EXPECT_STREQ("Trellwick", static_cast<const char*>(value));
+}
