@@ -1,16 +1,22 @@
 #pragma once
 #include "app/MessagePump.h"
+#include "framework/DialogDataBinder.h"
 #include "framework/DialogObject.h"
+#include "framework/LayoutResizer.h"
 #include "res/resource.h"
 
 // The program's main window: a resizable modeless dialog that hosts one of
 // every enhanced control and ends the process when it closes.
-class CDemoDialog : public CDialogObject, public IPumpFilter, public IPumpIdle {
+class CDemoDialog : public CDialogObject,
+                    public IPumpFilter,
+                    public IPumpIdle,
+                    public CDialogDataBinder<CDemoDialog>,
+                    public CLayoutResizer<CDemoDialog> {
 public:
     enum { templateId = IDD_DEMO };
+    static const LayoutEntry layoutMap[];
 
     CDemoDialog();
-    ~CDemoDialog();
 
     BOOL RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId);
 
@@ -22,5 +28,9 @@ public:
     void HandleCancel(UINT notifyCode, int id, HWND control);
     void CloseAndQuit(int code);
 
+    bool ExchangeData(bool save, int controlId);
+    void ReportInvalidValue(UINT controlId, bool save, const ValidationFailure& failure);
+
     BOOL handled;
+    int season;
 };

@@ -132,9 +132,18 @@ void MovePointer(POINT screen)
     Sleep(50);
 }
 
+// Wine learns which window is under the pointer from movement, so the pointer
+// always arrives from one pixel away, even when it already rests on the point.
+void ArriveAt(POINT screen)
+{
+    POINT beside = {screen.x - 1, screen.y - 1};
+    MovePointer(beside);
+    MovePointer(screen);
+}
+
 void Click(POINT screen)
 {
-    MovePointer(screen);
+    ArriveAt(screen);
     INPUT inputs[2] = {};
     inputs[0].type = inputs[1].type = INPUT_MOUSE;
     inputs[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
@@ -194,4 +203,39 @@ bool WaitUntil(bool (*condition)(void*), void* context, DWORD timeoutMs)
         Sleep(50);
     }
     return true;
+}
+
+void Drag(POINT from, POINT to)
+{
+    ArriveAt(from);
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    SendInput(1, &input, sizeof(input));
+    Sleep(100);
+    const int steps = 10;
+    for (int step = 1; step <= steps; ++step) {
+        POINT at = {from.x + (to.x - from.x) * step / steps, from.y + (to.y - from.y) * step / steps};
+        MovePointer(at);
+    }
+    Sleep(100);
+    input.mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(1, &input, sizeof(input));
+    Sleep(200);
+}
+
+HWND FocusOf(HWND window)
+{
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof(info);
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, NULL), &info))
+        return NULL;
+    return info.hwndFocus;
+}
+
+std::string TextOf(HWND window)
+{
+    char text[256] = "";
+    SendMessageA(window, WM_GETTEXT, sizeof(text), reinterpret_cast<LPARAM>(text));
+    return text;
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include <windows.h>
 
+#include <string>
+
 // Starts the built Trellwick.exe and drives it as a user does: real pointer
 // and keyboard input through SendInput, results read from its windows and its
 // exit code.
@@ -33,3 +35,10 @@ POINT CentreOf(HWND window);
 POINT CloseBoxOf(HWND window);
 // Waits until the condition holds, pumping nothing; false on timeout.
 bool WaitUntil(bool (*condition)(void*), void* context, DWORD timeoutMs);
+
+// Presses the left button at from, moves in steps to to, and releases there.
+void Drag(POINT from, POINT to);
+// The window with the keyboard focus in the thread of the given window.
+HWND FocusOf(HWND window);
+// The text of a window of another process.
+std::string TextOf(HWND window);

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+
+#include "res/resource.h"
+#include "tests/ProgramDriver.h"
+
+namespace {
+
+// The program, started and in the foreground, for one test.
+class MainDialog : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(program.Start());
+        dialog = program.WaitForMainDialog();
+        ASSERT_TRUE(dialog) << "the main dialog did not come to the foreground";
+        GetWindowRect(dialog, &startFrame);
+    }
+
+    void TypeSeason(const char* text)
+    {
+        HWND edit = GetDlgItem(dialog, IDC_SEASON);
+        Click(CentreOf(edit));
+        SendMessageA(edit, EM_SETSEL, 0, -1);
+        PressKey(VK_DELETE);
+        TypeText(text);
+    }
+
+    HWND MessageBoxOfProgram(DWORD timeoutMs) { return program.WaitForOtherWindow("Trellwick", dialog, timeoutMs); }
+
+    CProgram program;
+    HWND dialog = NULL;
+    RECT startFrame = {};
+};
+
+struct SeasonCase {
+    const char* typed;
+    bool accepted;
+};
+
+class SeasonOnOk : public MainDialog, public ::testing::WithParamInterface<SeasonCase> {};
+
+bool HasChildWithText(HWND parent, const char* text)
+{
+    for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (TextOf(child) == text)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST_F(MainDialog, OpensCentredWithFocusOnTheTree)
+{
+    RECT workArea;
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &workArea, 0);
+    const int width = startFrame.right - startFrame.left, height = startFrame.bottom - startFrame.top;
+    EXPECT_EQ((workArea.left + workArea.right) / 2 - width / 2, startFrame.left);
+    EXPECT_EQ((workArea.top + workArea.bottom) / 2 - height / 2, startFrame.top);
+
+    // The icons are checked in the dialog's own process: Wine answers WM_GETICON
+    // from another process with null.
+    EXPECT_EQ(GetDlgItem(dialog, IDC_FIXED_TREE), FocusOf(dialog));
+    EXPECT_FALSE(GetWindowLongA(dialog, GWL_STYLE) & WS_MAXIMIZEBOX);
+    EXPECT_EQ("3", TextOf(GetDlgItem(dialog, IDC_SEASON)));
+}
+
+TEST_F(MainDialog, GripResizesButNeverBelowTheStartSize)
+{
+    HWND grip = GetDlgItem(dialog, 0xE801);
+    ASSERT_TRUE(grip);
+    RECT okBefore;
+    GetWindowRect(GetDlgItem(dialog, IDOK), &okBefore);
+
+    POINT gripPoint = CentreOf(grip);
+    POINT larger = {gripPoint.x + 60, gripPoint.y + 40};
+    Drag(gripPoint, larger);
+    RECT frame, okAfter;
+    GetWindowRect(dialog, &frame);
+    GetWindowRect(GetDlgItem(dialog, IDOK), &okAfter);
+    EXPECT_EQ(startFrame.right + 60, frame.right);
+    EXPECT_EQ(startFrame.bottom + 40, frame.bottom);
+    EXPECT_EQ(okBefore.left + 60, okAfter.left);  // OK follows the right edge
+    EXPECT_EQ(okBefore.top, okAfter.top);
+
+    gripPoint = CentreOf(grip);
+    POINT smaller = {gripPoint.x - 200, gripPoint.y - 200};
+    Drag(gripPoint, smaller);
+    GetWindowRect(dialog, &frame);
+    EXPECT_EQ(startFrame.right - startFrame.left, frame.right - frame.left);
+    EXPECT_EQ(startFrame.bottom - startFrame.top, frame.bottom - frame.top);
+}
+
+TEST_P(SeasonOnOk, EndsTheProgramOnlyForOneToSeven)
+{
+    TypeSeason(GetParam().typed);
+    PressKey(VK_RETURN);
+    if (GetParam().accepted) {
+        EXPECT_EQ(1, program.WaitForExit());
+        return;
+    }
+    HWND warning = MessageBoxOfProgram(3000);
+    ASSERT_TRUE(warning) << "no warning for " << GetParam().typed;
+    EXPECT_TRUE(HasChildWithText(warning, "Enter a number between 1 and 7"));
+    EXPECT_TRUE(GetDlgItem(warning, IDOK));
+    EXPECT_FALSE(GetDlgItem(warning, IDCANCEL));
+    PressKey(VK_RETURN);
+    Sleep(300);
+    EXPECT_TRUE(program.IsRunning());
+    EXPECT_EQ(GetDlgItem(dialog, IDC_SEASON), FocusOf(dialog));
+    PressKey(VK_ESCAPE);
+    EXPECT_EQ(2, program.WaitForExit());
+}
+
+INSTANTIATE_TEST_SUITE_P(Typed, SeasonOnOk,
+                         ::testing::Values(SeasonCase{"1", true}, SeasonCase{"7", true}, SeasonCase{"0", false},
+                                           SeasonCase{"8", false}),
+                         [](const ::testing::TestParamInfo<SeasonCase>& info) {
+                             return std::string("Season") + info.param.typed;
+                         });
+
+TEST_F(MainDialog, EmptySeasonKeepsTheDialogOpenWithoutAMessage)
+{
+    TypeSeason("");
+    PressKey(VK_RETURN);
+    EXPECT_FALSE(MessageBoxOfProgram(1000));
+    EXPECT_TRUE(program.IsRunning());
+    EXPECT_EQ(GetDlgItem(dialog, IDC_SEASON), FocusOf(dialog));
+    PressKey(VK_ESCAPE);
+    EXPECT_EQ(2, program.WaitForExit());
+}
