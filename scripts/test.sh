@@ -10,5 +10,7 @@ trap stop_started EXIT
 export WINEPREFIX="$BUILD/wineprefix"
 start_display
 start_wine desktop
+# Keeps Wine's desktop up between test programs; ended with the Wine services.
+wine "$BUILD/WindowTool.exe" hold TestDesktopHolder </dev/null >/dev/null 2>&1 &
 cd "$ROOT"
 ctest --preset x86 "$@"

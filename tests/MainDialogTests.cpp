@@ -107,8 +107,9 @@ TEST_P(SeasonOnOk, EndsTheProgramOnlyForOneToSeven)
     EXPECT_TRUE(HasChildWithText(warning, "Enter a number between 1 and 7"));
     EXPECT_TRUE(GetDlgItem(warning, IDOK));
     EXPECT_FALSE(GetDlgItem(warning, IDCANCEL));
+    ASSERT_TRUE(WaitForForeground(warning));
     PressKey(VK_RETURN);
-    Sleep(300);
+    ASSERT_TRUE(WaitForForeground(dialog));
     EXPECT_TRUE(program.IsRunning());
     EXPECT_EQ(GetDlgItem(dialog, IDC_SEASON), FocusOf(dialog));
     PressKey(VK_ESCAPE);

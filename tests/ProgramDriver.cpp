@@ -90,8 +90,8 @@ HWND CProgram::WaitForMainDialog(DWORD timeoutMs)
     DWORD start = GetTickCount();
     while (!TimedOut(start, timeoutMs) && IsRunning()) {
         HWND dialog = FindWindowOfProcess(process.dwProcessId, "Trellwick", NULL);
-        if (dialog && GetForegroundWindow() == dialog) {
-            Sleep(200);  // let the first paint and the focus settle
+        if (dialog && WaitForForeground(dialog, timeoutMs)) {
+            Sleep(100);  // let the first paint settle
             return dialog;
         }
         Sleep(50);
@@ -194,14 +194,15 @@ POINT CloseBoxOf(HWND window)
     return none;
 }
 
-bool WaitUntil(bool (*condition)(void*), void* context, DWORD timeoutMs)
+bool WaitForForeground(HWND window, DWORD timeoutMs)
 {
     DWORD start = GetTickCount();
-    while (!condition(context)) {
+    while (GetForegroundWindow() != window) {
         if (TimedOut(start, timeoutMs))
             return false;
         Sleep(50);
     }
+    Sleep(100);  // activation sets the focus right after
     return true;
 }
 

@@ -33,8 +33,8 @@ void TypeText(const char* text);
 POINT CentreOf(HWND window);
 // A point on the window's close box, found by asking the window itself.
 POINT CloseBoxOf(HWND window);
-// Waits until the condition holds, pumping nothing; false on timeout.
-bool WaitUntil(bool (*condition)(void*), void* context, DWORD timeoutMs);
+// Waits until the window is the foreground window; false on timeout.
+bool WaitForForeground(HWND window, DWORD timeoutMs = 5000);
 
 // Presses the left button at from, moves in steps to to, and releases there.
 void Drag(POINT from, POINT to);

@@ -1,5 +1,5 @@
 // Small driver for scripts: waits for a top-level window by its caption and
-// prints its frame, or asks it to close.
+// prints its frame, asks it to close, or holds a hidden window until ended.
 #include <windows.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -14,7 +14,7 @@ static HWND FindVisible(const char* caption)
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        fprintf(stderr, "usage: WindowTool wait CAPTION [SECONDS] | close CAPTION\n");
+        fprintf(stderr, "usage: WindowTool wait CAPTION [SECONDS] | close CAPTION | hold CAPTION\n");
         return 2;
     }
     const char* caption = argv[2];
@@ -34,6 +34,17 @@ int main(int argc, char** argv)
     if (strcmp(argv[1], "close") == 0) {
         HWND window = FindWindowA(NULL, caption);
         return window && PostMessageA(window, WM_CLOSE, 0, 0) ? 0 : 1;
+    }
+    if (strcmp(argv[1], "hold") == 0) {
+        // Wine's desktop lives while some program has a window: holding one keeps
+        // it up between test programs instead of starting it anew for each.
+        HWND window = CreateWindowExA(0, "STATIC", caption, WS_POPUP, 0, 0, 1, 1, NULL, NULL, NULL, NULL);
+        if (!window)
+            return 1;
+        MSG msg;
+        while (GetMessageA(&msg, NULL, 0, 0) > 0)
+            DispatchMessageA(&msg);
+        return 0;
     }
     return 2;
 }
