@@ -58,8 +58,7 @@ start_display() {
 # With "desktop", every program runs in a fixed 1024x768 Wine desktop.
 start_wine() {
   mkdir -p "$WINEPREFIX"
-  wineserver -p </dev/null >/dev/null 2>&1
-  wine wineboot </dev/null >/dev/null 2>&1
+  boot_wine
   # This Wine build does not find its own TrueType fonts (Marlett draws the
   # caption buttons, Tahoma is the shell font), so the prefix gets copies.
   local font
@@ -68,11 +67,20 @@ start_wine() {
       cp "$font" "$WINEPREFIX/drive_c/windows/Fonts/"
     fi
   done
-  if [ "${1:-}" = desktop ]; then
+  if [ "${1:-}" = desktop ] && ! wine reg query 'HKCU\Software\Wine\Explorer\Desktops' /v Default </dev/null >/dev/null 2>&1; then
     wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f </dev/null >/dev/null 2>&1
     wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f </dev/null >/dev/null 2>&1
+    # The desktop that the first start brought up is not a virtual one: start again.
+    wineserver -k </dev/null >/dev/null 2>&1 || true
+    wineserver -w </dev/null >/dev/null 2>&1 || true
+    boot_wine
   fi
   WINE_STARTED=1
+}
+
+boot_wine() {
+  wineserver -p </dev/null >/dev/null 2>&1
+  wine wineboot </dev/null >/dev/null 2>&1
 }
 
 stop_started() {
