@@ -40,6 +40,11 @@ struct SeasonCase {
     bool accepted;
 };
 
+void PrintTo(const SeasonCase& seasonCase, std::ostream* out)
+{
+    *out << '"' << seasonCase.typed << '"';
+}
+
 class SeasonOnOk : public MainDialog, public ::testing::WithParamInterface<SeasonCase> {};
 
 bool HasChildWithText(HWND parent, const char* text)
@@ -77,18 +82,21 @@ TEST_F(MainDialog, GripResizesButNeverBelowTheStartSize)
 
     POINT gripPoint = CentreOf(grip);
     POINT larger = {gripPoint.x + 60, gripPoint.y + 40};
-    Drag(gripPoint, larger);
+    ASSERT_TRUE(DragFrame(dialog, gripPoint, larger));
     RECT frame, okAfter;
     GetWindowRect(dialog, &frame);
     GetWindowRect(GetDlgItem(dialog, IDOK), &okAfter);
-    EXPECT_EQ(startFrame.right + 60, frame.right);
-    EXPECT_EQ(startFrame.bottom + 40, frame.bottom);
-    EXPECT_EQ(okBefore.left + 60, okAfter.left);  // OK follows the right edge
+    // Wine may take the press a pixel from where it was made.
+    const int grownX = frame.right - startFrame.right, grownY = frame.bottom - startFrame.bottom;
+    EXPECT_NEAR(60, grownX, 1);
+    EXPECT_NEAR(40, grownY, 1);
+    EXPECT_EQ(startFrame.left, frame.left);
+    EXPECT_EQ(okBefore.left + grownX, okAfter.left);  // OK follows the right edge
     EXPECT_EQ(okBefore.top, okAfter.top);
 
     gripPoint = CentreOf(grip);
     POINT smaller = {gripPoint.x - 200, gripPoint.y - 200};
-    Drag(gripPoint, smaller);
+    ASSERT_TRUE(DragFrame(dialog, gripPoint, smaller));
     GetWindowRect(dialog, &frame);
     EXPECT_EQ(startFrame.right - startFrame.left, frame.right - frame.left);
     EXPECT_EQ(startFrame.bottom - startFrame.top, frame.bottom - frame.top);

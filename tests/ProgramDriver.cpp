@@ -206,23 +206,60 @@ bool WaitForForeground(HWND window, DWORD timeoutMs)
     return true;
 }
 
-void Drag(POINT from, POINT to)
+namespace {
+
+bool InMoveSize(HWND window)
 {
-    ArriveAt(from);
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof(info);
+    return GetGUIThreadInfo(GetWindowThreadProcessId(window, NULL), &info) && (info.flags & GUI_INMOVESIZE);
+}
+
+bool WaitForMoveSize(HWND window, bool inLoop, DWORD timeoutMs)
+{
+    DWORD start = GetTickCount();
+    while (InMoveSize(window) != inLoop) {
+        if (TimedOut(start, timeoutMs))
+            return false;
+        Sleep(20);
+    }
+    return true;
+}
+
+void SendButton(DWORD flags)
+{
     INPUT input = {};
     input.type = INPUT_MOUSE;
-    input.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    input.mi.dwFlags = flags;
     SendInput(1, &input, sizeof(input));
-    Sleep(100);
+}
+
+}  // namespace
+
+bool DragFrame(HWND window, POINT from, POINT to)
+{
+    // The moves count only once the platform's sizing loop has taken the press.
+    // Under load Wine can miss a press that follows the pointer too closely, so
+    // a press that starts no loop is tried again.
+    bool started = false;
+    for (int attempt = 0; attempt < 3 && !started; ++attempt) {
+        ArriveAt(from);
+        SendButton(MOUSEEVENTF_LEFTDOWN);
+        started = WaitForMoveSize(window, true, 1000);
+        if (!started) {
+            SendButton(MOUSEEVENTF_LEFTUP);
+            Sleep(300);
+        }
+    }
+    if (!started)
+        return false;
     const int steps = 10;
     for (int step = 1; step <= steps; ++step) {
         POINT at = {from.x + (to.x - from.x) * step / steps, from.y + (to.y - from.y) * step / steps};
         MovePointer(at);
     }
-    Sleep(100);
-    input.mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    SendInput(1, &input, sizeof(input));
-    Sleep(200);
+    SendButton(MOUSEEVENTF_LEFTUP);
+    return WaitForMoveSize(window, false, 2000);
 }
 
 HWND FocusOf(HWND window)

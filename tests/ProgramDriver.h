@@ -36,8 +36,10 @@ POINT CloseBoxOf(HWND window);
 // Waits until the window is the foreground window; false on timeout.
 bool WaitForForeground(HWND window, DWORD timeoutMs = 5000);
 
-// Presses the left button at from, moves in steps to to, and releases there.
-void Drag(POINT from, POINT to);
+// Presses the left button at from on a sizing or moving part of the window
+// (its frame, caption or size grip), moves in steps to to and releases there.
+// False when the window's sizing or moving loop did not start or end.
+bool DragFrame(HWND window, POINT from, POINT to);
 // The window with the keyboard focus in the thread of the given window.
 HWND FocusOf(HWND window);
 // The text of a window of another process.

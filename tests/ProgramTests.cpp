@@ -22,6 +22,11 @@ const EndCase endCases[] = {
     {"ClickCloseBox", ClickCloseBox, 2},
 };
 
+void PrintTo(const EndCase& endCase, std::ostream* out)
+{
+    *out << endCase.name;
+}
+
 class ProgramEnds : public ::testing::TestWithParam<EndCase> {};
 
 }  // namespace
