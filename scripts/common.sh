@@ -79,7 +79,7 @@ start_wine() {
 }
 
 boot_wine() {
-  wineserver -p </dev/null >/dev/null 2>&1
+  wineserver -p </dev/null >/dev/null 2>&1 || true  # already running for this prefix
   wine wineboot </dev/null >/dev/null 2>&1
 }
 

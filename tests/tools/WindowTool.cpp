@@ -26,6 +26,9 @@ int main(int argc, char** argv)
                 return 1;
             Sleep(100);
         }
+        // Wait a little for it to be activated, so that a picture shows it as a user sees it.
+        for (int tries = 0; tries < 50 && GetForegroundWindow() != window; ++tries)
+            Sleep(100);
         RECT frame;
         GetWindowRect(window, &frame);
         printf("%ld %ld %ld %ld\n", frame.right - frame.left, frame.bottom - frame.top, frame.left, frame.top);
