@@ -14,14 +14,6 @@
 
 namespace {
 
-class CAppStateEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override { ASSERT_EQ(S_OK, appState.Init(GetModuleHandleA(NULL))); }
-    void TearDown() override { appState.Term(); }
-};
-
-::testing::Environment* const appStateEnvironment = ::testing::AddGlobalTestEnvironment(new CAppStateEnvironment);
-
 // Templates of LayoutTests.rc.
 enum { IDD_LAYOUT = 300, IDD_OWN_GRIP = 301, IDD_FLAT_GROUPS = 302, IDD_POPUP = 303, IDD_CHILD = 304 };
 
