@@ -267,6 +267,13 @@ public:
         }
     }
 
+    // Every control stands where the engine captured it.
+    void ExpectAllAtStoredPlaces() const
+    {
+        for (size_t i = 0; i < placements.size(); ++i)
+            EXPECT_EQ(Text(stored[i]), Text(ChildRect(dialog, placements[i].id))) << placements[i].id;
+    }
+
     RECT Stored(int id) const
     {
         for (size_t i = 0; i < placements.size(); ++i)
@@ -397,8 +404,7 @@ TEST(LayoutResizer, ControlsFollowTheFormulasAtEverySizeAndBack)
         EXPECT_EQ(check.Stored(336).top - check.Stored(335).bottom,
                   ChildRect(window, 336).top - ChildRect(window, 335).bottom);
     }
-    for (int i = 0; i < layoutPlacementCount; ++i)
-        EXPECT_EQ(Text(check.stored[i]), Text(ChildRect(window, layoutPlacements[i].id))) << layoutPlacements[i].id;
+    check.ExpectAllAtStoredPlaces();
 }
 
 TEST(LayoutResizer, FlatGroupAxisMovesLikeAnUngroupedControl)
@@ -467,8 +473,7 @@ TEST(LayoutResizer, MinimiseMovesNothingMaximiseHidesTheGripRestoreShowsIt)
     Pump();
     ASSERT_TRUE(IsIconic(window));
     EXPECT_TRUE(GetWindowLongA(grip, GWL_STYLE) & WS_VISIBLE);
-    for (int i = 0; i < layoutPlacementCount; ++i)
-        EXPECT_EQ(Text(check.stored[i]), Text(ChildRect(window, layoutPlacements[i].id))) << layoutPlacements[i].id;
+    check.ExpectAllAtStoredPlaces();
 
     ShowWindow(window, SW_MAXIMIZE);
     Pump();
@@ -487,8 +492,7 @@ TEST(LayoutResizer, MinimiseMovesNothingMaximiseHidesTheGripRestoreShowsIt)
     Pump();
     ASSERT_FALSE(IsZoomed(window));
     EXPECT_TRUE(GetWindowLongA(grip, GWL_STYLE) & WS_VISIBLE);
-    for (int i = 0; i < layoutPlacementCount; ++i)
-        EXPECT_EQ(Text(check.stored[i]), Text(ChildRect(window, layoutPlacements[i].id))) << layoutPlacements[i].id;
+    check.ExpectAllAtStoredPlaces();
 }
 
 TEST(LayoutResizer, TemplateChildWithTheGripIdIsLeftAlone)
