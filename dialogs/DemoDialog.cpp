@@ -1,6 +1,7 @@
 #include "dialogs/DemoDialog.h"
 
 #include "app/AppState.h"
+#include "dialogs/LinkTarget.h"
 #include "framework/FmtString.h"
 #include "framework/MessageMap.h"
 
@@ -28,7 +29,7 @@ void SetIconFromGroup(HWND dialog, WPARAM which, int widthMetric, int heightMetr
 
 }  // namespace
 
-CDemoDialog::CDemoDialog() : CDialogObject(templateId), handled(TRUE), season(3)
+CDemoDialog::CDemoDialog() : CDialogObject(templateId), handled(TRUE), link(0), season(3)
 {
 }
 
@@ -75,6 +76,9 @@ BOOL CDemoDialog::HandleInitDialog(WPARAM, LPARAM)
         pump->AddIdleTask(this);
     }
     ExchangeData(false, -1);
+
+    char target[LINK_TARGET_SIZE];
+    link.SetLinkTarget(ReadLinkTarget(target));
     return TRUE;
 }
 
@@ -108,6 +112,8 @@ void CDemoDialog::CloseAndQuit(int code)
 bool CDemoDialog::ExchangeData(bool save, int controlId)
 {
     // The entries of the controls that are attached here come with those controls.
+    if (controlId == -1 || controlId == IDC_LINK)
+        AttachLinkLabel(hwnd, IDC_LINK, link, save);
     if (controlId == -1 || controlId == IDC_SEASON) {
         if (!ExchangeInt(IDC_SEASON, season, true, save, true, 1, 7))
             return false;

@@ -1,5 +1,6 @@
 #pragma once
 #include "app/MessagePump.h"
+#include "controls/LinkLabel.h"
 #include "framework/DialogDataBinder.h"
 #include "framework/DialogObject.h"
 #include "framework/LayoutResizer.h"
@@ -32,5 +33,6 @@ public:
     void ReportInvalidValue(UINT controlId, bool save, const ValidationFailure& failure);
 
     BOOL handled;
+    CLinkLabel link;
     int season;
 };

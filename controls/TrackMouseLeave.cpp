@@ -1,0 +1,13 @@
+#include "controls/TrackMouseLeave.h"
+
+#include <commctrl.h>
+
+BOOL TrackMouseLeave(const CWindowObject& object)
+{
+    TRACKMOUSEEVENT track = {};
+    track.cbSize = sizeof(track);
+    track.dwFlags = TME_LEAVE;
+    track.hwndTrack = object.hwnd;
+    track.dwHoverTime = 0;
+    return _TrackMouseEvent(&track);
+}

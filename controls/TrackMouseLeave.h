@@ -1,0 +1,7 @@
+#pragma once
+#include <windows.h>
+
+#include "framework/WindowObject.h"
+
+// Asks for one WM_MOUSELEAVE when the pointer leaves the object's window.
+BOOL TrackMouseLeave(const CWindowObject& object);
