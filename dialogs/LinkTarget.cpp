@@ -30,12 +30,16 @@ bool ReadSetting(char* target)
     if (RegOpenKeyExA(HKEY_CURRENT_USER, settingKey, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
         return false;
     DWORD type = 0;
-    DWORD size = LINK_TARGET_SIZE - 1;  // room for a NUL that the value may lack
+    DWORD size = LINK_TARGET_SIZE;
     LONG status = RegQueryValueExA(key, settingValue, NULL, &type, reinterpret_cast<BYTE*>(target), &size);
     RegCloseKey(key);
     if (status != ERROR_SUCCESS || type != REG_SZ)
         return false;
-    target[size] = '\0';
+    // A string value may lack its NUL: end it here, when there is room for one.
+    if (size < LINK_TARGET_SIZE)
+        target[size] = '\0';
+    else if (target[LINK_TARGET_SIZE - 1] != '\0')
+        return false;
     return true;
 }
 
