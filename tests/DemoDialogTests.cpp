@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <string>
+
 #include "app/AppState.h"
 #include "app/MessagePump.h"
 #include "dialogs/DemoDialog.h"
+#include "dialogs/LinkTarget.h"
+#include "tests/SavedKey.h"
 
 namespace {
 
@@ -97,4 +101,92 @@ TEST_F(DemoDialogTest, CarriesTheBigAndTheSmallIcon)
     HICON small = reinterpret_cast<HICON>(SendMessageA(dialog.hwnd, WM_GETICON, ICON_SMALL, 0));
     EXPECT_EQ(GetSystemMetrics(SM_CXICON), IconWidth(big));
     EXPECT_EQ(GetSystemMetrics(SM_CXSMICON), IconWidth(small));
+}
+
+namespace {
+
+std::string ToolText(HWND tip, UINT index)
+{
+    static char text[LINK_TARGET_SIZE];
+    text[0] = '\0';
+    TOOLINFOA info = {};
+    info.cbSize = sizeof(info);
+    info.lpszText = text;
+    if (!SendMessageA(tip, TTM_ENUMTOOLSA, index, reinterpret_cast<LPARAM>(&info)))
+        return "(no tool)";
+    return text;
+}
+
+}  // namespace
+
+TEST_F(DemoDialogTest, LinkLabelIsAttachedOnceWithATipForItsTextAndOneForItsTarget)
+{
+    CLinkLabel& link = dialog.link;
+    ASSERT_EQ(GetDlgItem(dialog.hwnd, IDC_LINK), link.hwnd);
+    char target[LINK_TARGET_SIZE];
+    EXPECT_STREQ(ReadLinkTarget(target), link.linkTarget);
+    EXPECT_STREQ("Visit Quillmere", link.labelText);
+    HWND tip = link.toolTip.tipWindow;
+    ASSERT_EQ(2, SendMessageA(tip, TTM_GETTOOLCOUNT, 0, 0));
+    EXPECT_EQ("Visit Quillmere", ToolText(tip, 0));
+    EXPECT_EQ(target, ToolText(tip, 1));
+
+    const WNDPROC staticProc = link.prevProc;
+    EXPECT_TRUE(dialog.ExchangeData(false, -1));
+    EXPECT_EQ(staticProc, link.prevProc);
+    EXPECT_EQ(link.thunk.Code(), reinterpret_cast<void*>(GetWindowLongPtrA(link.hwnd, GWLP_WNDPROC)));
+    EXPECT_EQ(tip, link.toolTip.tipWindow);
+    EXPECT_EQ(2, SendMessageA(tip, TTM_GETTOOLCOUNT, 0, 0));
+    EXPECT_EQ(15, GetWindowTextLengthA(link.hwnd));  // still reaches the static's own procedure
+}
+
+namespace {
+
+struct SettingCase {
+    const char* name;
+    DWORD type;
+    std::string data;  // stored as it is, NULs included
+    std::string expected;
+};
+
+std::string Terminated(const std::string& text)
+{
+    return std::string(text.c_str(), text.size() + 1);
+}
+
+const std::string longest = "https://example.org/" + std::string(LINK_TARGET_SIZE - 1 - 20, 'a');
+
+const SettingCase settingCases[] = {
+    {"https address", REG_SZ, Terminated("https://example.org/page?x=1"), "https://example.org/page?x=1"},
+    {"http address", REG_SZ, Terminated("http://example.org/"), "http://example.org/"},
+    {"without NUL", REG_SZ, "https://example.org/a", "https://example.org/a"},
+    {"NUL inside", REG_SZ, std::string("https://example.org/\0C:\\run.exe", 31), "https://example.org/"},
+    {"longest", REG_SZ, Terminated(longest), longest},
+    {"one byte too long", REG_SZ, Terminated(longest + "a"), defaultLinkTarget},
+    {"a path", REG_SZ, Terminated("C:\\windows\\system32\\notepad.exe"), defaultLinkTarget},
+    {"another scheme", REG_SZ, Terminated("file:///C:/windows/system32/notepad.exe"), defaultLinkTarget},
+    {"empty", REG_SZ, Terminated(""), defaultLinkTarget},
+    {"expandable string", REG_EXPAND_SZ, Terminated("https://example.org/"), defaultLinkTarget},
+    {"binary", REG_BINARY, "https://example.org/", defaultLinkTarget},
+};
+
+}  // namespace
+
+TEST(LinkTargetSetting, OnlyAWebAddressStringIsTakenElseTheHomePage)
+{
+    {
+        CSavedKey program(HKEY_CURRENT_USER, "Software\\Trellwick");
+        ASSERT_TRUE(program.DeleteKey());
+        char target[LINK_TARGET_SIZE];
+        EXPECT_STREQ(defaultLinkTarget, ReadLinkTarget(target)) << "no key";
+        ASSERT_TRUE(program.SetString("Other", "https://example.org/"));
+        EXPECT_STREQ(defaultLinkTarget, ReadLinkTarget(target)) << "no value";
+    }
+    for (const SettingCase& c : settingCases) {
+        SCOPED_TRACE(c.name);
+        CSavedKey program(HKEY_CURRENT_USER, "Software\\Trellwick");
+        ASSERT_TRUE(program.SetValue("Link Target", c.type, c.data.data(), static_cast<DWORD>(c.data.size())));
+        char target[LINK_TARGET_SIZE];
+        EXPECT_EQ(c.expected, ReadLinkTarget(target));
+    }
 }

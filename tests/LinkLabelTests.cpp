@@ -1,0 +1,814 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <aclapi.h>
+#include <commctrl.h>
+
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+#include "controls/LinkLabel.h"
+#include "framework/DialogObject.h"
+#include "tests/FailingAllocator.h"
+#include "tests/Pixels.h"
+#include "tests/ProgramDriver.h"
+#include "tests/SavedKey.h"
+
+namespace {
+
+// Template and controls of LinkLabelTests.rc.
+enum { IDD_LABELS = 400, ID_PLAIN = 10, ID_CENTRED = 11, ID_RIGHT = 12, ID_TAGGED = 13, ID_FRAME = 14, ID_OTHER = 15 };
+
+const COLORREF BLUE = RGB(0, 0, 255);
+const COLORREF PURPLE = RGB(128, 0, 128);
+const char* const settingsPath = "Software\\Microsoft\\Internet Explorer\\Settings";
+
+// Runs the thread's messages for a while, through the dialog manager when a
+// dialog is given.
+void PumpFor(DWORD ms, HWND dialog = NULL)
+{
+    DWORD start = GetTickCount();
+    do {
+        MSG msg;
+        while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
+            if (dialog && IsDialogMessageA(dialog, &msg))
+                continue;
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        Sleep(10);
+    } while (GetTickCount() - start < ms);
+}
+
+template <class Condition>
+bool PumpUntil(Condition done, DWORD timeoutMs, HWND dialog = NULL)
+{
+    DWORD start = GetTickCount();
+    while (!done()) {
+        if (GetTickCount() - start > timeoutMs)
+            return false;
+        PumpFor(20, dialog);
+    }
+    return true;
+}
+
+// Real pointer and keyboard input, with this thread's messages run after
+// each step, so that a press is handled (and the capture set) before the
+// release is queued.
+void MoveTo(POINT screen, HWND dialog = NULL)
+{
+    POINT beside = {screen.x - 1, screen.y - 1};  // Wine learns the window under the pointer from movement
+    MovePointer(beside);
+    MovePointer(screen);
+    PumpFor(100, dialog);
+}
+
+void Button(DWORD flags, HWND dialog = NULL)
+{
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = flags;
+    SendInput(1, &input, sizeof(input));
+    PumpFor(100, dialog);
+}
+
+void Key(WORD virtualKey, HWND dialog = NULL)
+{
+    PressKey(virtualKey);
+    PumpFor(100, dialog);
+}
+
+POINT ScreenPoint(HWND window, int x, int y)
+{
+    POINT point = {x, y};
+    ClientToScreen(window, &point);
+    return point;
+}
+
+POINT CentreOfRect(HWND window, const RECT& r)
+{
+    return ScreenPoint(window, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+}
+
+// Far from the test windows, so that no tip or hover look shows before a
+// test moves the pointer.
+void ParkPointer()
+{
+    POINT parked = {1000, 740};
+    MovePointer(parked);
+}
+
+bool BecomeForeground(HWND window)
+{
+    SetForegroundWindow(window);
+    bool foreground = PumpUntil([&] { return GetForegroundWindow() == window; }, 2000);
+    PumpFor(100);
+    return foreground;
+}
+
+// The test dialog: it records the commands and notifications it receives.
+class CLabelDialog : public CDialogObject {
+public:
+    CLabelDialog() : CDialogObject(IDD_LABELS) {}
+    ~CLabelDialog()
+    {
+        if (hwnd)
+            DestroyWindow(hwnd);
+    }
+
+    BOOL RouteMessage(HWND, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId) override
+    {
+        if (mapId != 0)
+            return FALSE;
+        if (msg == WM_INITDIALOG) {
+            result = FALSE;
+            return TRUE;
+        }
+        if (msg == WM_COMMAND) {
+            MSG seen = {NULL, msg, wParam, lParam, 0, {0, 0}};
+            commands.push_back(seen);
+        }
+        if (msg == WM_NOTIFY)
+            notifications.push_back(*reinterpret_cast<NMHDR*>(lParam));
+        return FALSE;
+    }
+
+    std::vector<MSG> commands;
+    std::vector<NMHDR> notifications;
+};
+
+// One label of the test dialog, attached and set up as a dialog's data
+// exchange does; the window goes before the objects.
+class CLabelFixture {
+public:
+    CLabelFixture(int id, DWORD style) : label(0)
+    {
+        label.linkStyle = style;
+        ParkPointer();
+        if (!dialog.CreateModeless(NULL, 0))
+            return;
+        SetWindowPos(dialog.hwnd, HWND_TOP, 100, 100, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
+        AttachLinkLabel(dialog.hwnd, id, label, false);
+        UpdateWindow(dialog.hwnd);
+    }
+    ~CLabelFixture()
+    {
+        if (dialog.hwnd)
+            DestroyWindow(dialog.hwnd);
+        PumpFor(0);
+    }
+
+    bool Ready() const { return label.hwnd != NULL; }
+    RECT Client() const
+    {
+        RECT client;
+        GetClientRect(label.hwnd, &client);
+        return client;
+    }
+    CPixels Printed() const { return CPixels::OfPrintClient(label.hwnd, RGB(1, 2, 3)); }
+    CPixels OnScreen() const { return CPixels::OfScreen(ScreenRectOfClient(label.hwnd)); }
+
+    CLabelDialog dialog;
+    CLinkLabel label;
+};
+
+// The extent of text drawn in font, as the label measures it.
+RECT Measure(HWND window, HFONT font, const char* text, int length, LONG width)
+{
+    HDC dc = GetDC(window);
+    HGDIOBJ previous = SelectObject(dc, font);
+    RECT r = {0, 0, width, 1000};
+    DrawTextA(dc, text, length, &r, DT_CALCRECT | DT_WORDBREAK);
+    SelectObject(dc, previous);
+    ReleaseDC(window, dc);
+    return r;
+}
+
+LOGFONTA FontOf(HFONT font)
+{
+    LOGFONTA logFont = {};
+    GetObjectA(font, sizeof(logFont), &logFont);
+    return logFont;
+}
+
+std::string ToolText(HWND tip, UINT index)
+{
+    static char text[2048];
+    text[0] = '\0';
+    TOOLINFOA info = {};
+    info.cbSize = sizeof(info);
+    info.lpszText = text;
+    if (!SendMessageA(tip, TTM_ENUMTOOLSA, index, reinterpret_cast<LPARAM>(&info)))
+        return "(no tool)";
+    return text;
+}
+
+}  // namespace
+
+// --- Measuring ---
+
+TEST(LinkLabelArea, PlainLinkStandsWhereTheStaticsAlignmentPutsIt)
+{
+    struct AlignmentCase {
+        int id;
+        int num, den;  // share of the free width left of the link
+    } cases[] = {{ID_PLAIN, 0, 1}, {ID_CENTRED, 1, 2}, {ID_RIGHT, 1, 1}};
+    for (const AlignmentCase& c : cases) {
+        SCOPED_TRACE(c.id);
+        CLabelFixture fixture(c.id, 0);
+        ASSERT_TRUE(fixture.Ready());
+        const CLinkLabel& label = fixture.label;
+        RECT client = fixture.Client();
+        RECT text = Measure(label.hwnd, label.linkFont, label.labelText, -1, client.right);
+        ASSERT_LT(text.right, client.right) << "the text must leave room beside it";
+        const LONG left = (client.right - text.right) * c.num / c.den;
+        EXPECT_EQ(left, label.linkRect.left);
+        EXPECT_EQ(left + text.right, label.linkRect.right);
+        EXPECT_EQ(0, label.linkRect.top);
+        EXPECT_EQ(text.bottom, label.linkRect.bottom);
+    }
+}
+
+TEST(LinkLabelArea, TaggedLinkStandsAtTheTopRightOfTheWrappedWordsBeforeIt)
+{
+    CLabelFixture fixture(ID_TAGGED, LINKSTYLE_TAGGED);
+    ASSERT_TRUE(fixture.Ready());
+    const CLinkLabel& label = fixture.label;
+    RECT client = fixture.Client();
+    const char* before = "Words before the link ";
+    RECT beforeRect = Measure(label.hwnd, label.normalFont, before, lstrlenA(before), client.right);
+    RECT oneLine = Measure(label.hwnd, label.normalFont, "W", 1, client.right);
+    ASSERT_GT(beforeRect.bottom, oneLine.bottom) << "the words before the link must wrap";
+
+    RECT link = Measure(label.hwnd, label.linkFont, "Quillmere", 9, client.right - beforeRect.right);
+    EXPECT_EQ(beforeRect.right, label.linkRect.left);
+    EXPECT_EQ(0, label.linkRect.top);
+    EXPECT_EQ(beforeRect.right + link.right, label.linkRect.right);
+}
+
+// --- Set-up ---
+
+TEST(LinkLabelSetUp, LinkFontFollowsTheStyleBits)
+{
+    struct FontCase {
+        DWORD style;
+        LONG weight;
+        BYTE underline;
+    } cases[] = {
+        {0, FW_NORMAL, TRUE},
+        {LINKSTYLE_NO_UNDERLINE, FW_NORMAL, FALSE},
+        {LINKSTYLE_TAGGED_BOLD, FW_BOLD, FALSE},  // bold is never underlined
+        {LINKSTYLE_TAGGED_BOLD | LINKSTYLE_NO_UNDERLINE, FW_BOLD, FALSE},
+        {0x20, FW_NORMAL, TRUE},  // half of the bold bits does nothing
+    };
+    for (const FontCase& c : cases) {
+        SCOPED_TRACE(c.style);
+        CLabelFixture fixture(ID_PLAIN, c.style);
+        ASSERT_TRUE(fixture.Ready());
+        const CLinkLabel& label = fixture.label;
+        EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageA(fixture.dialog.hwnd, WM_GETFONT, 0, 0)), label.normalFont);
+        ASSERT_TRUE(label.linkFont);
+        EXPECT_NE(label.normalFont, label.linkFont);  // always a font of its own
+        EXPECT_TRUE(label.ownsLinkFont);
+        LOGFONTA font = FontOf(label.linkFont);
+        EXPECT_EQ(c.weight, font.lfWeight < FW_BOLD ? FW_NORMAL : font.lfWeight);
+        EXPECT_EQ(c.underline, font.lfUnderline);
+        EXPECT_STREQ(FontOf(label.normalFont).lfFaceName, font.lfFaceName);
+    }
+}
+
+TEST(LinkLabelSetUp, TextBecomesTheTargetAndTheStaticReportsTheMouse)
+{
+    CLabelFixture fixture(ID_PLAIN, 0);
+    ASSERT_TRUE(fixture.Ready());
+    CLinkLabel& label = fixture.label;
+    EXPECT_TRUE(GetWindowLongA(label.hwnd, GWL_STYLE) & SS_NOTIFY);
+    EXPECT_STREQ("Visit Quillmere", label.labelText);
+    EXPECT_STREQ("Visit Quillmere", label.linkTarget);
+    ASSERT_TRUE(IsWindow(label.toolTip.tipWindow));
+    // A pop-up is owned by the top-level window of the child it was created for.
+    EXPECT_EQ(fixture.dialog.hwnd, GetWindow(label.toolTip.tipWindow, GW_OWNER));
+    ASSERT_EQ(1, SendMessageA(label.toolTip.tipWindow, TTM_GETTOOLCOUNT, 0, 0));
+    EXPECT_EQ("Visit Quillmere", ToolText(label.toolTip.tipWindow, 0));
+
+    RECT measured = label.linkRect;
+    ASSERT_TRUE(label.SetLinkTarget("https://example.org/"));
+    EXPECT_STREQ("Visit Quillmere", label.labelText);
+    ASSERT_EQ(2, SendMessageA(label.toolTip.tipWindow, TTM_GETTOOLCOUNT, 0, 0));
+    EXPECT_EQ("Visit Quillmere", ToolText(label.toolTip.tipWindow, 0));
+    EXPECT_EQ("https://example.org/", ToolText(label.toolTip.tipWindow, 1));
+    EXPECT_TRUE(EqualRect(&measured, &label.linkRect));
+}
+
+TEST(LinkLabelSetUp, FrameStaticKeepsItsOwnLookAndIsAllLink)
+{
+    CSavedKey settings(HKEY_CURRENT_USER, settingsPath);
+    ASSERT_TRUE(settings.SetString("Anchor Color", "255,0,0"));
+    CLabelFixture fixture(ID_FRAME, 0);
+    ASSERT_TRUE(fixture.Ready());
+    const CLinkLabel& label = fixture.label;
+    EXPECT_FALSE(label.paintsItself);
+    EXPECT_TRUE(GetWindowLongA(label.hwnd, GWL_STYLE) & SS_NOTIFY);
+    RECT client = fixture.Client();
+    EXPECT_TRUE(EqualRect(&client, &label.linkRect));
+    EXPECT_FALSE(label.linkFont);
+    EXPECT_FALSE(label.normalFont);
+    EXPECT_EQ(BLUE, label.linkColor);  // no registry colours either
+    EXPECT_TRUE(label.linkCursor);
+    EXPECT_TRUE(IsWindow(label.toolTip.tipWindow));
+    // The frame draws its edge and leaves the inside alone: the label paints no background and no text.
+    CPixels printed = fixture.Printed();
+    EXPECT_NE(RGB(1, 2, 3), printed.At(0, 0));
+    EXPECT_EQ(RGB(1, 2, 3), printed.At(client.right / 2, client.bottom / 2));
+    EXPECT_EQ(0, printed.Count(BLUE));
+}
+
+TEST(LinkLabelSetUp, FailedCopiesLeaveNoTextAndSayFalse)
+{
+    CLinkLabel label(0);
+    ASSERT_TRUE(label.SetLinkTarget("https://example.org/"));
+    ASSERT_TRUE(label.SetLabelText("Visit"));
+    CFailingAllocator failing;
+    EXPECT_FALSE(label.SetLinkTarget("https://example.net/"));
+    EXPECT_EQ(nullptr, label.linkTarget);
+    EXPECT_FALSE(label.SetLabelText("Other"));
+    EXPECT_EQ(nullptr, label.labelText);
+    EXPECT_FALSE(label.Navigate());  // no target: nothing to open
+}
+
+// --- Painting ---
+
+TEST(LinkLabelPaint, PrintClientPaintsBackgroundAndLinkIntoTheGivenDC)
+{
+    CLabelFixture fixture(ID_PLAIN, 0);
+    ASSERT_TRUE(fixture.Ready());
+    const CLinkLabel& label = fixture.label;
+    PumpFor(100);
+    InvalidateRect(label.hwnd, NULL, TRUE);
+    CPixels printed = fixture.Printed();
+    EXPECT_EQ(0, printed.Count(RGB(1, 2, 3))) << "the background was not filled";
+    EXPECT_GT(printed.CountIn(BLUE, label.linkRect), label.linkRect.right - label.linkRect.left - 2)
+        << "no underlined link";
+    EXPECT_EQ(printed.Count(BLUE), printed.CountIn(BLUE, label.linkRect));
+    RECT pending;
+    EXPECT_TRUE(GetUpdateRect(label.hwnd, &pending, FALSE)) << "printing must leave the window's painting alone";
+}
+
+TEST(LinkLabelPaint, PaintShowsTheLinkOnScreenAndTheFocusAroundIt)
+{
+    CLabelFixture fixture(ID_PLAIN, 0);
+    ASSERT_TRUE(fixture.Ready());
+    ASSERT_TRUE(BecomeForeground(fixture.dialog.hwnd));
+    const CLinkLabel& label = fixture.label;
+    CPixels unfocused = fixture.OnScreen();
+    EXPECT_GT(unfocused.CountIn(BLUE, label.linkRect), 0);
+
+    SetFocus(label.hwnd);
+    PumpFor(200);
+    CPixels focused = fixture.OnScreen();
+    EXPECT_GT(focused.CountIn(BLUE, label.linkRect), 0);
+    // The focus rectangle lies on the link's edge, where the unfocused label shows background.
+    RECT edge = {label.linkRect.left, label.linkRect.top, label.linkRect.right, label.linkRect.top + 1};
+    const COLORREF face = unfocused.At(label.linkRect.left + 1, label.linkRect.top);
+    EXPECT_EQ(edge.right - edge.left, unfocused.CountIn(face, edge));
+    EXPECT_LT(focused.CountIn(face, edge), edge.right - edge.left);
+
+    SetFocus(GetDlgItem(fixture.dialog.hwnd, ID_OTHER));
+    PumpFor(200);
+    EXPECT_TRUE(fixture.OnScreen() == unfocused);
+}
+
+TEST(LinkLabelPaint, DisabledLabelDrawsGreyAndTheLinkColourAtOnceWhenEnabled)
+{
+    CLabelFixture fixture(ID_PLAIN, 0);
+    ASSERT_TRUE(fixture.Ready());
+    CLinkLabel& label = fixture.label;
+    const COLORREF grey = GetSysColor(COLOR_GRAYTEXT);
+    ASSERT_NE(BLUE, grey);
+    PumpFor(100);
+
+    EnableWindow(label.hwnd, FALSE);
+    RECT pending;
+    EXPECT_FALSE(GetUpdateRect(label.hwnd, &pending, FALSE)) << "not repainted at once";
+    PumpFor(100);
+    CPixels disabled = fixture.OnScreen();
+    EXPECT_GT(disabled.Count(grey), 0);
+    EXPECT_EQ(0, disabled.Count(BLUE));
+    label.visited = 1;  // grey whether visited or not
+    EXPECT_EQ(0, fixture.Printed().Count(PURPLE));
+    EXPECT_GT(fixture.Printed().Count(grey), 0);
+    label.visited = 0;
+
+    EnableWindow(label.hwnd, TRUE);
+    EXPECT_FALSE(GetUpdateRect(label.hwnd, &pending, FALSE)) << "not repainted at once";
+    PumpFor(100);
+    CPixels enabled = fixture.OnScreen();
+    EXPECT_GT(enabled.Count(BLUE), 0);
+    EXPECT_EQ(0, enabled.Count(grey));
+}
+
+// --- Registry colours ---
+
+namespace {
+
+// Makes a key readable but not writable for everyone, as a locked-down
+// profile may be, and gives it its old access again at the end.
+class CReadOnlyKey {
+public:
+    CReadOnlyKey(HKEY root, const char* path) : root(root), path(path), saved(0)
+    {
+        HKEY key;
+        if (RegOpenKeyExA(root, path, 0, READ_CONTROL | WRITE_DAC, &key) != ERROR_SUCCESS)
+            return;
+        DWORD size = 0;
+        RegGetKeySecurity(key, DACL_SECURITY_INFORMATION, NULL, &size);
+        saved = LocalAlloc(LPTR, size);
+        if (saved && RegGetKeySecurity(key, DACL_SECURITY_INFORMATION, saved, &size) == ERROR_SUCCESS)
+            applied = SetReadOnly(key);
+        RegCloseKey(key);
+    }
+    ~CReadOnlyKey()
+    {
+        HKEY key;
+        if (applied && RegOpenKeyExA(root, path, 0, WRITE_DAC, &key) == ERROR_SUCCESS) {
+            RegSetKeySecurity(key, DACL_SECURITY_INFORMATION, saved);
+            RegCloseKey(key);
+        }
+        LocalFree(saved);
+    }
+
+    bool applied = false;
+
+private:
+    static bool SetReadOnly(HKEY key)
+    {
+        SID_IDENTIFIER_AUTHORITY world = SECURITY_WORLD_SID_AUTHORITY;
+        PSID everyone = NULL;
+        if (!AllocateAndInitializeSid(&world, 1, SECURITY_WORLD_RID, 0, 0, 0, 0, 0, 0, 0, &everyone))
+            return false;
+        EXPLICIT_ACCESSA access = {};
+        access.grfAccessPermissions = KEY_READ | WRITE_DAC;
+        access.grfAccessMode = SET_ACCESS;
+        access.grfInheritance = NO_INHERITANCE;
+        access.Trustee.TrusteeForm = TRUSTEE_IS_SID;
+        access.Trustee.TrusteeType = TRUSTEE_IS_WELL_KNOWN_GROUP;
+        access.Trustee.ptstrName = static_cast<LPSTR>(everyone);
+        PACL acl = NULL;
+        bool done = false;
+        if (SetEntriesInAclA(1, &access, NULL, &acl) == ERROR_SUCCESS) {
+            SECURITY_DESCRIPTOR descriptor;
+            InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION);
+            SetSecurityDescriptorDacl(&descriptor, TRUE, acl, FALSE);
+            done = RegSetKeySecurity(key, DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION,
+                                     &descriptor) == ERROR_SUCCESS;
+            LocalFree(acl);
+        }
+        FreeSid(everyone);
+        return done;
+    }
+
+    HKEY root;
+    const char* path;
+    PSECURITY_DESCRIPTOR saved;
+};
+
+void SetBoth(CSavedKey& key, DWORD type, const void* data, DWORD size)
+{
+    key.SetValue("Anchor Color", type, data, size);
+    key.SetValue("Anchor Color Visited", type, data, size);
+}
+
+struct RegistryColorCase {
+    const char* name;
+    void (*change)(CSavedKey& key);
+    COLORREF link;
+    COLORREF visited;
+};
+
+const RegistryColorCase registryColorCases[] = {
+    {"other colours",
+     [](CSavedKey& key) {
+         key.SetString("Anchor Color", "255,0,0");
+         key.SetString("Anchor Color Visited", "0,128,0");
+     },
+     RGB(255, 0, 0), RGB(0, 128, 0)},
+    {"missing key", [](CSavedKey& key) { key.DeleteKey(); }, BLUE, PURPLE},
+    {"missing values",
+     [](CSavedKey& key) {
+         key.DeleteValue("Anchor Color");
+         key.DeleteValue("Anchor Color Visited");
+     },
+     BLUE, PURPLE},
+    {"REG_DWORD",
+     [](CSavedKey& key) {
+         DWORD red = RGB(255, 0, 0);
+         SetBoth(key, REG_DWORD, &red, sizeof(red));
+     },
+     BLUE, PURPLE},
+    {"REG_BINARY",
+     [](CSavedKey& key) {
+         const BYTE red[3] = {255, 0, 0};
+         SetBoth(key, REG_BINARY, red, sizeof(red));
+     },
+     BLUE, PURPLE},
+    {"12 bytes without NUL, no colour",
+     [](CSavedKey& key) { SetBoth(key, REG_SZ, "255255255255", 12); }, BLUE, PURPLE},
+    // Whatever its type, a value is read as text: 12 bytes that spell a
+    // colour are taken, and nothing after them.
+    {"12 bytes without NUL, a colour",
+     [](CSavedKey& key) {
+         key.SetValue("Anchor Color", REG_BINARY, "200,100,0050", 12);
+         key.SetValue("Anchor Color Visited", REG_BINARY, "010,150,0075", 12);
+     },
+     RGB(200, 100, 50), RGB(10, 150, 75)},
+    {"longer than 12 bytes",
+     [](CSavedKey& key) {
+         key.SetString("Anchor Color", "0255,000,000");
+         key.SetString("Anchor Color Visited", "0000,0128,00");
+     },
+     BLUE, PURPLE},
+};
+
+// The colour that most pixels of the label's link area show, other than the background.
+void ExpectLinkPainted(CLabelFixture& fixture, COLORREF color)
+{
+    CPixels printed = fixture.Printed();
+    EXPECT_GT(printed.CountIn(color, fixture.label.linkRect), 10) << std::hex << "colour 0x" << color;
+}
+
+}  // namespace
+
+TEST(LinkLabelColors, AnchorColorsOfTheRegistryShowInThePaintedLink)
+{
+    for (const RegistryColorCase& c : registryColorCases) {
+        SCOPED_TRACE(c.name);
+        CSavedKey settings(HKEY_CURRENT_USER, settingsPath);
+        c.change(settings);
+        CLabelFixture fixture(ID_PLAIN, 0);
+        ASSERT_TRUE(fixture.Ready());
+        EXPECT_EQ(c.link, fixture.label.linkColor);
+        EXPECT_EQ(c.visited, fixture.label.visitedColor);
+        ExpectLinkPainted(fixture, c.link);
+        fixture.label.visited = 1;  // as a navigation leaves it
+        ExpectLinkPainted(fixture, c.visited);
+    }
+}
+
+TEST(LinkLabelColors, KeyThatMayOnlyBeReadStillGivesItsColours)
+{
+    CSavedKey settings(HKEY_CURRENT_USER, settingsPath);
+    ASSERT_TRUE(settings.SetString("Anchor Color", "255,0,0"));
+    ASSERT_TRUE(settings.SetString("Anchor Color Visited", "0,128,0"));
+    CReadOnlyKey readOnly(HKEY_CURRENT_USER, settingsPath);
+    ASSERT_TRUE(readOnly.applied);
+    HKEY key;
+    ASSERT_EQ(ERROR_ACCESS_DENIED, RegOpenKeyExA(HKEY_CURRENT_USER, settingsPath, 0, KEY_ALL_ACCESS, &key))
+        << "the key is still writable";
+
+    CLabelFixture fixture(ID_PLAIN, 0);
+    ASSERT_TRUE(fixture.Ready());
+    ExpectLinkPainted(fixture, RGB(255, 0, 0));
+    fixture.label.visited = 1;
+    ExpectLinkPainted(fixture, RGB(0, 128, 0));
+}
+
+// --- Pointer ---
+
+TEST(LinkLabelPointer, HoverFontSwitchesOnTheLinkAndBackBesideItOrOutside)
+{
+    CLabelFixture fixture(ID_PLAIN, LINKSTYLE_HOVER_FONT | LINKSTYLE_NO_TIP);
+    ASSERT_TRUE(fixture.Ready());
+    ASSERT_TRUE(BecomeForeground(fixture.dialog.hwnd));
+    CLinkLabel& label = fixture.label;
+    const RECT link = label.linkRect;
+    const POINT onLink = CentreOfRect(label.hwnd, link);
+    const POINT besideLink = ScreenPoint(label.hwnd, fixture.Client().right - 3, 2);
+    POINT outside = ScreenPoint(label.hwnd, fixture.Client().right + 20, 60);
+
+    MoveTo(outside);
+    CPixels normal = fixture.OnScreen();
+    EXPECT_GT(normal.CountIn(BLUE, link), 0);
+
+    MoveTo(onLink);
+    EXPECT_TRUE(label.hovering);
+    CPixels hovered = fixture.OnScreen();
+    EXPECT_TRUE(normal != hovered) << "the link font did not show";
+    EXPECT_GT(hovered.CountIn(BLUE, link), normal.CountIn(BLUE, link)) << "no underline under the pointer";
+
+    MoveTo(besideLink);
+    EXPECT_FALSE(label.hovering);
+    EXPECT_TRUE(normal == fixture.OnScreen());
+
+    MoveTo(onLink);
+    EXPECT_TRUE(label.hovering);
+    EXPECT_TRUE(hovered == fixture.OnScreen());
+    // Straight out of the window: only the leave tracking sees it. Wine checks
+    // for the leave on a timer, Windows at once.
+    MoveTo(outside);
+    EXPECT_TRUE(PumpUntil([&] { return !label.hovering; }, 2000));
+    EXPECT_TRUE(normal == fixture.OnScreen());
+}
+
+TEST(LinkLabelPointer, WithoutHoverStyleTheLinkLooksTheSameUnderThePointer)
+{
+    CLabelFixture fixture(ID_PLAIN, LINKSTYLE_NO_TIP);
+    ASSERT_TRUE(fixture.Ready());
+    ASSERT_TRUE(BecomeForeground(fixture.dialog.hwnd));
+    CLinkLabel& label = fixture.label;
+    MoveTo(ScreenPoint(label.hwnd, fixture.Client().right + 20, 60));
+    CPixels away = fixture.OnScreen();
+    MoveTo(CentreOfRect(label.hwnd, label.linkRect));
+    EXPECT_FALSE(label.hovering);
+    EXPECT_TRUE(away == fixture.OnScreen());
+}
+
+TEST(LinkLabelPointer, HandCursorShowsOverTheLiveLinkOnly)
+{
+    CLabelFixture fixture(ID_PLAIN, LINKSTYLE_NO_TIP);
+    ASSERT_TRUE(fixture.Ready());
+    ASSERT_TRUE(BecomeForeground(fixture.dialog.hwnd));
+    CLinkLabel& label = fixture.label;
+    const HCURSOR hand = LoadCursorA(NULL, IDC_HAND);
+    ASSERT_EQ(hand, label.linkCursor);
+
+    MoveTo(CentreOfRect(label.hwnd, label.linkRect));
+    EXPECT_EQ(hand, GetCursor());
+    MoveTo(ScreenPoint(label.hwnd, fixture.Client().right - 3, 2));
+    EXPECT_NE(hand, GetCursor()) << "beside the link";
+    MoveTo(CentreOfRect(label.hwnd, label.linkRect));
+    EXPECT_EQ(hand, GetCursor());
+
+    // Without a target the label is no link at all.
+    MemFree(label.linkTarget);
+    label.linkTarget = NULL;
+    MoveTo(ScreenPoint(label.hwnd, 2, 2));
+    MoveTo(CentreOfRect(label.hwnd, label.linkRect));
+    EXPECT_NE(hand, GetCursor()) << "a label without target";
+}
+
+// --- Activation ---
+
+TEST(LinkLabelActivation, OnlyAPressAndAReleaseBothOnTheLinkActivateIt)
+{
+    struct PressCase {
+        const char* name;
+        bool pressOnLink;
+        bool releaseOnLink;
+        size_t commands;
+    } cases[] = {
+        {"press and release on the link", true, true, 1},
+        {"press on the link, release outside", true, false, 0},
+        {"press outside, release on the link", false, true, 0},
+    };
+    for (const PressCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CLabelFixture fixture(ID_PLAIN, LINKSTYLE_SEND_COMMAND);
+        ASSERT_TRUE(fixture.Ready());
+        ASSERT_TRUE(BecomeForeground(fixture.dialog.hwnd));
+        HWND dialog = fixture.dialog.hwnd;
+        CLinkLabel& label = fixture.label;
+        const POINT onLink = CentreOfRect(label.hwnd, label.linkRect);
+        const POINT besideLink = ScreenPoint(label.hwnd, fixture.Client().right - 3, 2);  // in the label
+
+        MoveTo(c.pressOnLink ? onLink : besideLink, dialog);
+        Button(MOUSEEVENTF_LEFTDOWN, dialog);
+        EXPECT_EQ(c.pressOnLink ? label.hwnd : nullptr, GetCapture());
+        EXPECT_EQ(c.pressOnLink, GetFocus() == label.hwnd);
+        MoveTo(c.releaseOnLink ? onLink : besideLink, dialog);
+        Button(MOUSEEVENTF_LEFTUP, dialog);
+        EXPECT_EQ(nullptr, GetCapture());
+        EXPECT_EQ(c.commands, fixture.dialog.commands.size());
+    }
+}
+
+TEST(LinkLabelActivation, InADialogSpaceActivatesAFocusedLabelAndEnterStaysWithTheDialog)
+{
+    CLabelFixture fixture(ID_PLAIN, LINKSTYLE_SEND_COMMAND);
+    ASSERT_TRUE(fixture.Ready());
+    HWND dialog = fixture.dialog.hwnd;
+    ASSERT_TRUE(BecomeForeground(dialog));
+    SetFocus(fixture.label.hwnd);
+    std::vector<MSG>& commands = fixture.dialog.commands;
+
+    Key(VK_SPACE, dialog);
+    ASSERT_EQ(1u, commands.size());
+    EXPECT_EQ(static_cast<WPARAM>(ID_PLAIN), commands[0].wParam);
+    Key('A', dialog);
+    EXPECT_EQ(1u, commands.size());
+    Key(VK_RETURN, dialog);
+    ASSERT_EQ(2u, commands.size());
+    EXPECT_EQ(static_cast<WPARAM>(IDOK), LOWORD(commands[1].wParam)) << "Enter presses the default button";
+}
+
+namespace {
+
+std::vector<UINT> charsSeenByStatic;
+WNDPROC staticProc;
+
+// Sits between the label and the static's own procedure.
+LRESULT CALLBACK RecordChars(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_CHAR)
+        charsSeenByStatic.push_back(static_cast<UINT>(wParam));
+    return CallWindowProcA(staticProc, hwnd, msg, wParam, lParam);
+}
+
+std::vector<WPARAM> hostCommands;
+
+LRESULT CALLBACK HostProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_COMMAND)
+        hostCommands.push_back(wParam);
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+}  // namespace
+
+TEST(LinkLabelActivation, OutsideADialogEnterAndSpaceActivateAndOtherCharactersAreSwallowed)
+{
+    WNDCLASSA windowClass = {};
+    windowClass.lpfnWndProc = HostProc;
+    windowClass.hInstance = GetModuleHandleA(NULL);
+    windowClass.hCursor = LoadCursorA(NULL, IDC_ARROW);
+    windowClass.lpszClassName = "TrellwickLinkHost";
+    RegisterClassA(&windowClass);
+    HWND host = CreateWindowExA(0, "TrellwickLinkHost", "Host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300,
+                                120, NULL, NULL, GetModuleHandleA(NULL), NULL);
+    ASSERT_TRUE(host);
+    HWND text = CreateWindowExA(0, "STATIC", "Link", WS_CHILD | WS_VISIBLE, 10, 10, 100, 20, host,
+                                reinterpret_cast<HMENU>(ID_PLAIN), GetModuleHandleA(NULL), NULL);
+    staticProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(text, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(RecordChars)));
+    charsSeenByStatic.clear();
+    hostCommands.clear();
+    {
+        CLinkLabel label(LINKSTYLE_SEND_COMMAND);
+        ASSERT_TRUE(label.AttachBySubclass(text));
+        label.SetUpLabel();
+        ASSERT_TRUE(BecomeForeground(host));
+        SetFocus(text);
+
+        Key(VK_RETURN);
+        Key(VK_SPACE);
+        Key('A');
+        Key('1');
+        EXPECT_EQ(2u, hostCommands.size());
+        EXPECT_TRUE(charsSeenByStatic.empty()) << charsSeenByStatic.size() << " characters reached the static";
+        DestroyWindow(host);
+    }
+    PumpFor(0);
+}
+
+TEST(LinkLabelActivation, NotifyAndCommandLabelsTellTheParentAndStayUnvisited)
+{
+    for (DWORD style : {static_cast<DWORD>(LINKSTYLE_SEND_COMMAND), static_cast<DWORD>(LINKSTYLE_SEND_NOTIFY)}) {
+        SCOPED_TRACE(style);
+        CLabelFixture fixture(ID_PLAIN, style);
+        ASSERT_TRUE(fixture.Ready());
+        HWND dialog = fixture.dialog.hwnd;
+        ASSERT_TRUE(BecomeForeground(dialog));
+        const CLinkLabel& label = fixture.label;
+        MoveTo(CentreOfRect(label.hwnd, label.linkRect), dialog);
+        Button(MOUSEEVENTF_LEFTDOWN, dialog);
+        Button(MOUSEEVENTF_LEFTUP, dialog);
+
+        const std::vector<MSG>& commands = fixture.dialog.commands;
+        const std::vector<NMHDR>& notifications = fixture.dialog.notifications;
+        if (style == LINKSTYLE_SEND_NOTIFY) {
+            EXPECT_TRUE(commands.empty());
+            ASSERT_EQ(1u, notifications.size());
+            EXPECT_EQ(static_cast<UINT>(NM_CLICK), notifications[0].code);
+            EXPECT_EQ(static_cast<UINT_PTR>(ID_PLAIN), notifications[0].idFrom);
+            EXPECT_EQ(label.hwnd, notifications[0].hwndFrom);
+        } else {
+            EXPECT_TRUE(notifications.empty());
+            ASSERT_EQ(1u, commands.size());
+            EXPECT_EQ(MAKEWPARAM(ID_PLAIN, 0), commands[0].wParam);
+            EXPECT_EQ(reinterpret_cast<LPARAM>(label.hwnd), commands[0].lParam);
+        }
+        EXPECT_FALSE(label.visited);
+        EXPECT_EQ(0, fixture.Printed().Count(PURPLE));
+    }
+}
+
+// --- Tooltip ---
+
+TEST(LinkLabelTip, RestingOnTheLinkShowsTheTipUnlessTheStyleSaysNoTip)
+{
+    for (DWORD style : {static_cast<DWORD>(0), static_cast<DWORD>(LINKSTYLE_NO_TIP)}) {
+        SCOPED_TRACE(style);
+        CLabelFixture fixture(ID_PLAIN, style);
+        ASSERT_TRUE(fixture.Ready());
+        HWND dialog = fixture.dialog.hwnd;
+        ASSERT_TRUE(BecomeForeground(dialog));
+        HWND tip = fixture.label.toolTip.tipWindow;
+        ASSERT_TRUE(IsWindow(tip));
+        EXPECT_EQ(1, SendMessageA(tip, TTM_GETTOOLCOUNT, 0, 0));
+
+        MoveTo(CentreOfRect(fixture.label.hwnd, fixture.label.linkRect), dialog);
+        const bool shown = PumpUntil([&] { return IsWindowVisible(tip) != FALSE; }, 3000, dialog);
+        EXPECT_EQ(style == 0, shown);
+        MoveTo(ScreenPoint(dialog, 5, 200), dialog);
+    }
+}

@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <stdio.h>
+#include <string.h>
+
+#include <string>
+
+#include "controls/LinkLabel.h"
+#include "dialogs/LinkTarget.h"
+
+namespace {
+
+struct ColorCase {
+    const char* text;
+    COLORREF expected;
+};
+
+const ColorCase colorCases[] = {
+    {"0,0,255", 0x00FF0000},
+    {"128,0,128", 0x00800080},
+    {"1,2,300", 0x002C0201},       // each component cut to 8 bits
+    {"1,2,3,4", 0x00030201},       // blue is the number at the start of the rest
+    {"a,b,c", 0x00000000},         // not numbers: black
+    {"-2,0,0", 0x000000FE},
+    {"0,0,-1", 0x00FF0000},        // a blue of -1 is not rejected
+    {" 12, 34, 56", 0x0038220C},   // blanks before each number
+    {"-1,0,0", CLR_INVALID},       // a red or green of -1 is
+    {"0,-1,0", CLR_INVALID},
+    {"1,2", CLR_INVALID},
+    {"12", CLR_INVALID},
+    {"1,2,", CLR_INVALID},         // ends right after the second comma
+    {"", CLR_INVALID},
+};
+
+}  // namespace
+
+TEST(ParseColorText, ReadsTheSettingsFormOrRejectsIt)
+{
+    for (const ColorCase& c : colorCases) {
+        char text[32];
+        strcpy(text, c.text);
+        EXPECT_EQ(c.expected, ParseColorText(text)) << '"' << c.text << '"';
+    }
+}
+
+namespace {
+
+// Ends the test program at once when a read faults, instead of waiting for a
+// debugger to take the crash.
+LONG WINAPI EndOnFault(EXCEPTION_POINTERS*)
+{
+    fprintf(stderr, "memory outside the text was read\n");
+    fflush(stderr);
+    ExitProcess(3);
+}
+
+// Text placed so that its NUL is the last byte of a committed page, with an
+// inaccessible page after it: reading past the end faults at once.
+class CGuardedText {
+public:
+    explicit CGuardedText(const char* text)
+    {
+        SetUnhandledExceptionFilter(EndOnFault);
+        SYSTEM_INFO system;
+        GetSystemInfo(&system);
+        page = system.dwPageSize;
+        block = static_cast<char*>(VirtualAlloc(NULL, 2 * page, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+        DWORD old;
+        VirtualProtect(block + page, page, PAGE_NOACCESS, &old);
+        size_t size = strlen(text) + 1;
+        start = block + page - size;
+        memcpy(start, text, size);
+    }
+    ~CGuardedText() { VirtualFree(block, 0, MEM_RELEASE); }
+
+    char* start;
+
+private:
+    char* block;
+    DWORD page;
+};
+
+// "-" for a part that is not there, the part's text otherwise (possibly empty).
+std::string Part(const char* text, const char* part, int length)
+{
+    if (!part)
+        return length == 0 ? "-" : "null with a length";
+    if (part < text || part + length > text + strlen(text))
+        return "outside the text";
+    return std::string(part, length);
+}
+
+struct SplitCase {
+    const char* text;
+    const char* before;
+    const char* link;
+    const char* after;
+};
+
+const SplitCase splitCases[] = {
+    {"Click this link to visit <a>Quillmere</a> web site (using links style)", "Click this link to visit ",
+     "Quillmere", " web site (using links style)"},
+    {"<A>word</A>", "-", "word", "-"},
+    {"first <A>second", "first ", "", "-"},  // no closing tag: an empty link, no after part
+    {"no tags at all", "-", "-", "-"},
+    {"p</A>q<A>s</A>t<A>u</A>", "p</A>q", "s", "t<A>u</A>"},  // only the first pair counts
+    {"x<A>y<A>z</A>", "x", "y<A>z", "-"},
+    {"ends in <", "-", "-", "-"},
+    {"ends in <A", "-", "-", "-"},
+    {"x<A>y</A", "x", "", "-"},
+    {"x<A>y</", "x", "", "-"},
+    {"x<a>y</a>", "x", "y", "-"},
+    {"<", "-", "-", "-"},
+    {"", "-", "-", "-"},
+};
+
+}  // namespace
+
+TEST(SplitTaggedText, FindsTheFirstPairOfTagsWithoutReadingPastTheText)
+{
+    for (const SplitCase& c : splitCases) {
+        CGuardedText text(c.text);
+        CLinkLabel label(LINKSTYLE_TAGGED);
+        label.labelText = text.start;  // lent, not owned: taken back below
+        const char *before, *link, *after;
+        int beforeLength, linkLength, afterLength;
+        label.SplitTaggedText(before, beforeLength, link, linkLength, after, afterLength);
+        label.labelText = NULL;
+        EXPECT_EQ(c.before, Part(text.start, before, beforeLength)) << '"' << c.text << '"';
+        EXPECT_EQ(c.link, Part(text.start, link, linkLength)) << '"' << c.text << '"';
+        EXPECT_EQ(c.after, Part(text.start, after, afterLength)) << '"' << c.text << '"';
+    }
+}
+
+TEST(SplitTaggedText, UsesTheTargetWhenTheLabelHasNoText)
+{
+    CLinkLabel label(LINKSTYLE_TAGGED);
+    ASSERT_TRUE(label.SetLinkTarget("a<A>b</A>c"));
+    const char *before, *link, *after;
+    int beforeLength, linkLength, afterLength;
+    label.SplitTaggedText(before, beforeLength, link, linkLength, after, afterLength);
+    EXPECT_EQ("a", Part(label.linkTarget, before, beforeLength));
+    EXPECT_EQ("b", Part(label.linkTarget, link, linkLength));
+    EXPECT_EQ("c", Part(label.linkTarget, after, afterLength));
+}
+
+namespace {
+
+struct AddressCase {
+    const char* text;
+    bool accepted;
+};
+
+const AddressCase addressCases[] = {
+    {"https://www.example.org/", true},
+    {"http://example.org/a?b=c&d=%20e#f", true},
+    {"HTTPS://Example.org", true},
+    {"", false},
+    {"https://", false},
+    {"http:///etc", false},
+    {"https:example.org", false},
+    {"C:\\Windows\\notepad.exe", false},
+    {"\\\\server\\share\\run.exe", false},
+    {"notepad.exe", false},
+    {"file:///C:/Windows/notepad.exe", false},
+    {"ftp://example.org/", false},
+    {"mailto:someone@example.org", false},
+    {"javascript:alert(1)", false},
+    {"https://example.org/\" --run=calc.exe", false},  // a quote would end the handler's argument
+    {"https://example.org/a b", false},
+    {"https://example.org/\ta", false},
+    {"https://example.org/\xE9", false},
+};
+
+}  // namespace
+
+TEST(LinkTarget, OnlyAnHttpOrHttpsAddressIsAWebAddress)
+{
+    for (const AddressCase& c : addressCases)
+        EXPECT_EQ(c.accepted, IsWebAddress(c.text)) << '"' << c.text << '"';
+    EXPECT_TRUE(IsWebAddress(defaultLinkTarget));
+    EXPECT_EQ(0, strncmp(defaultLinkTarget, "https://", 8));
+}

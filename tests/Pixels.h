@@ -1,0 +1,32 @@
+#pragma once
+#include <windows.h>
+
+#include <vector>
+
+// The colours of a rectangle of pixels, read from the screen as a user sees
+// them, or from what a window paints into a memory DC.
+class CPixels {
+public:
+    // A rectangle of the screen, in screen coordinates.
+    static CPixels OfScreen(const RECT& area);
+    // The window's client area as WM_PRINTCLIENT paints it into a memory DC
+    // that was filled with background first.
+    static CPixels OfPrintClient(HWND window, COLORREF background);
+
+    int Count(COLORREF color) const;
+    // Count within a rectangle of these pixels' own coordinates.
+    int CountIn(COLORREF color, const RECT& part) const;
+    COLORREF At(int x, int y) const { return pixels[y * width + x]; }
+    bool operator==(const CPixels& other) const;
+    bool operator!=(const CPixels& other) const { return !(*this == other); }
+
+    int width;
+    int height;
+    std::vector<COLORREF> pixels;
+
+private:
+    static CPixels FromDC(HDC dc, int width, int height, int left, int top);
+};
+
+// The window's client area in screen coordinates.
+RECT ScreenRectOfClient(HWND window);
