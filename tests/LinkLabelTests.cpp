@@ -807,8 +807,57 @@ TEST(LinkLabelTip, RestingOnTheLinkShowsTheTipUnlessTheStyleSaysNoTip)
         EXPECT_EQ(1, SendMessageA(tip, TTM_GETTOOLCOUNT, 0, 0));
 
         MoveTo(CentreOfRect(fixture.label.hwnd, fixture.label.linkRect), dialog);
-        const bool shown = PumpUntil([&] { return IsWindowVisible(tip) != FALSE; }, 3000, dialog);
+        const bool shown = PumpUntil([&] { return IsWindowVisible(tip) != FALSE; }, 2000, dialog);
         EXPECT_EQ(style == 0, shown);
         MoveTo(ScreenPoint(dialog, 5, 200), dialog);
     }
+}
+
+namespace {
+
+CToolTipHelper* relayingTip;
+WNDPROC buttonProc;
+
+// Feeds the button's mouse messages to the tip, as a control that owns a tip does.
+LRESULT CALLBACK RelayToTip(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg >= WM_MOUSEFIRST && msg <= WM_XBUTTONDBLCLK)
+        relayingTip->RelayEvent(hwnd, msg, wParam, lParam);
+    return CallWindowProcA(buttonProc, hwnd, msg, wParam, lParam);
+}
+
+}  // namespace
+
+TEST(ToolTipHelper, ToolOfAWholeWindowIsKnownByItsHandleAndShowsOverIt)
+{
+    CLabelFixture fixture(ID_PLAIN, LINKSTYLE_NO_TIP);
+    ASSERT_TRUE(fixture.Ready());
+    HWND dialog = fixture.dialog.hwnd;
+    HWND button = GetDlgItem(dialog, ID_OTHER);
+    CToolTipHelper tip;
+    tip.Create(button);
+    ASSERT_TRUE(IsWindow(tip.tipWindow));
+    tip.Activate(TRUE);
+    tip.AddTool(button, "Kestrune", NULL, 0);
+
+    TOOLINFOA info = {};
+    info.cbSize = sizeof(info);
+    ASSERT_TRUE(SendMessageA(tip.tipWindow, TTM_ENUMTOOLSA, 0, reinterpret_cast<LPARAM>(&info)));
+    EXPECT_TRUE(info.uFlags & TTF_IDISHWND);
+    EXPECT_EQ(dialog, info.hwnd);
+    EXPECT_EQ(reinterpret_cast<UINT_PTR>(button), info.uId);
+
+    relayingTip = &tip;
+    buttonProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(button, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(RelayToTip)));
+    ASSERT_TRUE(BecomeForeground(dialog));
+    RECT client;
+    GetClientRect(button, &client);
+    MoveTo(CentreOfRect(button, client), dialog);
+    EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(tip.tipWindow) != FALSE; }, 3000, dialog));
+    char text[32] = "";
+    SendMessageA(tip.tipWindow, WM_GETTEXT, sizeof(text), reinterpret_cast<LPARAM>(text));
+    EXPECT_STREQ("Kestrune", text);
+    SetWindowLongPtrA(button, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(buttonProc));
+    ParkPointer();
 }

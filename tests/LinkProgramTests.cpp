@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <commctrl.h>
 
 #include <stdio.h>
 #include <string.h>
@@ -237,8 +238,7 @@ BOOL CALLBACK FindVisibleTip(HWND window, LPARAM lParam)
     GetWindowThreadProcessId(window, &owner);
     char className[64] = "";
     GetClassNameA(window, className, sizeof(className));
-    const char* tipClass = strstr(className, "tooltips_class32");  // Wine may put the class version in front
-    if (owner == search.processId && IsWindowVisible(window) && tipClass && lstrcmpiA(tipClass, "tooltips_class32") == 0) {
+    if (owner == search.processId && IsWindowVisible(window) && lstrcmpiA(className, TOOLTIPS_CLASSA) == 0) {
         search.found = window;
         return FALSE;
     }
