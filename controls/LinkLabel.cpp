@@ -174,6 +174,7 @@ void CLinkLabel::SetUpLabel()
         if (!(style & SS_NOTIFY))
             SetWindowLongA(hwnd, GWL_STYLE, style | SS_NOTIFY);
         style = GetWindowLongA(hwnd, GWL_STYLE);
+        // The type bits alone: flags such as SS_REALSIZECONTROL share their byte.
         if (IsPictureOrFrame(style & SS_TYPEMASK))
             paintsItself = 0;
     }

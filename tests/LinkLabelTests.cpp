@@ -18,7 +18,16 @@
 namespace {
 
 // Template and controls of LinkLabelTests.rc.
-enum { IDD_LABELS = 400, ID_PLAIN = 10, ID_CENTRED = 11, ID_RIGHT = 12, ID_TAGGED = 13, ID_FRAME = 14, ID_OTHER = 15 };
+enum {
+    IDD_LABELS = 400,
+    ID_PLAIN = 10,
+    ID_CENTRED = 11,
+    ID_RIGHT = 12,
+    ID_TAGGED = 13,
+    ID_FRAME = 14,
+    ID_OTHER = 15,
+    ID_PICTURE = 16,
+};
 
 const COLORREF BLUE = RGB(0, 0, 255);
 const COLORREF PURPLE = RGB(128, 0, 128);
@@ -322,6 +331,15 @@ TEST(LinkLabelSetUp, FrameStaticKeepsItsOwnLookAndIsAllLink)
     EXPECT_NE(RGB(1, 2, 3), printed.At(0, 0));
     EXPECT_EQ(RGB(1, 2, 3), printed.At(client.right / 2, client.bottom / 2));
     EXPECT_EQ(0, printed.Count(BLUE));
+}
+
+TEST(LinkLabelSetUp, PictureStaticWithASizingFlagIsStillAPicture)
+{
+    // The flags above the type bits do not make a picture a text.
+    CLabelFixture fixture(ID_PICTURE, 0);
+    ASSERT_TRUE(fixture.Ready());
+    EXPECT_FALSE(fixture.label.paintsItself);
+    EXPECT_FALSE(fixture.label.linkFont);
 }
 
 TEST(LinkLabelSetUp, FailedCopiesLeaveNoTextAndSayFalse)
