@@ -9,7 +9,9 @@ presets=(${TRELLWICK_PRESETS:-x86 x64 x86-clang x64-clang})
 ensure_packages
 for preset in "${presets[@]}"; do
   log "== build $preset"
+  started=$SECONDS
   build "$preset"
+  log "== built $preset in $((SECONDS - started)) s"
 done
 
 trap stop_started EXIT
@@ -22,7 +24,9 @@ cd "$ROOT"
 failed=()
 for preset in "${presets[@]}"; do
   log "== test $preset"
+  started=$SECONDS
   ctest --preset "$preset" "$@" || failed+=("$preset")
+  log "== tested $preset in $((SECONDS - started)) s"
 done
 if [ ${#failed[@]} -gt 0 ]; then
   log "Tests failed in: ${failed[*]}"
