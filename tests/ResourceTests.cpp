@@ -204,6 +204,30 @@ TEST_F(ProgramResources, IconGroupHoldsLargeAndSmallSixteenColourImages)
     }
 }
 
+TEST_F(ProgramResources, ButtonPicturesArePalettedBitmapsOfTheirSizes)
+{
+    const struct {
+        int id;
+        LONG width, height;
+    } bitmaps[] = {{IDB_PICTURE, 80, 80}, {IDB_BITMAP_BUTTON, 324, 81}};
+    for (const auto& bitmap : bitmaps) {
+        SCOPED_TRACE(bitmap.id);
+        DWORD size = 0;
+        const BYTE* data = Find(RT_BITMAP, MAKEINTRESOURCEA(bitmap.id), MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), &size);
+        ASSERT_TRUE(data);
+        ASSERT_GE(size, sizeof(BITMAPINFOHEADER));
+        const BITMAPINFOHEADER* info = reinterpret_cast<const BITMAPINFOHEADER*>(data);
+        EXPECT_EQ(bitmap.width, info->biWidth);
+        EXPECT_EQ(bitmap.height, info->biHeight);
+        EXPECT_EQ(8, info->biBitCount);
+        EXPECT_EQ(static_cast<DWORD>(BI_RGB), info->biCompression);
+        const DWORD colours = info->biClrUsed ? info->biClrUsed : 256;
+        EXPECT_GT(colours, 16u);  // a photograph's palette, not a few flat colours
+        const DWORD stride = (bitmap.width + 3) & ~3;
+        EXPECT_EQ(info->biSize + colours * sizeof(RGBQUAD) + stride * bitmap.height, size);
+    }
+}
+
 TEST_F(ProgramResources, VersionNamesTheProduct)
 {
     DWORD size = 0;
