@@ -26,10 +26,11 @@ protected:
 class CMessagePump {
 public:
     CMessagePump();
-    virtual ~CMessagePump();
 
+    // The first two virtual slots, in this order; the destructor comes after them.
     virtual bool RunFilters(MSG* msg);
     virtual bool RunIdleTasks(int idleCount);
+    virtual ~CMessagePump();
 
     bool AddFilter(IPumpFilter* filter);
     bool AddIdleTask(IPumpIdle* task);

@@ -13,7 +13,6 @@ public:
     };
 
     CFmtString();
-    CFmtString(const CFmtString& other);  // shares the block
     ~CFmtString();
 
     bool Printf(const char* format, ...);
@@ -36,6 +35,11 @@ public:
     // The largest length that format can give with args: an upper bound for
     // the formatted text, INT_MAX when it does not fit in an int.
     static int MeasureFormat(const char* format, va_list args);
+
+protected:
+    // Shares the block. The program never copies a string, so a block's count
+    // only falls after it is made; only a derived class can share one.
+    CFmtString(const CFmtString& other);
 
 private:
     CFmtString& operator=(const CFmtString&);

@@ -212,13 +212,14 @@ void CLayoutEngine::ApplyLayout(HWND dialog, int cx, int cy)
     RECT noGroup = {0, 0, 0, 0};
     int i = 0;
     while (i < items.Count()) {
+        // A group of one has no proportions to keep: its member moves as it would alone.
         int members = GroupSize(i);
-        if (members > 0) {
+        if (members > 1) {
             PlaceGroup(dialog, cx, cy, i, members);
             i += members;
         } else {
             LayoutItem item = items[i];  // a copy: the block may move if a control's reaction rebuilds the layout
-            PlaceItem(dialog, cx, cy, noGroup, item, false, -1, NEIGHBOUR_NONE);
+            PlaceItem(dialog, cx, cy, noGroup, item, false, NO_NEIGHBOUR_EDGE);
             ++i;
         }
     }
@@ -258,33 +259,37 @@ void CLayoutEngine::PlaceGroup(HWND dialog, int cx, int cy, int first, int count
 
     for (int j = 0; j < count && first + j < items.Count(); ++j) {
         LayoutItem member = items[first + j];
-        int neighbourEdge = -1;
-        LayoutNeighbourAxis axis = NEIGHBOUR_NONE;
-        if (j < count - 1 && first + j + 1 < items.Count()) {
-            const LayoutItem& next = items[first + j + 1];
-            RECT a, b;
-            // Current positions, as the previous pass left them: the next
-            // member has not been placed yet in this one.
-            if ((member.flags & STRETCH_BITS) && (next.flags & STRETCH_BITS) &&
-                ReadClientRect(dialog, GetDlgItem(dialog, member.id), a) &&
-                ReadClientRect(dialog, GetDlgItem(dialog, next.id), b)) {
-                if ((member.flags & LAYOUT_STRETCH_X) && (next.flags & LAYOUT_STRETCH_X)) {
-                    if (b.left >= a.right) {
-                        neighbourEdge = next.rect.left;
-                        axis = NEIGHBOUR_X;
-                    }
-                } else if ((member.flags & LAYOUT_STRETCH_Y) && (next.flags & LAYOUT_STRETCH_Y) && b.top >= a.bottom) {
-                    neighbourEdge = next.rect.top;
-                    axis = NEIGHBOUR_Y;
-                }
-            }
-        }
-        PlaceItem(dialog, cx, cy, groupRect, member, true, neighbourEdge, axis);
+        LayoutNeighbour neighbour = NO_NEIGHBOUR_EDGE;
+        if (j < count - 1 && first + j + 1 < items.Count())
+            neighbour = FindNeighbour(dialog, member, items[first + j + 1]);
+        PlaceItem(dialog, cx, cy, groupRect, member, true, neighbour);
     }
 }
 
+LayoutNeighbour CLayoutEngine::FindNeighbour(HWND dialog, const LayoutItem& member, const LayoutItem& next) const
+{
+    LayoutNeighbour neighbour = NO_NEIGHBOUR_EDGE;
+    RECT a, b;
+    // Current positions, as the previous pass left them: the next member has
+    // not been placed yet in this one.
+    if (!(member.flags & STRETCH_BITS) || !(next.flags & STRETCH_BITS) ||
+        !ReadClientRect(dialog, GetDlgItem(dialog, member.id), a) ||
+        !ReadClientRect(dialog, GetDlgItem(dialog, next.id), b))
+        return neighbour;
+    if ((member.flags & LAYOUT_STRETCH_X) && (next.flags & LAYOUT_STRETCH_X)) {
+        if (b.left >= a.right) {
+            neighbour.edge = next.rect.left;
+            neighbour.axis = NEIGHBOUR_X;
+        }
+    } else if ((member.flags & LAYOUT_STRETCH_Y) && (next.flags & LAYOUT_STRETCH_Y) && b.top >= a.bottom) {
+        neighbour.edge = next.rect.top;
+        neighbour.axis = NEIGHBOUR_Y;
+    }
+    return neighbour;
+}
+
 bool CLayoutEngine::PlaceItem(HWND dialog, int cx, int cy, const RECT& groupRect, const LayoutItem& item,
-                              bool inGroup, int neighbourEdge, LayoutNeighbourAxis edgeAxis)
+                              bool inGroup, const LayoutNeighbour& neighbour)
 {
     HWND control = GetDlgItem(dialog, item.id);
     RECT r;
@@ -306,14 +311,14 @@ bool CLayoutEngine::PlaceItem(HWND dialog, int cx, int cy, const RECT& groupRect
     if (stretchX || shiftX) {
         if (inGroup && groupWidth != 0)
             PlaceAxisInGroup(r.left, r.right, e.left, e.right, groupRect.left, groupWidth, dX, stretchX,
-                             edgeAxis == NEIGHBOUR_X, neighbourEdge);
+                             neighbour.axis == NEIGHBOUR_X, neighbour.edge);
         else
             PlaceAxisAlone(r.left, r.right, e.left, e.right, dX, shiftX);
     }
     if (stretchY || shiftY) {
         if (inGroup && groupHeight != 0)
             PlaceAxisInGroup(r.top, r.bottom, e.top, e.bottom, groupRect.top, groupHeight, dY, stretchY,
-                             edgeAxis == NEIGHBOUR_Y, neighbourEdge);
+                             neighbour.axis == NEIGHBOUR_Y, neighbour.edge);
         else
             PlaceAxisAlone(r.top, r.bottom, e.top, e.bottom, dY, shiftY);
     }

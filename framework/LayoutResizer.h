@@ -29,8 +29,16 @@ enum {
 
 const int GRIP_CONTROL_ID = 0xE801;
 
-// Which axis the next group member's stored edge lies on, if any.
+// The next group member's stored edge that keeps the gap to a member, with
+// the axis it lies on: an edge alone cannot say which axis it belongs to.
 enum LayoutNeighbourAxis { NEIGHBOUR_NONE, NEIGHBOUR_X, NEIGHBOUR_Y };
+
+struct LayoutNeighbour {
+    int edge;  // -1 with NEIGHBOUR_NONE
+    LayoutNeighbourAxis axis;
+};
+
+const LayoutNeighbour NO_NEIGHBOUR_EDGE = {-1, NEIGHBOUR_NONE};
 
 // The layout logic, apart from the dialog it serves: every operation that
 // touches a window takes the dialog's handle, and InitLayout its map.
@@ -44,7 +52,10 @@ public:
     void HandleMinMaxInfo(MINMAXINFO* info);
     void ApplyLayout(HWND dialog, int cx, int cy);
     bool PlaceItem(HWND dialog, int cx, int cy, const RECT& groupRect, const LayoutItem& item, bool inGroup,
-                   int neighbourEdge, LayoutNeighbourAxis edgeAxis);
+                   const LayoutNeighbour& neighbour);
+    // The neighbour edge of a group member: the next member's stored left or
+    // top edge when both stretch that way and the next one lies beyond it now.
+    LayoutNeighbour FindNeighbour(HWND dialog, const LayoutItem& member, const LayoutItem& next) const;
     void ClearLayout();
 
     CGrowArray<LayoutItem> items;
@@ -81,14 +92,15 @@ public:
 
     void ApplyLayout(int cx, int cy) { CLayoutEngine::ApplyLayout(DialogWindow(), cx, cy); }
 
-    // A neighbour edge given here lies on the x axis when the item stretches
-    // horizontally, otherwise on the y axis.
-    bool PlaceItem(int cx, int cy, const RECT& groupRect, const LayoutItem& item, bool inGroup, int neighbourEdge)
+    bool PlaceItem(int cx, int cy, const RECT& groupRect, const LayoutItem& item, bool inGroup,
+                   const LayoutNeighbour& neighbour)
     {
-        LayoutNeighbourAxis axis = NEIGHBOUR_NONE;
-        if (neighbourEdge != -1)
-            axis = (item.flags & LAYOUT_STRETCH_X) ? NEIGHBOUR_X : NEIGHBOUR_Y;
-        return CLayoutEngine::PlaceItem(DialogWindow(), cx, cy, groupRect, item, inGroup, neighbourEdge, axis);
+        return CLayoutEngine::PlaceItem(DialogWindow(), cx, cy, groupRect, item, inGroup, neighbour);
+    }
+
+    LayoutNeighbour FindNeighbour(const LayoutItem& member, const LayoutItem& next) const
+    {
+        return CLayoutEngine::FindNeighbour(DialogWindow(), member, next);
     }
 
 private:

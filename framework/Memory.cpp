@@ -4,6 +4,11 @@
 
 static void* DefaultRealloc(void* block, size_t bytes)
 {
+    // realloc of 0 bytes may hand back a block; here it always frees.
+    if (bytes == 0) {
+        free(block);
+        return 0;
+    }
     return realloc(block, bytes);
 }
 
@@ -11,12 +16,15 @@ static ReallocFunction reallocFunction = DefaultRealloc;
 
 void* MemRealloc(void* block, size_t bytes)
 {
+    if (bytes == 0)
+        return 0;  // to the function 0 bytes means a free: refused, and the block stays
     return reallocFunction(block, bytes);
 }
 
 void MemFree(void* block)
 {
-    free(block);
+    if (block)
+        reallocFunction(block, 0);
 }
 
 ReallocFunction SetReallocFunction(ReallocFunction function)

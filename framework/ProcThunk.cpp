@@ -1,7 +1,5 @@
 #include "framework/ProcThunk.h"
 
-#include <string.h>
-
 #include "app/AppState.h"
 
 namespace {
@@ -9,7 +7,7 @@ namespace {
 #if defined(_M_IX86) || defined(__i386__)
 const size_t codeSize = CProcThunk::x86CodeSize;
 #elif defined(_M_X64) || defined(__x86_64__)
-const size_t codeSize = 22;  // mov rcx, imm64; mov rax, imm64; jmp rax
+const size_t codeSize = CProcThunk::x64CodeSize;
 #else
 #error "No window procedure thunk for this processor"
 #endif
@@ -31,12 +29,10 @@ HANDLE ExecutableHeap()
     return executableHeap;
 }
 
-void PutLittleEndian32(unsigned char* bytes, DWORD value)
+void PutLittleEndian(unsigned char* bytes, unsigned long long value, int size)
 {
-    bytes[0] = static_cast<unsigned char>(value);
-    bytes[1] = static_cast<unsigned char>(value >> 8);
-    bytes[2] = static_cast<unsigned char>(value >> 16);
-    bytes[3] = static_cast<unsigned char>(value >> 24);
+    for (int i = 0; i < size; ++i)
+        bytes[i] = static_cast<unsigned char>(value >> (8 * i));
 }
 
 }  // namespace
@@ -60,9 +56,21 @@ void CProcThunk::EncodeX86(unsigned char bytes[x86CodeSize], DWORD thunkAddress,
     bytes[1] = 0x44;
     bytes[2] = 0x24;
     bytes[3] = 0x04;
-    PutLittleEndian32(bytes + 4, object);
+    PutLittleEndian(bytes + 4, object, 4);
     bytes[8] = 0xE9;
-    PutLittleEndian32(bytes + 9, procedure - (thunkAddress + x86CodeSize));
+    PutLittleEndian(bytes + 9, procedure - (thunkAddress + x86CodeSize), 4);
+}
+
+void CProcThunk::EncodeX64(unsigned char bytes[x64CodeSize], unsigned long long procedure, unsigned long long object)
+{
+    bytes[0] = 0x48;
+    bytes[1] = 0xB9;
+    PutLittleEndian(bytes + 2, object, 8);
+    bytes[10] = 0x48;
+    bytes[11] = 0xB8;
+    PutLittleEndian(bytes + 12, procedure, 8);
+    bytes[20] = 0xFF;
+    bytes[21] = 0xE0;
 }
 
 void CProcThunk::Write(const void* procedure, const void* object)
@@ -73,16 +81,7 @@ void CProcThunk::Write(const void* procedure, const void* object)
     EncodeX86(block, reinterpret_cast<DWORD>(block), reinterpret_cast<DWORD>(procedure),
               reinterpret_cast<DWORD>(object));
 #else
-    const unsigned long long objectValue = reinterpret_cast<unsigned long long>(object);
-    const unsigned long long procedureValue = reinterpret_cast<unsigned long long>(procedure);
-    block[0] = 0x48;
-    block[1] = 0xB9;
-    memcpy(block + 2, &objectValue, 8);
-    block[10] = 0x48;
-    block[11] = 0xB8;
-    memcpy(block + 12, &procedureValue, 8);
-    block[20] = 0xFF;
-    block[21] = 0xE0;
+    EncodeX64(block, reinterpret_cast<unsigned long long>(procedure), reinterpret_cast<unsigned long long>(object));
 #endif
     FlushInstructionCache(GetCurrentProcess(), block, codeSize);
 }

@@ -8,7 +8,7 @@
 // holds the dialog's creation hand-off record.
 class CProcThunk {
 public:
-    enum { x86CodeSize = 13 };
+    enum { x86CodeSize = 13, x64CodeSize = 22 };
 
     CProcThunk();
     ~CProcThunk();
@@ -19,6 +19,9 @@ public:
     // The 32-bit encoding, apart from the write: mov dword ptr [esp+4], object;
     // jmp procedure (relative to the end of the 13 bytes at thunkAddress).
     static void EncodeX86(unsigned char bytes[x86CodeSize], DWORD thunkAddress, DWORD procedure, DWORD object);
+    // The 64-bit encoding: mov rcx, object; mov rax, procedure; jmp rax. The
+    // window handle arrives in rcx; the other arguments stay where they are.
+    static void EncodeX64(unsigned char bytes[x64CodeSize], unsigned long long procedure, unsigned long long object);
 
     void* Code() const { return block; }  // null when no executable memory was had
     bool IsAllocated() const { return block != 0; }

@@ -3,6 +3,8 @@
 // Resource and control ids shared by the templates and the code.
 #define IDI_TRELLWICK 128
 #define IDD_DEMO 129
+#define IDB_PICTURE 201
+#define IDB_BITMAP_BUTTON 202
 
 #define IDC_MORE_LINKS 3
 #define IDC_FIXED_TREE 1000

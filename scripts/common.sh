@@ -2,12 +2,14 @@
 # starts (and later stops) a virtual display and the Wine services.
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-BUILD="$ROOT/build/x86"
+# One Wine prefix serves every build: 64-bit Wine runs the 32-bit programs too.
+WINE_PREFIX="$ROOT/build/wineprefix"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 
-PACKAGES=(g++-mingw-w64-i686 mingw-w64-i686-dev binutils-mingw-w64-i686 wine wine32:i386 wine64 fonts-wine
-          xvfb xauth xdotool imagemagick x11-utils cmake make googletest)
+PACKAGES=(g++-mingw-w64-i686 mingw-w64-i686-dev binutils-mingw-w64-i686
+          g++-mingw-w64-x86-64 mingw-w64-x86-64-dev binutils-mingw-w64-x86-64 clang lld llvm
+          wine wine32:i386 wine64 fonts-wine xvfb xauth xdotool imagemagick x11-utils cmake make googletest)
 
 log() { printf '%s\n' "$*" >&2; }
 
@@ -32,10 +34,11 @@ ensure_packages() {
   as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
 }
 
+# Configures and builds one preset (x86, x64, x86-clang or x64-clang).
 build() {
   cd "$ROOT"
-  cmake --preset x86 >/dev/null
-  cmake --build --preset x86
+  cmake --preset "$1" >/dev/null
+  cmake --build --preset "$1"
 }
 
 # Starts Xvfb on a free display number and exports DISPLAY.

@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Trellwick and runs it. Without a display it
-# runs the program on a virtual one, saves a screenshot and closes it again.
+# Installs what is missing, builds Trellwick and runs it: the 32-bit program,
+# or the build that the first argument names (x64, x86-clang, x64-clang).
+# Without a display it runs the program on a virtual one, saves a screenshot
+# and closes it again.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
+preset="${1:-x86}"
+BUILD="$ROOT/build/$preset"
 ensure_packages
-build
+build "$preset"
 trap stop_started EXIT
 
 if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
-  export WINEPREFIX="$BUILD/wineprefix-user"
+  export WINEPREFIX="$ROOT/build/wineprefix-user"
   start_wine
   set +e
   wine "$BUILD/Trellwick.exe"
@@ -19,7 +23,7 @@ if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
   exit 0
 fi
 
-export WINEPREFIX="$BUILD/wineprefix"
+export WINEPREFIX="$WINE_PREFIX"
 start_display
 start_wine desktop
 shot="$BUILD/screenshot.png"

@@ -1,16 +1,34 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Trellwick and its tests, and runs every test
-# under Wine on a display of its own.
+# Installs what is missing, builds Trellwick and its tests for each processor
+# with GCC and with clang, and runs every test under Wine on a display of its
+# own. Arguments go to each CTest run. TRELLWICK_PRESETS picks the builds.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
+presets=(${TRELLWICK_PRESETS:-x86 x64 x86-clang x64-clang})
 ensure_packages
-build
+for preset in "${presets[@]}"; do
+  log "== build $preset"
+  started=$SECONDS
+  build "$preset"
+  log "== built $preset in $((SECONDS - started)) s"
+done
+
 trap stop_started EXIT
-export WINEPREFIX="$BUILD/wineprefix"
+export WINEPREFIX="$WINE_PREFIX"
 start_display
 start_wine desktop
 # Keeps Wine's desktop up between test programs; ended with the Wine services.
-wine "$BUILD/WindowTool.exe" hold TestDesktopHolder </dev/null >/dev/null 2>&1 &
+wine "$ROOT/build/${presets[0]}/WindowTool.exe" hold TestDesktopHolder </dev/null >/dev/null 2>&1 &
 cd "$ROOT"
-ctest --preset x86 "$@"
+failed=()
+for preset in "${presets[@]}"; do
+  log "== test $preset"
+  started=$SECONDS
+  ctest --preset "$preset" "$@" || failed+=("$preset")
+  log "== tested $preset in $((SECONDS - started)) s"
+done
+if [ ${#failed[@]} -gt 0 ]; then
+  log "Tests failed in: ${failed[*]}"
+  exit 1
+fi

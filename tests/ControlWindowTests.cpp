@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "framework/ControlWindow.h"
+#include "framework/MessageMap.h"
 
 namespace {
 
@@ -160,4 +161,71 @@ TEST(ControlWindow, AttachToNoWindowFailsAndStaysUnbound)
     EXPECT_FALSE(control.AttachBySubclass(NULL));
     EXPECT_EQ(nullptr, control.hwnd);
     EXPECT_EQ(DefWindowProcA, control.prevProc);
+}
+
+namespace {
+
+const UINT DECLINE = WM_APP + 1;  // the first entry declines, the second answers
+const UINT NEST = WM_APP + 2;     // the handler routes DECLINE_ALL on its own window first
+const UINT DECLINE_ALL = WM_APP + 3;
+
+// A map in the member form of the handled flag, as the program's classes write it.
+class CHandledFlagControl : public CControlWindow {
+public:
+    BOOL RouteMessage(HWND, UINT msg, WPARAM, LPARAM, LRESULT& result, DWORD mapId) override
+    {
+        if (mapId != 0)
+            return FALSE;
+        CKeepHandled keep(handled);
+        if (msg == DECLINE || msg == DECLINE_ALL) {
+            handled = TRUE;
+            result = Decline();
+            if (handled)
+                return TRUE;
+        }
+        if (msg == DECLINE) {
+            handled = TRUE;
+            result = 2;
+            if (handled)
+                return TRUE;
+        }
+        if (msg == NEST) {
+            handled = TRUE;
+            result = SendMessageA(hwnd, DECLINE_ALL, 0, 0);
+            if (handled)
+                return TRUE;
+        }
+        return FALSE;
+    }
+
+    LRESULT Decline()
+    {
+        handled = FALSE;
+        return 1;
+    }
+
+    BOOL handled = TRUE;
+};
+
+}  // namespace
+
+TEST(ControlWindow, HandlerThatClearsTheFlagLetsTheSearchGoOnAndNestedRoutingKeepsIt)
+{
+    seenByClass.clear();
+    HWND window = CreateWindowOfClass("TrellwickHandledProbe", ClassProc);
+    ASSERT_TRUE(window);
+    CHandledFlagControl control;
+    ASSERT_TRUE(control.AttachBySubclass(window));
+
+    EXPECT_EQ(2, SendMessageA(window, DECLINE, 0, 0));  // the next entry answered
+    EXPECT_TRUE(seenByClass.empty());
+    // Nothing answers: on to the previous procedure.
+    EXPECT_EQ(1000 + (DECLINE_ALL - WM_USER), SendMessageA(window, DECLINE_ALL, 0, 0));
+    // The inner routing cleared its own flag, not the one of the handler that started it.
+    seenByClass.clear();
+    EXPECT_EQ(1000 + (DECLINE_ALL - WM_USER), SendMessageA(window, NEST, 0, 0));
+    ASSERT_EQ(1u, seenByClass.size());
+    EXPECT_EQ(DECLINE_ALL, seenByClass[0].msg);
+    EXPECT_EQ(TRUE, control.handled);
+    DestroyWindow(window);
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <string.h>
+
 #include <string>
 
 #include "app/AppState.h"
@@ -101,6 +103,73 @@ TEST_F(DemoDialogTest, CarriesTheBigAndTheSmallIcon)
     HICON small = reinterpret_cast<HICON>(SendMessageA(dialog.hwnd, WM_GETICON, ICON_SMALL, 0));
     EXPECT_EQ(GetSystemMetrics(SM_CXICON), IconWidth(big));
     EXPECT_EQ(GetSystemMetrics(SM_CXSMICON), IconWidth(small));
+}
+
+TEST_F(DemoDialogTest, GrownDialogIsRepaintedWithinTheLayoutPass)
+{
+    ShowWindow(dialog.hwnd, SW_SHOWNOACTIVATE);
+    UpdateWindow(dialog.hwnd);
+    RECT frame;
+    GetWindowRect(dialog.hwnd, &frame);
+    SetWindowPos(dialog.hwnd, NULL, 0, 0, frame.right - frame.left + 70, frame.bottom - frame.top + 50,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // No paint message has been dispatched: what is painted, the pass painted.
+    EXPECT_FALSE(GetUpdateRect(dialog.hwnd, NULL, FALSE));
+    for (HWND child = GetWindow(dialog.hwnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        EXPECT_FALSE(GetUpdateRect(child, NULL, FALSE)) << "control " << GetDlgCtrlID(child);
+}
+
+namespace {
+
+// What the message box showed; the hook answers it as soon as it is active.
+struct ShownMessageBox {
+    std::string caption;
+    std::string text;
+    HICON icon;
+};
+ShownMessageBox shownBox;
+HWND boxOwner;  // its own activations are not the message box's
+
+LRESULT CALLBACK AnswerMessageBox(int code, WPARAM wParam, LPARAM lParam)
+{
+    HWND box = reinterpret_cast<HWND>(wParam);
+    char className[16] = "";
+    if (code == HCBT_ACTIVATE && box != boxOwner && GetClassNameA(box, className, sizeof(className)) &&
+        strcmp(className, "#32770") == 0) {
+        char text[128] = "";
+        GetWindowTextA(box, text, sizeof(text));
+        shownBox.caption = text;
+        for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+            GetClassNameA(child, className, sizeof(className));
+            if (lstrcmpiA(className, "Static") != 0)
+                continue;
+            if ((GetWindowLongA(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) {
+                shownBox.icon = reinterpret_cast<HICON>(SendMessageA(child, STM_GETICON, 0, 0));
+            } else if (GetWindowTextA(child, text, sizeof(text)) > 0) {
+                shownBox.text = text;
+            }
+        }
+        PostMessageA(box, WM_COMMAND, IDOK, 0);
+    }
+    return CallNextHookEx(NULL, code, wParam, lParam);
+}
+
+}  // namespace
+
+TEST_F(DemoDialogTest, OutOfRangeWarningCarriesTheWarningIcon)
+{
+    shownBox = ShownMessageBox();
+    boxOwner = dialog.hwnd;
+    HHOOK hook = SetWindowsHookExA(WH_CBT, AnswerMessageBox, NULL, GetCurrentThreadId());
+    ASSERT_TRUE(hook);
+    SetWindowTextA(Season(), "9");
+    EXPECT_FALSE(dialog.ExchangeData(true, -1));
+    UnhookWindowsHookEx(hook);
+
+    EXPECT_EQ("Trellwick", shownBox.caption);
+    EXPECT_EQ("Enter a number between 1 and 7", shownBox.text);
+    EXPECT_EQ(LoadIconA(NULL, IDI_WARNING), shownBox.icon);
+    EXPECT_NE(LoadIconA(NULL, IDI_INFORMATION), shownBox.icon);
 }
 
 namespace {

@@ -75,6 +75,10 @@ TEST(DialogObject, FirstMessageBindsTheObjectThroughItsThunk)
     ASSERT_TRUE(window);
     EXPECT_EQ(window, dialog.hwnd);
     EXPECT_EQ(window, dialog.firstRoutedHwnd);
+    // The template asks for a font: the very first message, before WM_INITDIALOG,
+    // already reaches the object's map.
+    ASSERT_FALSE(dialog.messages.empty());
+    EXPECT_EQ(static_cast<UINT>(WM_SETFONT), dialog.messages.front());
     EXPECT_EQ(1234, dialog.initParam);
     EXPECT_EQ(dialog.thunk.Code(), reinterpret_cast<void*>(DialogProcedureOf(window)));
     EXPECT_EQ(nullptr, appState.handoffHead);

@@ -17,6 +17,10 @@ public:
 private:
     static void* Realloc(void* block, size_t bytes)
     {
+        if (bytes == 0) {
+            free(block);
+            return 0;
+        }
         if (remaining-- > 0)
             return realloc(block, bytes);
         return 0;

@@ -7,9 +7,11 @@
 #include <windows.h>
 
 #include <string>
+#include <type_traits>
 
 #include "framework/FmtString.h"
 #include "framework/Memory.h"
+#include "tests/FailingAllocator.h"
 
 namespace {
 
@@ -50,20 +52,17 @@ std::string Formatted(const char* format, ...)
     return done ? std::string(text.Text()) : std::string("<failed>");
 }
 
-void* FailRealloc(void*, size_t)
-{
-    return 0;
-}
+// Every allocation fails while it lives.
+typedef CFailingAllocator CNoMemory;
 
-// Makes every allocation fail while it lives.
-class CNoMemory {
+// Strings of the program never share a block; the sharing paths are reached
+// by a copy only a derived class may make.
+class CSharedFmtString : public CFmtString {
 public:
-    CNoMemory() : previous(SetReallocFunction(FailRealloc)) {}
-    ~CNoMemory() { SetReallocFunction(previous); }
-
-private:
-    ReallocFunction previous;
+    explicit CSharedFmtString(const CFmtString& other) : CFmtString(other) {}
 };
+
+static_assert(!std::is_copy_constructible<CFmtString>::value, "the program cannot copy a CFmtString");
 
 const char* const nullText = 0;
 const wchar_t* const nullWide = 0;
@@ -225,7 +224,7 @@ TEST(FmtString, EmptyFormatStaysOnTheSharedEmptyBlock)
     EXPECT_TRUE(text.IsSharedEmpty());
     EXPECT_EQ(-1, text.RefCount());
 
-    CFmtString copy(text);
+    CSharedFmtString copy(text);
     EXPECT_TRUE(copy.IsSharedEmpty());
     EXPECT_EQ(-1, text.RefCount());
 }
@@ -278,7 +277,7 @@ TEST(FmtString, ReserveWritableWithoutMemoryReturnsNullAndKeepsTheText)
     CFmtString text;
     ASSERT_TRUE(text.Printf("abc"));
     const char* block = text.Text();
-    CFmtString copy(text);
+    CSharedFmtString copy(text);
     CNoMemory noMemory;
     EXPECT_EQ(0, text.ReserveWritable(10));
     EXPECT_EQ(0, copy.ReserveWritable(0));  // shared, so it must copy
@@ -305,7 +304,7 @@ TEST(FmtString, ReserveWritableCopiesWhenSharedOrShort)
     EXPECT_EQ(10, text.Capacity());
     EXPECT_EQ(1, text.RefCount());
 
-    CFmtString copy(text);
+    CSharedFmtString copy(text);
     EXPECT_EQ(text.Text(), copy.Text());
     EXPECT_EQ(2, text.RefCount());
     char* own = copy.ReserveWritable(0);
@@ -321,7 +320,7 @@ TEST(FmtString, PrintfOnASharedBlockLeavesTheOtherString)
 {
     CFmtString text;
     ASSERT_TRUE(text.Printf("first"));
-    CFmtString copy(text);
+    CSharedFmtString copy(text);
     ASSERT_TRUE(copy.Printf("second"));
     EXPECT_STREQ("first", text.Text());
     EXPECT_STREQ("second", copy.Text());
@@ -337,7 +336,7 @@ TEST(FmtString, UnshareCopiesOnlyASharedBlock)
     text.Unshare();
     EXPECT_EQ(block, text.Text());
 
-    CFmtString copy(text);
+    CSharedFmtString copy(text);
     copy.Unshare();
     EXPECT_NE(block, copy.Text());
     EXPECT_STREQ("abc", copy.Text());
@@ -347,7 +346,7 @@ TEST(FmtString, UnshareCopiesOnlyASharedBlock)
     EXPECT_EQ(1, copy.RefCount());
 
     // Without memory the unshared string is left empty; the other keeps the text.
-    CFmtString third(text);
+    CSharedFmtString third(text);
     {
         CNoMemory noMemory;
         third.Unshare();
@@ -366,7 +365,7 @@ TEST(FmtString, CommitLengthMeasuresOrCuts)
     text.CommitLength(-1);
     EXPECT_EQ(5, text.Length());
 
-    CFmtString copy(text);
+    CSharedFmtString copy(text);
     copy.CommitLength(2);
     EXPECT_STREQ("he", copy.Text());
     EXPECT_EQ(2, copy.Length());
@@ -379,12 +378,12 @@ TEST(FmtString, ReleasingASharedBlockLowersItsCount)
     CFmtString text;
     ASSERT_TRUE(text.Printf("abc"));
     {
-        CFmtString copy(text);
+        CSharedFmtString copy(text);
         EXPECT_EQ(2, text.RefCount());
     }
     EXPECT_EQ(1, text.RefCount());
 
-    CFmtString copy(text);
+    CSharedFmtString copy(text);
     copy.ResetToEmpty();
     EXPECT_TRUE(copy.IsSharedEmpty());
     EXPECT_EQ(1, text.RefCount());

@@ -90,6 +90,9 @@ const LayoutEntry CLayoutDialog<IDD_LAYOUT>::layoutMap[] = {
     {340, SX | SY},
     {341, SX | SY},
     GROUP_CLOSE,
+    GROUP_OPEN,  // H: a shifted group of one
+    {345, HX | HY},
+    GROUP_CLOSE,
     MAP_END,
 };
 
@@ -338,6 +341,7 @@ const Placement layoutPlacements[] = {
     {337, HY, 4, NO_NEIGHBOUR},
     {340, SX | SY, 5, NO_NEIGHBOUR},  // both stretch across but overlap: no vertical test either
     {341, SX | SY, 5, NO_NEIGHBOUR},
+    {345, HX | HY, 0, NO_NEIGHBOUR},  // a group of one moves as its member alone
 };
 
 const int layoutPlacementCount = sizeof(layoutPlacements) / sizeof(layoutPlacements[0]);
@@ -373,7 +377,7 @@ TEST(LayoutResizer, InitLayoutAddsStyleAndPutsGripInTheCorner)
         {GRIP_CONTROL_ID, 0x401C}, {310, SX}, {311, HX}, {312, SY}, {313, HY}, {314, SX | HX}, {315, SX | SY | RD},
         {320, SX | OPEN | 3 << 16}, {321, SX}, {322, HX}, {325, SY | OPEN | 2 << 16}, {326, SY},
         {330, SX | SY | OPEN | 1 << 16}, {335, SX | SY | OPEN | 3 << 16}, {336, SY}, {337, HY},
-        {340, SX | SY | OPEN | 2 << 16}, {341, SX | SY},
+        {340, SX | SY | OPEN | 2 << 16}, {341, SX | SY}, {345, HX | HY | OPEN | 1 << 16},
     };
     const int count = sizeof(expected) / sizeof(expected[0]);
     ASSERT_EQ(count, dialog.items.Count());
@@ -405,6 +409,35 @@ TEST(LayoutResizer, ControlsFollowTheFormulasAtEverySizeAndBack)
                   ChildRect(window, 336).top - ChildRect(window, 335).bottom);
     }
     check.ExpectAllAtStoredPlaces();
+}
+
+TEST(LayoutResizer, PlaceItemPutsANeighbourEdgeOnTheAxisItWasFoundOn)
+{
+    CLayoutDialog<IDD_LAYOUT> dialog;
+    HWND window = dialog.CreateModeless(NULL, 0);
+    ASSERT_NE(nullptr, window);
+    CLayoutCheck check(window, layoutPlacements, layoutPlacementCount);
+    check.ResizeAndCheck(40, 30);
+    const RECT laidOut = ChildRect(window, 335);
+
+    // Group D: 335 stretches both ways above 336, which stretches only down,
+    // so the gap between them is kept on the y axis.
+    int first = 0;
+    while (dialog.items[first].id != 335)
+        ++first;
+    const LayoutItem& member = dialog.items[first];
+    const LayoutItem& next = dialog.items[first + 1];
+    LayoutNeighbour neighbour = dialog.FindNeighbour(member, next);
+    EXPECT_EQ(NEIGHBOUR_Y, neighbour.axis);
+    EXPECT_EQ(next.rect.top, neighbour.edge);
+
+    RECT groupRect = member.rect;
+    UnionRect(&groupRect, &groupRect, &next.rect);
+    UnionRect(&groupRect, &groupRect, &dialog.items[first + 2].rect);
+    SetWindowPos(GetDlgItem(window, 335), NULL, 0, 0, 5, 5, SWP_NOZORDER);
+    SIZE client = ClientSize(window);
+    EXPECT_TRUE(dialog.PlaceItem(client.cx, client.cy, groupRect, member, true, neighbour));
+    EXPECT_EQ(Text(laidOut), Text(ChildRect(window, 335)));
 }
 
 TEST(LayoutResizer, FlatGroupAxisMovesLikeAnUngroupedControl)

@@ -102,6 +102,66 @@ TEST_F(MainDialog, GripResizesButNeverBelowTheStartSize)
     EXPECT_EQ(startFrame.bottom - startFrame.top, frame.bottom - frame.top);
 }
 
+namespace {
+
+// Each control of the main dialog and how it follows the dialog's size:
+// its right edge, its left edge and its bottom edge, each with the growth or not.
+struct LayoutRow {
+    int id;
+    bool rightFollows, leftFollows, bottomFollows;
+};
+
+const LayoutRow mainLayout[] = {
+    {IDOK, true, true, false},
+    {IDCANCEL, true, true, false},
+    {IDC_MORE_LINKS, true, true, false},
+    {IDC_FIXED_TREE, true, false, false},
+    {IDC_LINK, true, true, false},
+    {IDC_CHECK_LIST, true, false, false},
+    {IDC_SEASON_LABEL, true, true, false},
+    {IDC_SEASON, true, true, false},
+    {IDC_WRAPPER_TREE, true, false, true},
+    {IDC_PICTURE_BUTTON, false, false, false},  // not in the map: never moves
+    {IDC_BITMAP_BUTTON, false, false, false},
+};
+
+RECT ClientRectOf(HWND dialog, int id)
+{
+    RECT r = {};
+    GetWindowRect(GetDlgItem(dialog, id), &r);
+    MapWindowPoints(NULL, dialog, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+}  // namespace
+
+TEST_F(MainDialog, GripDragMovesEveryControlAsItsLayoutRowSays)
+{
+    RECT before[sizeof(mainLayout) / sizeof(mainLayout[0])];
+    for (size_t i = 0; i < sizeof(mainLayout) / sizeof(mainLayout[0]); ++i)
+        before[i] = ClientRectOf(dialog, mainLayout[i].id);
+    RECT clientBefore, clientAfter;
+    GetClientRect(dialog, &clientBefore);
+
+    POINT gripPoint = CentreOf(GetDlgItem(dialog, 0xE801));
+    POINT larger = {gripPoint.x + 90, gripPoint.y + 70};
+    ASSERT_TRUE(DragFrame(dialog, gripPoint, larger));
+    GetClientRect(dialog, &clientAfter);
+    const LONG dX = clientAfter.right - clientBefore.right, dY = clientAfter.bottom - clientBefore.bottom;
+    ASSERT_GT(dX, 80);
+    ASSERT_GT(dY, 60);
+
+    for (size_t i = 0; i < sizeof(mainLayout) / sizeof(mainLayout[0]); ++i) {
+        const LayoutRow& row = mainLayout[i];
+        SCOPED_TRACE(::testing::Message() << "control " << row.id);
+        const RECT after = ClientRectOf(dialog, row.id);
+        EXPECT_EQ(before[i].left + (row.leftFollows ? dX : 0), after.left);
+        EXPECT_EQ(before[i].right + (row.rightFollows ? dX : 0), after.right);
+        EXPECT_EQ(before[i].top, after.top);
+        EXPECT_EQ(before[i].bottom + (row.bottomFollows ? dY : 0), after.bottom);
+    }
+}
+
 TEST_P(SeasonOnOk, EndsTheProgramOnlyForOneToSeven)
 {
     TypeSeason(GetParam().typed);

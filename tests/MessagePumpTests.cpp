@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <stddef.h>
+#include <string.h>
+
 #include <functional>
 #include <vector>
 
@@ -186,4 +189,32 @@ TEST(MessagePump, IdleTaskAddedDuringAPassRunsInThatPass)
     EXPECT_EQ(4, pump.Run());
     EXPECT_EQ(1, first.ticks);
     EXPECT_EQ(1, added.ticks);
+}
+
+namespace {
+
+// The slot of a virtual function in its class's table, read from the Itanium
+// C++ ABI's form of a pointer to it: one plus the slot's byte offset.
+template <class TMember>
+long long VirtualSlot(TMember member)
+{
+    struct {
+        ptrdiff_t pointer;
+        ptrdiff_t adjustment;
+    } raw;
+    static_assert(sizeof(member) == sizeof(raw), "a pointer to member function of the Itanium ABI");
+    memcpy(&raw, &member, sizeof(raw));
+    return (raw.pointer - 1) / static_cast<long long>(sizeof(void*));
+}
+
+}  // namespace
+
+TEST(MessagePump, RunFiltersAndRunIdleTasksHoldTheFirstTwoVirtualSlots)
+{
+#if defined(__GNUC__) || defined(__clang__)
+    EXPECT_EQ(0, VirtualSlot(&CMessagePump::RunFilters));
+    EXPECT_EQ(1, VirtualSlot(&CMessagePump::RunIdleTasks));
+#else
+    GTEST_SKIP() << "pointers to virtual functions name no slot with this compiler";
+#endif
 }

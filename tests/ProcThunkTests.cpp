@@ -3,7 +3,7 @@
 
 #include "framework/ProcThunk.h"
 
-TEST(ProcThunk, EncodesStoreOfObjectAndRelativeJump)
+TEST(ProcThunk, EncodesStoreOfObjectAndRelativeJumpForX86)
 {
     struct Case {
         DWORD thunk, procedure;
@@ -20,6 +20,19 @@ TEST(ProcThunk, EncodesStoreOfObjectAndRelativeJump)
     }
 }
 
+TEST(ProcThunk, EncodesLoadOfObjectIntoRcxAndAbsoluteJumpForX64)
+{
+    const unsigned char expected[CProcThunk::x64CodeSize] = {
+        0x48, 0xB9, 0x88, 0x77, 0x66, 0x55, 0x44, 0x33, 0x22, 0x11,  // mov rcx, object
+        0x48, 0xB8, 0x08, 0x07, 0x06, 0x05, 0x04, 0x03, 0x02, 0x01,  // mov rax, procedure
+        0xFF, 0xE0,                                                  // jmp rax
+    };
+    unsigned char bytes[CProcThunk::x64CodeSize] = {};
+    CProcThunk::EncodeX64(bytes, 0x0102030405060708ull, 0x1122334455667788ull);
+    for (int i = 0; i < CProcThunk::x64CodeSize; ++i)
+        EXPECT_EQ(expected[i], bytes[i]) << "byte " << i;
+}
+
 namespace {
 
 struct Received {
@@ -27,36 +40,46 @@ struct Received {
     UINT msg;
     WPARAM wParam;
     LPARAM lParam;
+    INT_PTR onStack;
 };
 Received received;
 
-LRESULT CALLBACK RecordingProcedure(void* object, UINT msg, WPARAM wParam, LPARAM lParam)
+// Four arguments travel in registers on x64; the fifth is the first on the stack there.
+LRESULT CALLBACK RecordingProcedure(void* object, UINT msg, WPARAM wParam, LPARAM lParam, INT_PTR onStack)
 {
     received.object = object;
     received.msg = msg;
     received.wParam = wParam;
     received.lParam = lParam;
+    received.onStack = onStack;
     return 0x1234;
 }
 
+typedef LRESULT(CALLBACK* FiveArgumentProc)(HWND, UINT, WPARAM, LPARAM, INT_PTR);
+
 }  // namespace
 
-TEST(ProcThunk, WrittenCodeRunsAndHandsOverTheObject)
+TEST(ProcThunk, WrittenCodeRunsAndHandsOverTheObjectWithEveryOtherArgumentIntact)
 {
     CProcThunk thunk;
     ASSERT_TRUE(thunk.IsAllocated());
     int object = 0;
     thunk.Write(reinterpret_cast<const void*>(RecordingProcedure), &object);
 
-    WNDPROC asProcedure = reinterpret_cast<WNDPROC>(thunk.Code());
+    FiveArgumentProc asProcedure = reinterpret_cast<FiveArgumentProc>(thunk.Code());
     HWND fakeWindow = reinterpret_cast<HWND>(0x5678);
-    LRESULT result = asProcedure(fakeWindow, WM_USER + 5, 0xAAAA, 0x55555555);
+    // Values that fill each register or stack slot, so that a clobbered half shows.
+    const WPARAM wParam = static_cast<WPARAM>(0xA5A5A5A5C3C3C3C3ull);
+    const LPARAM lParam = static_cast<LPARAM>(0x5A5A5A5A3C3C3C3Cull);
+    const INT_PTR onStack = static_cast<INT_PTR>(0x0F0F0F0FF0F0F0F0ull);
+    LRESULT result = asProcedure(fakeWindow, 0xFEDCBA98, wParam, lParam, onStack);
 
     EXPECT_EQ(0x1234, result);
     EXPECT_EQ(&object, received.object);
-    EXPECT_EQ(static_cast<UINT>(WM_USER + 5), received.msg);
-    EXPECT_EQ(static_cast<WPARAM>(0xAAAA), received.wParam);
-    EXPECT_EQ(static_cast<LPARAM>(0x55555555), received.lParam);
+    EXPECT_EQ(0xFEDCBA98u, received.msg);
+    EXPECT_EQ(wParam, received.wParam);
+    EXPECT_EQ(lParam, received.lParam);
+    EXPECT_EQ(onStack, received.onStack);
 }
 
 TEST(ProcThunk, EachObjectOwnsItsOwnBlock)

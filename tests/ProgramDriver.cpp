@@ -67,7 +67,7 @@ CProgram::~CProgram()
     }
 }
 
-bool CProgram::Start()
+bool CProgram::Start(int showCommand)
 {
     char path[MAX_PATH];
     DWORD length = GetModuleFileNameA(NULL, path, MAX_PATH);
@@ -77,6 +77,10 @@ bool CProgram::Start()
     strcpy(slash + 1, "Trellwick.exe");
     STARTUPINFOA startup = {};
     startup.cb = sizeof(startup);
+    if (showCommand >= 0) {
+        startup.dwFlags = STARTF_USESHOWWINDOW;
+        startup.wShowWindow = static_cast<WORD>(showCommand);
+    }
     return CreateProcessA(path, NULL, NULL, NULL, FALSE, 0, NULL, NULL, &startup, &process) != FALSE;
 }
 

@@ -11,7 +11,8 @@ public:
     CProgram();
     ~CProgram();  // ends the program if it still runs
 
-    bool Start();
+    // With a show state, the program is started with STARTF_USESHOWWINDOW and it.
+    bool Start(int showCommand = -1);
     // The visible main dialog once it is the foreground window, or null.
     HWND WaitForMainDialog(DWORD timeoutMs = 15000);
     // The exit code, or -1 when the program did not end in time.

@@ -63,3 +63,14 @@ TEST_P(ProgramEnds, WithTheExitCodeOfTheGesture)
 
 INSTANTIATE_TEST_SUITE_P(Gestures, ProgramEnds, ::testing::ValuesIn(endCases),
                          [](const ::testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
+
+TEST(Program, MainDialogTakesTheShowStateItIsStartedWith)
+{
+    CProgram program;
+    ASSERT_TRUE(program.Start(SW_SHOWMINNOACTIVE));
+    HWND dialog = program.WaitForOtherWindow("Trellwick", NULL, 15000);
+    ASSERT_TRUE(dialog) << "the main dialog did not show";
+    EXPECT_TRUE(IsIconic(dialog));
+    PostMessageA(dialog, WM_CLOSE, 0, 0);
+    EXPECT_EQ(2, program.WaitForExit());
+}

@@ -11,13 +11,14 @@ namespace {
 // The resources are read from the built program itself, as the loader sees them.
 class ProgramResources : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
+    static std::string ProgramPath()
     {
         char path[MAX_PATH];
         GetModuleFileNameA(NULL, path, MAX_PATH);
         strcpy(strrchr(path, '\\') + 1, "Trellwick.exe");
-        module = LoadLibraryExA(path, NULL, LOAD_LIBRARY_AS_DATAFILE);
+        return path;
     }
+    static void SetUpTestSuite() { module = LoadLibraryExA(ProgramPath().c_str(), NULL, LOAD_LIBRARY_AS_DATAFILE); }
     static void TearDownTestSuite() { FreeLibrary(module); }
 
     static const BYTE* Find(LPCSTR type, LPCSTR name, WORD language, DWORD* size)
@@ -146,6 +147,40 @@ TEST_F(ProgramResources, ManifestAsksForCommonControlsSix)
     EXPECT_NE(std::string::npos, manifest.find("publicKeyToken=\"6595b64144ccf1df\""));
 }
 
+TEST_F(ProgramResources, MachineTypeAndManifestFitTheProcessorOfTheBuild)
+{
+#ifdef _WIN64
+    const WORD expectedMachine = IMAGE_FILE_MACHINE_AMD64;  // 0x8664
+    const std::string architecture = "processorArchitecture=\"amd64\"";
+#else
+    const WORD expectedMachine = IMAGE_FILE_MACHINE_I386;  // 0x014C
+    const std::string architecture = "processorArchitecture=\"x86\"";
+#endif
+    HANDLE file = CreateFileA(ProgramPath().c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
+    ASSERT_NE(INVALID_HANDLE_VALUE, file);
+    std::vector<BYTE> headers(4096);
+    DWORD read = 0;
+    ReadFile(file, headers.data(), static_cast<DWORD>(headers.size()), &read, NULL);
+    CloseHandle(file);
+    ASSERT_EQ(headers.size(), read);
+    const IMAGE_DOS_HEADER* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(headers.data());
+    ASSERT_EQ(IMAGE_DOS_SIGNATURE, dos->e_magic);
+    ASSERT_LT(static_cast<size_t>(dos->e_lfanew) + sizeof(DWORD) + sizeof(IMAGE_FILE_HEADER), headers.size());
+    EXPECT_EQ(static_cast<DWORD>(IMAGE_NT_SIGNATURE), *reinterpret_cast<const DWORD*>(&headers[dos->e_lfanew]));
+    const IMAGE_FILE_HEADER* pe = reinterpret_cast<const IMAGE_FILE_HEADER*>(&headers[dos->e_lfanew + sizeof(DWORD)]);
+    EXPECT_EQ(expectedMachine, pe->Machine);
+
+    DWORD size = 0;
+    const BYTE* data = Find(MAKEINTRESOURCEA(24), MAKEINTRESOURCEA(1), MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), &size);
+    ASSERT_TRUE(data);
+    const std::string manifest(reinterpret_cast<const char*>(data), size);
+    // The program's own identity and its common-controls dependency both name it.
+    size_t first = manifest.find(architecture);
+    ASSERT_NE(std::string::npos, first);
+    EXPECT_NE(std::string::npos, manifest.find(architecture, first + 1));
+    EXPECT_EQ(std::string::npos, manifest.find("processorArchitecture=", manifest.find(architecture, first + 1) + 1));
+}
+
 TEST_F(ProgramResources, IconGroupHoldsLargeAndSmallSixteenColourImages)
 {
     DWORD size = 0;
@@ -166,6 +201,30 @@ TEST_F(ProgramResources, IconGroupHoldsLargeAndSmallSixteenColourImages)
         reader.Dword();
         const WORD iconId = reader.Word();
         EXPECT_TRUE(FindResourceA(module, MAKEINTRESOURCEA(iconId), RT_ICON));
+    }
+}
+
+TEST_F(ProgramResources, ButtonPicturesArePalettedBitmapsOfTheirSizes)
+{
+    const struct {
+        int id;
+        LONG width, height;
+    } bitmaps[] = {{IDB_PICTURE, 80, 80}, {IDB_BITMAP_BUTTON, 324, 81}};
+    for (const auto& bitmap : bitmaps) {
+        SCOPED_TRACE(bitmap.id);
+        DWORD size = 0;
+        const BYTE* data = Find(RT_BITMAP, MAKEINTRESOURCEA(bitmap.id), MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), &size);
+        ASSERT_TRUE(data);
+        ASSERT_GE(size, sizeof(BITMAPINFOHEADER));
+        const BITMAPINFOHEADER* info = reinterpret_cast<const BITMAPINFOHEADER*>(data);
+        EXPECT_EQ(bitmap.width, info->biWidth);
+        EXPECT_EQ(bitmap.height, info->biHeight);
+        EXPECT_EQ(8, info->biBitCount);
+        EXPECT_EQ(static_cast<DWORD>(BI_RGB), info->biCompression);
+        const DWORD colours = info->biClrUsed ? info->biClrUsed : 256;
+        EXPECT_GT(colours, 16u);  // a photograph's palette, not a few flat colours
+        const DWORD stride = (bitmap.width + 3) & ~3;
+        EXPECT_EQ(info->biSize + colours * sizeof(RGBQUAD) + stride * bitmap.height, size);
     }
 }
 
