@@ -2,6 +2,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <string>
 #include <vector>
 
 #include "app/AppState.h"
@@ -49,12 +50,16 @@ protected:
         }
     }
 
-    void Record(int slot, int id, CReflectedRecorder& recorder)
+    // The recorders live as long as the fixture: the controls' last messages
+    // pass through them when TearDown destroys the dialog.
+    CReflectedRecorder& Record(int slot, int id)
     {
+        CReflectedRecorder& recorder = recorderSlots[slot];
         recorders[slot] = &recorder;
         recorded[slot] = GetDlgItem(dialog.hwnd, id);
         recorder.next = reinterpret_cast<WNDPROC>(
             SetWindowLongPtrA(recorded[slot], GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(RecordReflected)));
+        return recorder;
     }
 
     // The dialog's answer to a notification from one of its controls, as the
@@ -66,6 +71,7 @@ protected:
         return SendMessageA(dialog.hwnd, WM_NOTIFY, id, reinterpret_cast<LPARAM>(&header));
     }
 
+    CReflectedRecorder recorderSlots[2];
     CMessagePump pump;
     CDemoDialog dialog;
 };
@@ -100,9 +106,8 @@ TEST_F(DemoDialogRouting, FixedTreeRefusesCollapseAndToggleThroughTheDialog)
 
 TEST_F(DemoDialogRouting, CustomDrawColoursTheListInTheDialogAndTheTreeInTheTree)
 {
-    CReflectedRecorder tree, list;
-    Record(0, IDC_FIXED_TREE, tree);
-    Record(1, IDC_CHECK_LIST, list);
+    CReflectedRecorder& tree = Record(0, IDC_FIXED_TREE);
+    CReflectedRecorder& list = Record(1, IDC_CHECK_LIST);
 
     NMLVCUSTOMDRAW row = {};
     row.nmcd.hdr.code = static_cast<UINT>(NM_CUSTOMDRAW);
@@ -149,10 +154,9 @@ TEST_F(DemoDialogRouting, CustomDrawColoursTheListInTheDialogAndTheTreeInTheTree
 
 TEST_F(DemoDialogRouting, CommandOfAControlWithoutAnObjectIsReflectedAndItsReplyReturned)
 {
-    CReflectedRecorder edit;
+    CReflectedRecorder& edit = Record(0, IDC_SEASON);
     edit.replies = true;
     edit.reply = 0x4321;
-    Record(0, IDC_SEASON, edit);
     HWND season = GetDlgItem(dialog.hwnd, IDC_SEASON);
 
     LRESULT result = 0;
@@ -179,4 +183,38 @@ TEST_F(DemoDialogRouting, LoadingAgainAttachesNothingNew)
     EXPECT_EQ(procedure, GetWindowLongPtrA(trees[0], GWLP_WNDPROC));
     EXPECT_EQ(static_cast<LRESULT>(CHECKLIST_EX_STYLES),
               SendMessageA(trees[1], LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0));
+}
+
+namespace {
+
+void SetRowState(HWND list, int row, UINT state, UINT mask)
+{
+    LVITEMA item = {};
+    item.state = state;
+    item.stateMask = mask;
+    SendMessageA(list, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&item));
+}
+
+std::string Checks(HWND list)
+{
+    std::string checks;
+    for (int row = 0; row < 3; ++row)
+        checks += (SendMessageA(list, LVM_GETITEMSTATE, row, LVIS_STATEIMAGEMASK) >> 12) == 2 ? 'x' : '-';
+    return checks;
+}
+
+}  // namespace
+
+TEST_F(DemoDialogRouting, CheckSpreadsFromASelectedRowOnly)
+{
+    HWND list = dialog.checkList.hwnd;
+    SetRowState(list, 0, LVIS_SELECTED, LVIS_SELECTED);
+    SetRowState(list, 2, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    dialog.checkList.SpreadCheckToSelection(0);
+    EXPECT_EQ("--x", Checks(list));  // row 0 itself is left to the list view
+    SetRowState(list, 0, 0x2000, LVIS_STATEIMAGEMASK);
+    dialog.checkList.SpreadCheckToSelection(0);
+    EXPECT_EQ("x--", Checks(list));
+    dialog.checkList.SpreadCheckToSelection(1);  // not selected
+    EXPECT_EQ("x--", Checks(list));
 }
