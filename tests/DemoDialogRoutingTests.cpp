@@ -2,6 +2,8 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <string.h>
+
 #include <string>
 #include <vector>
 
@@ -217,4 +219,56 @@ TEST_F(DemoDialogRouting, CheckSpreadsFromASelectedRowOnly)
     EXPECT_EQ("x--", Checks(list));
     dialog.checkList.SpreadCheckToSelection(1);  // not selected
     EXPECT_EQ("x--", Checks(list));
+}
+
+namespace {
+
+// Ctrl as this thread sees it (GetKeyState), for the life of the object.
+class CCtrlHeld {
+public:
+    CCtrlHeld()
+    {
+        GetKeyboardState(saved);
+        BYTE held[256];
+        memcpy(held, saved, sizeof(held));
+        held[VK_CONTROL] = held[VK_LCONTROL] = 0x80;
+        SetKeyboardState(held);
+    }
+    ~CCtrlHeld() { SetKeyboardState(saved); }
+
+private:
+    BYTE saved[256];
+};
+
+LPARAM PointOfCheckBox(HWND list, int row)
+{
+    RECT bounds = {LVIR_BOUNDS, 0, 0, 0};
+    SendMessageA(list, LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(&bounds));
+    for (int x = bounds.left; x < bounds.left + 40; ++x) {
+        LVHITTESTINFO hit = {};
+        hit.pt.x = x + 2;
+        hit.pt.y = (bounds.top + bounds.bottom) / 2;
+        if (SendMessageA(list, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)) == row && hit.flags == LVHT_ONITEMSTATEICON)
+            return MAKELPARAM(hit.pt.x, hit.pt.y);
+    }
+    return -1;
+}
+
+}  // namespace
+
+TEST_F(DemoDialogRouting, WithCtrlHeldNeitherAClickNorSpaceSpreads)
+{
+    HWND list = dialog.checkList.hwnd;
+    SetRowState(list, 0, LVIS_SELECTED, LVIS_SELECTED);
+    SetRowState(list, 2, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    const LPARAM box0 = PointOfCheckBox(list, 0);
+    ASSERT_NE(-1, box0);
+    CCtrlHeld ctrl;
+    SendMessageA(list, WM_LBUTTONDOWN, MK_LBUTTON | MK_CONTROL, box0);
+    SendMessageA(list, WM_LBUTTONUP, MK_CONTROL, box0);
+    EXPECT_EQ("x--", Checks(list)) << "the list view toggles row 0 alone";
+    SetRowState(list, 0, 0x1000, LVIS_STATEIMAGEMASK);
+    SendMessageA(list, WM_KEYDOWN, VK_SPACE, 0);  // on the focused row 2, still unchecked
+    SendMessageA(list, WM_KEYUP, VK_SPACE, 0);
+    EXPECT_EQ('-', Checks(list)[0]);
 }

@@ -189,3 +189,38 @@ TEST_F(ListsAndTrees, ListRowsAreRedGreenAndBlue)
         }
     }
 }
+
+TEST_F(ListsAndTrees, CheckSpreadsToTheOtherSelectedRowsUnderRealClicksAndSpace)
+{
+    HANDLE process = program.process.hProcess;
+    Click(CentreOfRect(ListItemRect(process, checkList, 1, LVIR_LABEL)));  // the list takes the focus
+    // Wine's X11 driver takes the Ctrl state of a click from the X server, which
+    // never saw a Ctrl press sent with SendInput: the rows are selected by message.
+    SetListItemState(process, checkList, 1, 0, LVIS_SELECTED);
+    SetListItemState(process, checkList, 0, LVIS_SELECTED, LVIS_SELECTED);
+    SetListItemState(process, checkList, 2, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    const POINT box0 = ListItemCheckBox(process, checkList, 0), box1 = ListItemCheckBox(process, checkList, 1);
+    ASSERT_NE(-1, box0.x);
+    ASSERT_NE(-1, box1.x);
+    auto checks = [&]() {
+        Sleep(300);
+        std::string marks;
+        for (int row = 0; row < 3; ++row)
+            marks += IsListItemChecked(checkList, row) ? 'x' : '-';
+        return marks;
+    };
+    const DWORD apart = GetDoubleClickTime() + 100;  // single clicks, never a double click
+
+    Click(box0);
+    EXPECT_EQ("x-x", checks()) << "the selected row 2 follows row 0";
+    Sleep(apart);
+    Click(box0);
+    EXPECT_EQ("---", checks());
+    Sleep(apart);
+    Click(box1);
+    EXPECT_EQ("-x-", checks()) << "an unselected row toggles alone";
+    ASSERT_TRUE(IsListItemSelected(checkList, 0) && IsListItemSelected(checkList, 2));
+    PressKey(VK_SPACE);  // on the focused row 2
+    EXPECT_EQ("xxx", checks());
+}
+

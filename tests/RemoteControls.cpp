@@ -125,28 +125,45 @@ RECT ListItemRect(HANDLE process, HWND list, int index, int part)
 
 POINT ListItemCheckBox(HANDLE process, HWND list, int index)
 {
+    // The middle of the box: Wine may take a press a pixel from where it was made.
     RECT bounds = ListItemRect(process, list, index, LVIR_BOUNDS);
+    const int y = (bounds.top + bounds.bottom) / 2;
     CRemoteBlock block(process, sizeof(LVHITTESTINFO));
+    int first = -1, last = -1;
     for (int x = bounds.left; x < bounds.left + 40; ++x) {
         LVHITTESTINFO hit = {};
-        hit.pt.x = x + 3;  // a little into the box
-        hit.pt.y = (bounds.top + bounds.bottom) / 2;
+        hit.pt.x = x;
+        hit.pt.y = y;
         ScreenToClient(list, &hit.pt);
         block.Write(&hit, sizeof(hit));
         SendMessageA(list, LVM_HITTEST, 0, block.Address());
         block.Read(&hit, sizeof(hit));
         if (hit.flags == LVHT_ONITEMSTATEICON && hit.iItem == index) {
-            POINT point = {x + 3, (bounds.top + bounds.bottom) / 2};
-            return point;
+            if (first == -1)
+                first = x;
+            last = x;
         }
     }
-    POINT none = {-1, -1};
-    return none;
+    POINT point = {-1, -1};
+    if (first != -1) {
+        point.x = (first + last) / 2;
+        point.y = y;
+    }
+    return point;
 }
 
 bool IsListItemChecked(HWND list, int index)
 {
     return (SendMessageA(list, LVM_GETITEMSTATE, index, LVIS_STATEIMAGEMASK) >> 12) == 2;
+}
+
+bool SetListItemState(HANDLE process, HWND list, int index, UINT state, UINT mask)
+{
+    LVITEMA item = {};
+    item.state = state;
+    item.stateMask = mask;
+    CRemoteBlock block(process, sizeof(item));
+    return block.Write(&item, sizeof(item)) && SendMessageA(list, LVM_SETITEMSTATE, index, block.Address()) != FALSE;
 }
 
 bool IsListItemSelected(HWND list, int index)

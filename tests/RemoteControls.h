@@ -44,6 +44,8 @@ RECT ListItemRect(HANDLE process, HWND list, int index, int part);  // LVIR_...,
 // The screen point of the item's check box, found by hit tests along its row.
 POINT ListItemCheckBox(HANDLE process, HWND list, int index);
 bool IsListItemChecked(HWND list, int index);
+// LVM_SETITEMSTATE with the state bits of the mask.
+bool SetListItemState(HANDLE process, HWND list, int index, UINT state, UINT mask);
 bool IsListItemSelected(HWND list, int index);
 
 // How many pixels of the screen rectangle show exactly the colour.
