@@ -38,29 +38,19 @@ BOOL CDemoDialog::RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
     if (mapId != 0)
         return FALSE;
     CKeepHandled keep(handled);
-    if (msg == WM_INITDIALOG) {
-        handled = TRUE;
-        result = HandleInitDialog(wParam, lParam);
-        if (handled)
-            return TRUE;
-    }
-    if (IsCommand(msg, wParam, IDOK)) {
-        handled = TRUE;
-        HandleOk(HIWORD(wParam), LOWORD(wParam), reinterpret_cast<HWND>(lParam));
-        result = 0;
-        if (handled)
-            return TRUE;
-    }
-    if (IsCommand(msg, wParam, IDCANCEL)) {
-        handled = TRUE;
-        HandleCancel(HIWORD(wParam), LOWORD(wParam), reinterpret_cast<HWND>(lParam));
-        result = 0;
-        if (handled)
-            return TRUE;
-    }
+    if (msg == WM_INITDIALOG && RunHandler(this, result, &CDemoDialog::HandleInitDialog, wParam, lParam))
+        return TRUE;
+    if (IsCommand(msg, wParam, IDOK) && RunCommandHandler(this, result, &CDemoDialog::HandleOk, wParam, lParam))
+        return TRUE;
+    if (IsCommand(msg, wParam, IDCANCEL) && RunCommandHandler(this, result, &CDemoDialog::HandleCancel, wParam, lParam))
+        return TRUE;
+    if (CCustomDrawHook<CDemoDialog>::RouteMessage(hwnd, msg, wParam, lParam, result, 0))
+        return TRUE;
     if (CLayoutResizer<CDemoDialog>::RouteMessage(hwnd, msg, wParam, lParam, result, 0))
         return TRUE;
-    return FALSE;
+    BOOL reflected = TRUE;
+    result = ReflectChildNotify(msg, wParam, lParam, reflected);
+    return reflected;
 }
 
 BOOL CDemoDialog::HandleInitDialog(WPARAM, LPARAM)
@@ -76,9 +66,11 @@ BOOL CDemoDialog::HandleInitDialog(WPARAM, LPARAM)
         pump->AddIdleTask(this);
     }
     ExchangeData(false, -1);
-
+    FillFixedTree();
     char target[LINK_TARGET_SIZE];
     link.SetLinkTarget(ReadLinkTarget(target));
+    FillCheckList();
+    FillWrapperTree();
     return TRUE;
 }
 
@@ -111,12 +103,23 @@ void CDemoDialog::CloseAndQuit(int code)
 
 bool CDemoDialog::ExchangeData(bool save, int controlId)
 {
-    // The entries of the controls that are attached here come with those controls.
+    if (controlId == -1 || controlId == IDC_FIXED_TREE) {
+        if (!save && !fixedTree.hwnd)
+            fixedTree.AttachBySubclass(GetDlgItem(hwnd, IDC_FIXED_TREE));
+    }
     if (controlId == -1 || controlId == IDC_LINK)
         AttachLinkLabel(hwnd, IDC_LINK, link, save);
+    if (controlId == -1 || controlId == IDC_CHECK_LIST) {
+        if (!save && !checkList.hwnd)
+            checkList.AttachBySubclass(GetDlgItem(hwnd, IDC_CHECK_LIST));
+    }
     if (controlId == -1 || controlId == IDC_SEASON) {
         if (!ExchangeInt(IDC_SEASON, season, true, save, true, 1, 7))
             return false;
+    }
+    if (controlId == -1 || controlId == IDC_WRAPPER_TREE) {
+        if (!save && !wrapperTree.hwnd)
+            wrapperTree.AttachBySubclass(GetDlgItem(hwnd, IDC_WRAPPER_TREE));
     }
     return true;
 }
@@ -127,4 +130,81 @@ void CDemoDialog::ReportInvalidValue(UINT controlId, bool, const ValidationFailu
     text.Printf("Enter a number between %d and %d", failure.minimum, failure.maximum);
     MessageBoxA(hwnd, text.Text(), "Trellwick", MB_ICONWARNING);
     SendMessageA(hwnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(hwnd, controlId)), TRUE);
+}
+
+DWORD CDemoDialog::HandlePrePaint(int, NMCUSTOMDRAW* record)
+{
+    if (record->hdr.idFrom != IDC_CHECK_LIST) {
+        handled = FALSE;
+        return 0;
+    }
+    return CDRF_NOTIFYITEMDRAW;
+}
+
+DWORD CDemoDialog::HandleItemPrePaint(int, NMCUSTOMDRAW* record)
+{
+    if (record->hdr.idFrom != IDC_CHECK_LIST) {
+        handled = FALSE;
+        return 0;
+    }
+    // By position, not by text or data.
+    static const COLORREF rowColours[] = {0x0000FF, 0x00FF00, 0xFF0000};
+    if (record->dwItemSpec < sizeof(rowColours) / sizeof(rowColours[0]))
+        reinterpret_cast<NMLVCUSTOMDRAW*>(record)->clrText = rowColours[record->dwItemSpec];
+    return CDRF_DODEFAULT;
+}
+
+void CDemoDialog::FillFixedTree()
+{
+    CFixedTreeCtrl& tree = fixedTree;
+    HTREEITEM vannick = tree.InsertTreeItem(TVIF_TEXT, const_cast<LPSTR>("Vannick"), 0, 0, 0, 0, 0, TVI_ROOT, TVI_LAST);
+    tree.InsertTreeItem(TVIF_TEXT, const_cast<LPSTR>("Peliane"), 0, 0, 0, 0, 0, vannick, TVI_LAST);
+    HTREEITEM dursk = tree.InsertTreeItem(TVIF_TEXT, const_cast<LPSTR>("Dursk"), 0, 0, 0, 0, 0, vannick, TVI_LAST);
+    tree.InsertTreeItem(TVIF_TEXT, const_cast<LPSTR>("Quillo"), 0, 0, 0, 0, 0, dursk, TVI_LAST);
+    HTREEITEM sabrel = tree.InsertTreeItem(TVIF_TEXT, const_cast<LPSTR>("Sabrel"), 0, 0, 0, 0, 0, dursk, TVI_LAST);
+    tree.SetTreeItem(sabrel, TVIF_PARAM, NULL, 0, 0, 0, 0, 1);
+    HTREEITEM gloamers = tree.InsertTreeItem(TVIF_TEXT, const_cast<LPSTR>("Gloamers"), 0, 0, 0, 0, 0, TVI_ROOT, vannick);
+    HTREEITEM orvask = tree.InsertTreeItem(TVIF_TEXT, const_cast<LPSTR>("Orvask"), 0, 0, 0, 0, 0, gloamers, TVI_LAST);
+    HTREEITEM vorlie = tree.InsertTreeItem(TVIF_TEXT, const_cast<LPSTR>("Vorlie"), 0, 0, 0, 0, 0, orvask, TVI_LAST);
+    HTREEITEM corvane = tree.InsertTreeItem(TVIF_TEXT, const_cast<LPSTR>("Corvane"), 0, 0, 0, 0, 0, vorlie, TVI_LAST);
+    HTREEITEM zennore = tree.InsertTreeItem(TVIF_TEXT, const_cast<LPSTR>("Zennore"), 0, 0, 0, 0, 0, corvane, TVI_LAST);
+    HTREEITEM brakken = tree.InsertTreeItem(TVIF_TEXT, const_cast<LPSTR>("Brakken"), 0, 0, 0, 0, 0, zennore, TVI_LAST);
+    tree.SetTreeItem(corvane, TVIF_PARAM, NULL, 0, 0, 0, 0, 3);
+    tree.SetTreeItem(brakken, TVIF_PARAM, NULL, 0, 0, 0, 0, 3);
+    tree.SetTreeItem(orvask, TVIF_PARAM, NULL, 0, 0, 0, 0, 4);
+    tree.SetTreeItem(vorlie, TVIF_PARAM, NULL, 0, 0, 0, 0, 4);
+    tree.SetTreeItem(zennore, TVIF_PARAM, NULL, 0, 0, 0, 0, 2);
+    SendMessageA(tree.hwnd, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(vannick));
+    SendMessageA(tree.hwnd, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(dursk));
+}
+
+void CDemoDialog::FillCheckList()
+{
+    LVCOLUMNA column = {};
+    column.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
+    column.fmt = LVCFMT_LEFT;
+    column.cx = 100;
+    column.pszText = const_cast<LPSTR>("Lanternfolk");
+    column.iSubItem = 0;
+    checkList.InsertListColumn(0, column);
+    checkList.InsertListItem(LVIF_TEXT, 0, const_cast<LPSTR>("Fennimar"), 0, 0, 0, 0);
+    checkList.InsertListItem(LVIF_TEXT, 1, const_cast<LPSTR>("Quillo"), 0, 0, 0, 0);
+    checkList.InsertListItem(LVIF_TEXT, 2, const_cast<LPSTR>("Hollert"), 0, 0, 0, 0);
+    SendMessageA(checkList.hwnd, LVM_SETCOLUMNWIDTH, 0, MAKELPARAM(LVSCW_AUTOSIZE_USEHEADER, 0));
+}
+
+void CDemoDialog::FillWrapperTree()
+{
+    CTreeNodeRef first = wrapperTree.InsertNode(TVIF_TEXT, const_cast<LPSTR>("Quillo"), 0, 0, 0, 0, 0, TVI_ROOT, TVI_LAST);
+    first.AddChild(const_cast<LPSTR>("Corvane"), 0, TVI_LAST);
+    first.AddChild(const_cast<LPSTR>("Truvel"), 0, TVI_LAST);
+    first.AddChild(const_cast<LPSTR>("Dovric"), 0, TVI_LAST);
+    first.AddChild(const_cast<LPSTR>("Brakken"), 0, TVI_LAST);
+    CTreeNodeRef second =
+        wrapperTree.InsertNode(TVIF_TEXT, const_cast<LPSTR>("Fennimar"), 0, 0, 0, 0, 0, TVI_ROOT, first.item);
+    second.AddChild(const_cast<LPSTR>("Pellisant"), 0, TVI_FIRST);
+    CTreeNodeRef yolwen = second.AddChild(const_cast<LPSTR>("Yolwen"), 0, TVI_FIRST);
+    second.AddChild(const_cast<LPSTR>("Qel"), 0, TVI_FIRST);
+    second.ExpandNode(TVE_EXPAND);
+    yolwen.SetNodeData(42);
 }

@@ -1,6 +1,10 @@
 #pragma once
 #include "app/MessagePump.h"
+#include "controls/CheckListViewCtrl.h"
+#include "controls/FixedTreeCtrl.h"
 #include "controls/LinkLabel.h"
+#include "controls/TreeViewCtrlEx.h"
+#include "framework/CustomDrawHook.h"
 #include "framework/DialogDataBinder.h"
 #include "framework/DialogObject.h"
 #include "framework/LayoutResizer.h"
@@ -12,6 +16,7 @@ class CDemoDialog : public CDialogObject,
                     public IPumpFilter,
                     public IPumpIdle,
                     public CDialogDataBinder<CDemoDialog>,
+                    public CCustomDrawHook<CDemoDialog>,
                     public CLayoutResizer<CDemoDialog> {
 public:
     enum { templateId = IDD_DEMO };
@@ -32,7 +37,18 @@ public:
     bool ExchangeData(bool save, int controlId);
     void ReportInvalidValue(UINT controlId, bool save, const ValidationFailure& failure);
 
+    // The check list's row colours; every other control is declined.
+    DWORD HandlePrePaint(int controlId, NMCUSTOMDRAW* record);
+    DWORD HandleItemPrePaint(int controlId, NMCUSTOMDRAW* record);
+
+    void FillFixedTree();
+    void FillCheckList();
+    void FillWrapperTree();
+
     BOOL handled;
+    CFixedTreeCtrl fixedTree;
     CLinkLabel link;
+    CCheckListViewCtrl checkList;
     int season;
+    CTreeViewCtrlEx wrapperTree;
 };

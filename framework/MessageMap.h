@@ -24,3 +24,26 @@ private:
     BOOL& flag;
     BOOL saved;
 };
+
+// One map entry of the member form of the handled flag: preset the host's
+// `handled`, run the handler, store what it returns as the result, and report
+// whether the handler left the flag set (the message is then handled).
+template <class THost, class TResult, class... TParams, class... TArgs>
+bool RunHandler(THost* host, LRESULT& result, TResult (THost::*handler)(TParams...), TArgs... args)
+{
+    host->handled = TRUE;
+    result = static_cast<LRESULT>((host->*handler)(args...));
+    return host->handled != FALSE;
+}
+
+// The same for a command handler, which takes the notification code, the id
+// and the control's window, and returns nothing: the result is then 0.
+template <class THost>
+bool RunCommandHandler(THost* host, LRESULT& result, void (THost::*handler)(UINT, int, HWND), WPARAM wParam,
+                       LPARAM lParam)
+{
+    host->handled = TRUE;
+    (host->*handler)(HIWORD(wParam), LOWORD(wParam), reinterpret_cast<HWND>(lParam));
+    result = 0;
+    return host->handled != FALSE;
+}

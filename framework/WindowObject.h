@@ -27,6 +27,11 @@ public:
     // kept inside the work area (top-level) or the parent's client area (child).
     BOOL CenterOnParent(HWND hwndCenter);
 
+    // Sends a child's notification back to the child it concerns, its number
+    // raised by REFLECT_BASE, and returns the child's reply. Clears handled
+    // when the message names no child or is not one that is reflected.
+    LRESULT ReflectChildNotify(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled);
+
     HWND hwnd;
     CProcThunk thunk;
 

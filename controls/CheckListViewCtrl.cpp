@@ -1,0 +1,123 @@
+#include "controls/CheckListViewCtrl.h"
+
+#include <windowsx.h>
+
+namespace {
+
+const UINT STATE_UNCHECKED = 0x1000;
+const UINT STATE_CHECKED = 0x2000;
+
+bool IsControlDown()
+{
+    return GetKeyState(VK_CONTROL) < 0;
+}
+
+}  // namespace
+
+bool CCheckListViewCtrl::AttachBySubclass(HWND control)
+{
+    if (!CControlWindow::AttachBySubclass(control))
+        return false;
+    SendMessageA(hwnd, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, CHECKLIST_EX_STYLES);
+    return true;
+}
+
+BOOL CCheckListViewCtrl::RouteMessage(HWND, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId)
+{
+    if (mapId != 0)
+        return FALSE;
+    BOOL handled = TRUE;
+    if (msg == WM_CREATE) {
+        result = HandleCreate(wParam, lParam);
+        return TRUE;
+    }
+    if (msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK) {
+        HandleClick(msg, wParam, lParam, handled);
+        if (handled)
+            return TRUE;
+    }
+    if (msg == WM_KEYDOWN) {
+        HandleKeyDown(wParam, handled);
+        if (handled)
+            return TRUE;
+    }
+    return FALSE;
+}
+
+LRESULT CCheckListViewCtrl::HandleCreate(WPARAM wParam, LPARAM lParam)
+{
+    // The list view creates itself first.
+    LRESULT result = CallWindowProcA(prevProc, hwnd, WM_CREATE, wParam, lParam);
+    SendMessageA(hwnd, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, CHECKLIST_EX_STYLES);
+    return result;
+}
+
+void CCheckListViewCtrl::HandleClick(UINT, WPARAM, LPARAM lParam, BOOL& handled)
+{
+    LVHITTESTINFO hit = {};
+    hit.pt.x = GET_X_LPARAM(lParam);
+    hit.pt.y = GET_Y_LPARAM(lParam);
+    LRESULT index = SendMessageA(hwnd, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
+    if (index != -1 && hit.flags == LVHT_ONITEMSTATEICON && !IsControlDown())
+        SpreadCheckToSelection(hit.iItem);
+    // The list view then toggles the clicked box and selects as usual.
+    handled = FALSE;
+}
+
+void CCheckListViewCtrl::HandleKeyDown(WPARAM wParam, BOOL& handled)
+{
+    if (wParam == VK_SPACE) {
+        int index = static_cast<int>(SendMessageA(hwnd, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+        if (index != -1 && !IsControlDown())
+            SpreadCheckToSelection(index);
+    }
+    // The list view then toggles the focused item's box.
+    handled = FALSE;
+}
+
+void CCheckListViewCtrl::SpreadCheckToSelection(int index)
+{
+    LVITEMA item = {};
+    item.mask = LVIF_STATE;
+    item.iItem = index;
+    item.stateMask = LVIS_SELECTED;
+    SendMessageA(hwnd, LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item));
+    if (!(item.state & LVIS_SELECTED))
+        return;
+    UINT current = static_cast<UINT>(SendMessageA(hwnd, LVM_GETITEMSTATE, index, LVIS_STATEIMAGEMASK));
+    // Unchecked now means checked once the list view has toggled it; any
+    // other state image (checked, or none) becomes unchecked.
+    BOOL newCheck = (current >> 12) == 1;
+    int j = -1;
+    while ((j = static_cast<int>(SendMessageA(hwnd, LVM_GETNEXTITEM, static_cast<WPARAM>(j), LVNI_SELECTED))) != -1) {
+        if (j != index)
+            SetItemCheck(j, newCheck);
+    }
+}
+
+BOOL CCheckListViewCtrl::SetItemCheck(int index, BOOL checked)
+{
+    LVITEMA item = {};
+    item.state = checked ? STATE_CHECKED : STATE_UNCHECKED;
+    item.stateMask = LVIS_STATEIMAGEMASK;
+    return static_cast<BOOL>(SendMessageA(hwnd, LVM_SETITEMSTATE, index, reinterpret_cast<LPARAM>(&item)));
+}
+
+int CCheckListViewCtrl::InsertListColumn(int index, const LVCOLUMNA& column)
+{
+    return static_cast<int>(SendMessageA(hwnd, LVM_INSERTCOLUMNA, index, reinterpret_cast<LPARAM>(&column)));
+}
+
+int CCheckListViewCtrl::InsertListItem(UINT mask, int index, LPSTR text, UINT state, UINT stateMask, int image,
+                                       LPARAM data)
+{
+    LVITEMA item = {};
+    item.mask = mask;
+    item.iItem = index;
+    item.state = state;
+    item.stateMask = stateMask;
+    item.pszText = text;
+    item.iImage = image;
+    item.lParam = data;
+    return static_cast<int>(SendMessageA(hwnd, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)));
+}
