@@ -18,6 +18,11 @@ const LayoutEntry CDemoDialog::layoutMap[] = {
     {-1, 0},
 };
 
+const UiMapEntry CDemoDialog::updateMap[] = {
+    {IDC_BITMAP_BUTTON, UIKIND_CHILD_WINDOW},
+    {UIMAP_END, 0},
+};
+
 namespace {
 
 void SetIconFromGroup(HWND dialog, WPARAM which, int widthMetric, int heightMetric)
@@ -29,7 +34,9 @@ void SetIconFromGroup(HWND dialog, WPARAM which, int widthMetric, int heightMetr
 
 }  // namespace
 
-CDemoDialog::CDemoDialog() : CDialogObject(templateId), handled(TRUE), link(0), season(3)
+CDemoDialog::CDemoDialog()
+    : CDialogObject(templateId), CUiStateTable(updateMap), handled(TRUE), pictureButton(IDB_PICTURE), link(0),
+      season(3), bitmapButton(BBO_FIT_TO_IMAGE, NULL)
 {
 }
 
@@ -43,6 +50,9 @@ BOOL CDemoDialog::RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
     if (IsCommand(msg, wParam, IDOK) && RunCommandHandler(this, result, &CDemoDialog::HandleOk, wParam, lParam))
         return TRUE;
     if (IsCommand(msg, wParam, IDCANCEL) && RunCommandHandler(this, result, &CDemoDialog::HandleCancel, wParam, lParam))
+        return TRUE;
+    if (IsCommand(msg, wParam, IDC_PICTURE_BUTTON) &&
+        RunCommandHandler(this, result, &CDemoDialog::HandlePictureButton, wParam, lParam))
         return TRUE;
     if (CCustomDrawHook<CDemoDialog>::RouteMessage(hwnd, msg, wParam, lParam, result, 0))
         return TRUE;
@@ -65,8 +75,13 @@ BOOL CDemoDialog::HandleInitDialog(WPARAM, LPARAM)
         pump->AddFilter(this);
         pump->AddIdleTask(this);
     }
+    if (hwnd) {
+        UiWindow children = {hwnd, UIKIND_CHILD_WINDOW};
+        AddWindow(children);
+    }
     ExchangeData(false, -1);
     FillFixedTree();
+    SetUpBitmapButton();
     char target[LINK_TARGET_SIZE];
     link.SetLinkTarget(ReadLinkTarget(target));
     FillCheckList();
@@ -81,6 +96,7 @@ bool CDemoDialog::FilterMessage(MSG* msg)
 
 bool CDemoDialog::OnIdleTick()
 {
+    RefreshChildWindows(false);
     return false;
 }
 
@@ -95,6 +111,24 @@ void CDemoDialog::HandleCancel(UINT, int, HWND)
     CloseAndQuit(2);
 }
 
+void CDemoDialog::HandlePictureButton(UINT, int, HWND)
+{
+    // The wanted state comes from the window, so a click while a change is
+    // still pending asks for the same state again.
+    SetEnabled(IDC_BITMAP_BUTTON, !IsWindowEnabled(GetDlgItem(hwnd, IDC_BITMAP_BUTTON)), false);
+}
+
+void CDemoDialog::SetUpBitmapButton()
+{
+    HIMAGELIST images = ImageList_LoadImageA(appState.resourceInstance, MAKEINTRESOURCEA(IDB_BITMAP_BUTTON), 81, 1,
+                                             CLR_NONE, IMAGE_BITMAP, LR_CREATEDIBSECTION);
+    if (bitmapButton.AttachBySubclass(GetDlgItem(hwnd, IDC_BITMAP_BUTTON)))
+        bitmapButton.PrepareWindow();
+    bitmapButton.AssignToolTipText("Kestrune");
+    bitmapButton.AssignImageList(images);
+    bitmapButton.SetImageIndexes(0, 1, 2, 3);
+}
+
 void CDemoDialog::CloseAndQuit(int code)
 {
     DestroyWindow(hwnd);
@@ -106,6 +140,10 @@ bool CDemoDialog::ExchangeData(bool save, int controlId)
     if (controlId == -1 || controlId == IDC_FIXED_TREE) {
         if (!save && !fixedTree.hwnd)
             fixedTree.AttachBySubclass(GetDlgItem(hwnd, IDC_FIXED_TREE));
+    }
+    if (controlId == -1 || controlId == IDC_PICTURE_BUTTON) {
+        if (!save && !pictureButton.hwnd)
+            pictureButton.AttachBySubclass(GetDlgItem(hwnd, IDC_PICTURE_BUTTON));
     }
     if (controlId == -1 || controlId == IDC_LINK)
         AttachLinkLabel(hwnd, IDC_LINK, link, save);

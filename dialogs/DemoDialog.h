@@ -1,13 +1,16 @@
 #pragma once
 #include "app/MessagePump.h"
+#include "controls/BitmapButton.h"
 #include "controls/CheckListViewCtrl.h"
 #include "controls/FixedTreeCtrl.h"
 #include "controls/LinkLabel.h"
+#include "controls/PictureButton.h"
 #include "controls/TreeViewCtrlEx.h"
 #include "framework/CustomDrawHook.h"
 #include "framework/DialogDataBinder.h"
 #include "framework/DialogObject.h"
 #include "framework/LayoutResizer.h"
+#include "framework/UiStateTable.h"
 #include "res/resource.h"
 
 // The program's main window: a resizable modeless dialog that hosts one of
@@ -15,12 +18,14 @@
 class CDemoDialog : public CDialogObject,
                     public IPumpFilter,
                     public IPumpIdle,
+                    public CUiStateTable,
                     public CDialogDataBinder<CDemoDialog>,
                     public CCustomDrawHook<CDemoDialog>,
                     public CLayoutResizer<CDemoDialog> {
 public:
     enum { templateId = IDD_DEMO };
     static const LayoutEntry layoutMap[];
+    static const UiMapEntry updateMap[];
 
     CDemoDialog();
 
@@ -32,6 +37,8 @@ public:
     BOOL HandleInitDialog(WPARAM wParam, LPARAM lParam);
     void HandleOk(UINT notifyCode, int id, HWND control);
     void HandleCancel(UINT notifyCode, int id, HWND control);
+    // The picture button toggles the bitmap button, at the next idle sweep.
+    void HandlePictureButton(UINT notifyCode, int id, HWND control);
     void CloseAndQuit(int code);
 
     bool ExchangeData(bool save, int controlId);
@@ -42,13 +49,16 @@ public:
     DWORD HandleItemPrePaint(int controlId, NMCUSTOMDRAW* record);
 
     void FillFixedTree();
+    void SetUpBitmapButton();
     void FillCheckList();
     void FillWrapperTree();
 
     BOOL handled;
     CFixedTreeCtrl fixedTree;
+    CPictureButton pictureButton;
     CLinkLabel link;
     CCheckListViewCtrl checkList;
     int season;
     CTreeViewCtrlEx wrapperTree;
+    CBitmapButton bitmapButton;
 };

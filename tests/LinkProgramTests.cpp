@@ -209,14 +209,6 @@ TEST_F(ProgramLink, BrowserColoursShowBeforeAndAfterTheClick)
 
 namespace {
 
-// The pointer comes from a pixel away: Wine learns the window under it from movement.
-void Arrive(POINT screen)
-{
-    POINT beside = {screen.x - 1, screen.y - 1};
-    MovePointer(beside);
-    MovePointer(screen);
-}
-
 HCURSOR CursorNow()
 {
     Sleep(200);
@@ -226,32 +218,6 @@ HCURSOR CursorNow()
     return cursor.hCursor;
 }
 
-struct TipSearch {
-    DWORD processId;
-    HWND found;
-};
-
-BOOL CALLBACK FindVisibleTip(HWND window, LPARAM lParam)
-{
-    TipSearch& search = *reinterpret_cast<TipSearch*>(lParam);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    char className[64] = "";
-    GetClassNameA(window, className, sizeof(className));
-    if (owner == search.processId && IsWindowVisible(window) && lstrcmpiA(className, TOOLTIPS_CLASSA) == 0) {
-        search.found = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-HWND VisibleTipOf(const CProgram& program)
-{
-    TipSearch search = {program.process.dwProcessId, NULL};
-    EnumWindows(FindVisibleTip, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
 }  // namespace
 
 TEST_F(ProgramLink, PointerOnTheLinkShowsTheHandAndTheTip)
@@ -259,9 +225,9 @@ TEST_F(ProgramLink, PointerOnTheLinkShowsTheHandAndTheTip)
     StartProgram();
     const POINT onLink = LinkPoint(BLUE);
     const POINT onDialog = {onLink.x, onLink.y - 40};  // above the label
-    Arrive(onDialog);
+    ArriveAt(onDialog);
     const HCURSOR dialogCursor = CursorNow();
-    Arrive(onLink);
+    ArriveAt(onLink);
     const HCURSOR linkCursor = CursorNow();
     EXPECT_NE(dialogCursor, linkCursor);
     // Wine keeps a system cursor per process, so that only Windows lets the
@@ -276,14 +242,14 @@ TEST_F(ProgramLink, PointerOnTheLinkShowsTheHandAndTheTip)
     HWND tip = NULL;
     for (int i = 0; i < 30 && !tip; ++i) {
         Sleep(100);
-        tip = VisibleTipOf(program);
+        tip = VisibleToolTipOf(program);
     }
     ASSERT_TRUE(tip) << "no tooltip showed";
     // The label has two tools with the same id and area: its text, then the address.
     const std::string text = TextOf(tip);
     EXPECT_TRUE(text == "Visit Quillmere" || text == homePage) << text;
 
-    Arrive(onDialog);
+    ArriveAt(onDialog);
     EXPECT_EQ(dialogCursor, CursorNow());
     ASSERT_TRUE(WaitForForeground(dialog));
     PressKey(VK_ESCAPE);

@@ -136,8 +136,7 @@ void MovePointer(POINT screen)
     Sleep(50);
 }
 
-// Wine learns which window is under the pointer from movement, so the pointer
-// always arrives from one pixel away, even when it already rests on the point.
+// Even when the pointer already rests on the point.
 void ArriveAt(POINT screen)
 {
     POINT beside = {screen.x - 1, screen.y - 1};
@@ -156,6 +155,37 @@ void Click(POINT screen)
     Sleep(50);
     SendInput(1, &inputs[1], sizeof(INPUT));
     Sleep(50);
+}
+
+void PressLeftButton(POINT screen)
+{
+    ArriveAt(screen);
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    SendInput(1, &input, sizeof(input));
+    Sleep(100);
+}
+
+void ReleaseLeftButton()
+{
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(1, &input, sizeof(input));
+    Sleep(100);
+}
+
+void KeyDown(WORD virtualKey)
+{
+    SendKey(virtualKey, false);
+    Sleep(100);
+}
+
+void KeyUp(WORD virtualKey)
+{
+    SendKey(virtualKey, true);
+    Sleep(100);
 }
 
 void PressKey(WORD virtualKey)
@@ -196,6 +226,36 @@ POINT CloseBoxOf(HWND window)
     }
     POINT none = {-1, -1};
     return none;
+}
+
+namespace {
+
+struct TipSearch {
+    DWORD processId;
+    HWND found;
+};
+
+BOOL CALLBACK FindVisibleTip(HWND window, LPARAM lParam)
+{
+    TipSearch& search = *reinterpret_cast<TipSearch*>(lParam);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    char className[64] = "";
+    GetClassNameA(window, className, sizeof(className));
+    if (owner == search.processId && IsWindowVisible(window) && lstrcmpiA(className, "tooltips_class32") == 0) {
+        search.found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+HWND VisibleToolTipOf(const CProgram& program)
+{
+    TipSearch search = {program.process.dwProcessId, NULL};
+    EnumWindows(FindVisibleTip, reinterpret_cast<LPARAM>(&search));
+    return search.found;
 }
 
 bool WaitForForeground(HWND window, DWORD timeoutMs)

@@ -27,13 +27,22 @@ public:
 };
 
 void MovePointer(POINT screen);
+// The pointer comes from a pixel away: Wine learns the window under it from movement.
+void ArriveAt(POINT screen);
 void Click(POINT screen);
+// Presses the left button at the point and holds it, until ReleaseLeftButton.
+void PressLeftButton(POINT screen);
+void ReleaseLeftButton();
 void PressKey(WORD virtualKey);
+void KeyDown(WORD virtualKey);
+void KeyUp(WORD virtualKey);
 void TypeText(const char* text);
 
 POINT CentreOf(HWND window);
 // A point on the window's close box, found by asking the window itself.
 POINT CloseBoxOf(HWND window);
+// A visible tooltip window of the program, or null.
+HWND VisibleToolTipOf(const CProgram& program);
 // Waits until the window is the foreground window; false on timeout.
 bool WaitForForeground(HWND window, DWORD timeoutMs = 5000);
 

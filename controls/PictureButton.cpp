@@ -1,0 +1,52 @@
+#include "controls/PictureButton.h"
+
+#include "app/AppState.h"
+#include "framework/MessageMap.h"
+
+namespace {
+
+const COLORREF FOCUSED_GROUND = 0x0000FF;
+const COLORREF GROUND = 0xFF0000;
+
+}  // namespace
+
+CPictureButton::CPictureButton(UINT pictureId) : handled(TRUE)
+{
+    picture = LoadBitmapA(appState.resourceInstance, MAKEINTRESOURCEA(pictureId));
+}
+
+CPictureButton::~CPictureButton()
+{
+    if (picture && DeleteObject(picture))
+        picture = 0;
+}
+
+BOOL CPictureButton::RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId)
+{
+    if (mapId != 0)
+        return FALSE;
+    CKeepHandled keep(handled);
+    if (COwnerDrawHook<CPictureButton>::RouteMessage(hwnd, msg, wParam, lParam, result, 1))
+        return TRUE;
+    if (AnswerReflectedDefault(hwnd, msg, wParam, lParam, result))
+        return TRUE;
+    return FALSE;
+}
+
+void CPictureButton::HandleDrawItem(DRAWITEMSTRUCT* item)
+{
+    // Every action draws the whole item: the ground and the offset follow the state.
+    HDC dc = item->hDC;
+    HDC memory = CreateCompatibleDC(dc);
+    SaveDC(dc);
+    SaveDC(memory);
+    SetBkColor(dc, (item->itemState & ODS_FOCUS) ? FOCUSED_GROUND : GROUND);
+    ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &item->rcItem, NULL, 0, NULL);
+    SelectObject(memory, picture);
+    const int offset = (item->itemState & ODS_SELECTED) ? 1 : 0;
+    BitBlt(dc, offset, offset, pictureSize, pictureSize, memory, 0, 0, SRCCOPY);
+    RestoreDC(memory, -1);
+    RestoreDC(dc, -1);
+    if (memory)
+        DeleteDC(memory);
+}

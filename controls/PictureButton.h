@@ -1,0 +1,23 @@
+#pragma once
+#include <windows.h>
+
+#include "framework/ControlWindow.h"
+#include "framework/OwnerDrawHook.h"
+
+// An owner-drawn push button that draws an 80 x 80 picture on a blue ground,
+// red while it has the focus, one pixel down and right while it is pushed. The
+// drawing requests come back to it reflected by its parent.
+class CPictureButton : public CControlWindow, public COwnerDrawHook<CPictureButton> {
+public:
+    enum { pictureSize = 80 };
+
+    // The picture is loaded here, from the program's bitmap resource pictureId.
+    explicit CPictureButton(UINT pictureId);
+    ~CPictureButton();
+
+    BOOL RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId);
+    void HandleDrawItem(DRAWITEMSTRUCT* item);
+
+    BOOL handled;
+    HBITMAP picture;  // owned; null when it could not be loaded
+};

@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+
+#include "res/resource.h"
+#include "tests/Pixels.h"
+#include "tests/ProgramDriver.h"
+
+namespace {
+
+// Which of the bitmap button's four pictures a pixel of its top-left corner
+// shows: the pushed one has a blue frame, the focused one a light frame, the
+// disabled one is grey, the normal one is the photograph in colour.
+enum Shown { NORMAL, PUSHED, FOCUSED, DISABLED };
+
+Shown Classify(COLORREF corner, COLORREF middle)
+{
+    const int r = GetRValue(corner), g = GetGValue(corner), b = GetBValue(corner);
+    if (b > r + 80 && b > g + 40)
+        return PUSHED;
+    if (r > 210 && g > 210 && b > 210)
+        return FOCUSED;
+    const int mr = GetRValue(middle), mg = GetGValue(middle), mb = GetBValue(middle);
+    if (abs(mr - mg) < 8 && abs(mg - mb) < 8)
+        return DISABLED;
+    return NORMAL;
+}
+
+const char* const shownNames[] = {"normal", "pushed", "focused", "disabled"};
+
+// The program, started and in the foreground, with its two image buttons.
+class ImageButtons : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(program.Start());
+        dialog = program.WaitForMainDialog();
+        ASSERT_TRUE(dialog) << "the main dialog did not come to the foreground";
+        pictureButton = GetDlgItem(dialog, IDC_PICTURE_BUTTON);
+        bitmapButton = GetDlgItem(dialog, IDC_BITMAP_BUTTON);
+    }
+    void TearDown() override
+    {
+        if (program.IsRunning()) {
+            PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+            EXPECT_EQ(2, program.WaitForExit());
+        }
+    }
+
+    // What the bitmap button shows once the program has painted.
+    std::string BitmapButtonShows()
+    {
+        Sleep(300);
+        CPixels pixels = CPixels::OfScreen(ScreenRectOfClient(bitmapButton));
+        return shownNames[Classify(pixels.At(0, 0), pixels.At(40, 40))];
+    }
+    COLORREF PicturePixel(int x, int y)
+    {
+        Sleep(300);
+        return CPixels::OfScreen(ScreenRectOfClient(pictureButton)).At(x, y);
+    }
+
+    CProgram program;
+    HWND dialog = NULL, pictureButton = NULL, bitmapButton = NULL;
+};
+
+const COLORREF BLUE_GROUND = RGB(0, 0, 255);
+const COLORREF RED_GROUND = RGB(255, 0, 0);
+
+}  // namespace
+
+TEST_F(ImageButtons, BitmapButtonFitsItsPicturesAndShowsItsTip)
+{
+    RECT client;
+    GetClientRect(bitmapButton, &client);
+    EXPECT_EQ(81, client.right);
+    EXPECT_EQ(81, client.bottom);
+    EXPECT_EQ("normal", BitmapButtonShows());
+
+    ArriveAt(CentreOf(bitmapButton));
+    HWND tip = NULL;
+    for (int i = 0; i < 30 && !tip; ++i) {
+        Sleep(100);
+        tip = VisibleToolTipOf(program);
+    }
+    ASSERT_TRUE(tip) << "no tooltip showed";
+    EXPECT_EQ("Kestrune", TextOf(tip));
+}
+
+TEST_F(ImageButtons, PressedLookFollowsThePointerAndSpaceHoldsItDown)
+{
+    PressLeftButton(CentreOf(bitmapButton));
+    EXPECT_EQ("pushed", BitmapButtonShows());
+    RECT frame;
+    GetWindowRect(bitmapButton, &frame);
+    POINT outside = {frame.right + 30, (frame.top + frame.bottom) / 2};
+    MovePointer(outside);
+    EXPECT_EQ("focused", BitmapButtonShows()) << "held outside: the focus picture";
+    MovePointer(CentreOf(bitmapButton));
+    EXPECT_EQ("pushed", BitmapButtonShows());
+    MovePointer(outside);
+    ReleaseLeftButton();
+    EXPECT_EQ("focused", BitmapButtonShows());
+
+    KeyDown(VK_SPACE);
+    EXPECT_EQ("pushed", BitmapButtonShows());
+    KeyUp(VK_SPACE);
+    EXPECT_EQ("focused", BitmapButtonShows());
+    EXPECT_TRUE(IsWindowEnabled(bitmapButton));
+}
+
+TEST_F(ImageButtons, PictureButtonDrawsOnItsGroundAndTogglesTheBitmapButton)
+{
+    RECT client;
+    GetClientRect(pictureButton, &client);
+    ASSERT_GT(client.right, 82);
+    ASSERT_GT(client.bottom, 82);
+    EXPECT_EQ(BLUE_GROUND, PicturePixel(client.right - 2, client.bottom - 2)) << "beyond the picture";
+    const COLORREF corner = PicturePixel(0, 0);
+    EXPECT_NE(BLUE_GROUND, corner);
+
+    Click(CentreOf(pictureButton));
+    EXPECT_EQ(RED_GROUND, PicturePixel(client.right - 2, client.bottom - 2)) << "focused";
+    EXPECT_FALSE(IsWindowEnabled(bitmapButton));
+    EXPECT_EQ("disabled", BitmapButtonShows());
+
+    PressLeftButton(CentreOf(pictureButton));
+    EXPECT_EQ(RED_GROUND, PicturePixel(0, 0)) << "pushed: the picture moves one pixel away from the corner";
+    EXPECT_EQ(corner, PicturePixel(1, 1));
+    ReleaseLeftButton();
+    EXPECT_TRUE(IsWindowEnabled(bitmapButton)) << "the second click enables it again";
+    EXPECT_EQ("normal", BitmapButtonShows());
+    EXPECT_EQ(corner, PicturePixel(0, 0));
+
+    PressKey(VK_TAB);  // the focus moves on: blue again
+    EXPECT_EQ(BLUE_GROUND, PicturePixel(client.right - 2, client.bottom - 2));
+}

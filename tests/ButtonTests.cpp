@@ -1,0 +1,266 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
+
+#include <vector>
+
+#include "controls/BitmapButton.h"
+#include "controls/PictureButton.h"
+#include "tests/FailingAllocator.h"
+#include "tests/Pixels.h"
+
+namespace {
+
+const int BUTTON_ID = 21;
+const int IMAGE_SIZE = 12;
+// One solid colour per image: normal, pushed, focused, disabled.
+const COLORREF imageColours[] = {RGB(200, 0, 0), RGB(0, 160, 0), RGB(0, 0, 220), RGB(90, 90, 90)};
+
+HIMAGELIST SolidImages()
+{
+    HIMAGELIST list = ImageList_Create(IMAGE_SIZE, IMAGE_SIZE, ILC_COLOR24, 4, 0);
+    HDC screen = GetDC(NULL);
+    for (COLORREF colour : imageColours) {
+        HBITMAP bitmap = CreateCompatibleBitmap(screen, IMAGE_SIZE, IMAGE_SIZE);
+        HDC dc = CreateCompatibleDC(screen);
+        HGDIOBJ old = SelectObject(dc, bitmap);
+        HBRUSH brush = CreateSolidBrush(colour);
+        RECT all = {0, 0, IMAGE_SIZE, IMAGE_SIZE};
+        FillRect(dc, &all, brush);
+        DeleteObject(brush);
+        SelectObject(dc, old);
+        DeleteDC(dc);
+        ImageList_Add(list, bitmap, NULL);
+        DeleteObject(bitmap);
+    }
+    ReleaseDC(NULL, screen);
+    return list;
+}
+
+// Commands that reach the parent, with the time they came.
+std::vector<DWORD> clickTimes;
+
+LRESULT CALLBACK ParentProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_COMMAND && LOWORD(wParam) == BUTTON_ID && HIWORD(wParam) == BN_CLICKED) {
+        clickTimes.push_back(GetTickCount());
+        return 0;
+    }
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+// A parent window with one push button for a CBitmapButton to take over.
+class BitmapButtonTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        clickTimes.clear();
+        WNDCLASSA windowClass = {};
+        windowClass.lpfnWndProc = ParentProc;
+        windowClass.hInstance = GetModuleHandleA(NULL);
+        windowClass.lpszClassName = "TrellwickButtonParent";
+        RegisterClassA(&windowClass);
+        parent = CreateWindowExA(0, "TrellwickButtonParent", "Buttons", WS_POPUP | WS_VISIBLE, 40, 40, 200, 120, NULL,
+                                 NULL, GetModuleHandleA(NULL), NULL);
+        ASSERT_TRUE(parent);
+    }
+    void TearDown() override { DestroyWindow(parent); }
+
+    // A new push button, attached to the object with the four solid images.
+    void Attach(CBitmapButton& button)
+    {
+        window = CreateWindowExA(0, "Button", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 10, 10, 50, 40,
+                                 parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(BUTTON_ID)),
+                                 GetModuleHandleA(NULL), NULL);
+        ASSERT_TRUE(window);
+        ASSERT_TRUE(button.AttachBySubclass(window));
+        button.PrepareWindow();
+        button.AssignImageList(SolidImages());
+        button.SetImageIndexes(0, 1, 2, 3);
+    }
+
+    COLORREF Shown(int x = IMAGE_SIZE / 2, int y = IMAGE_SIZE / 2)
+    {
+        return CPixels::OfPrintClient(window, RGB(255, 0, 255)).At(x, y);
+    }
+
+    HWND parent = NULL;
+    HWND window = NULL;
+};
+
+}  // namespace
+
+TEST_F(BitmapButtonTest, ShowsTheImageOfItsStateAndFitsItsClientAreaToIt)
+{
+    CBitmapButton button(BBO_FIT_TO_IMAGE, NULL);
+    Attach(button);
+    RECT client;
+    GetClientRect(window, &client);
+    EXPECT_EQ(IMAGE_SIZE, client.right);
+    EXPECT_EQ(IMAGE_SIZE, client.bottom);
+    EXPECT_EQ(static_cast<LONG>(BS_OWNERDRAW), GetWindowLongA(window, GWL_STYLE) & BS_TYPEMASK);
+
+    EXPECT_EQ(imageColours[0], Shown());
+    SetFocus(window);
+    EXPECT_EQ(imageColours[2], Shown());
+    SendMessageA(window, WM_KEYDOWN, VK_SPACE, 0);
+    EXPECT_EQ(imageColours[1], Shown()) << "Space holds the button down";
+    SendMessageA(window, WM_KEYUP, VK_SPACE, 0);
+    EXPECT_EQ(imageColours[2], Shown());
+    EXPECT_EQ(1u, clickTimes.size()) << "the button's own procedure clicks on release";
+    SetFocus(parent);
+    EnableWindow(window, FALSE);
+    EXPECT_EQ(imageColours[3], Shown());
+    EnableWindow(window, TRUE);
+    EXPECT_EQ(imageColours[0], Shown());
+}
+
+TEST_F(BitmapButtonTest, FramesAndTheFakedPressFollowTheEdgeOptions)
+{
+    struct Case {
+        DWORD options;
+        int pushedImage;
+        bool pressed;
+        COLORREF atOneOne;  // inside a thin frame the image shows at (1, 1)
+        COLORREF atCentreOffset;
+    };
+    const COLORREF normal = imageColours[0];
+    const Case cases[] = {
+        {BBO_EDGE_THIN, 1, false, normal, normal},
+        {BBO_EDGE_THIN | BBO_EDGE_THICK, 1, false, normal, normal},  // thin wins
+        {BBO_EDGE_THIN, -1, true, normal, normal},                   // normal image, one pixel down and right
+        {0, -1, true, normal, normal},                               // no frame: no offset either
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "options " << c.options << ", pushed image " << c.pushedImage);
+        CBitmapButton button(c.options, NULL);
+        Attach(button);
+        button.SetImageIndexes(0, c.pushedImage, 2, 3);
+        button.pressed = c.pressed;
+        CPixels shown = CPixels::OfPrintClient(window, RGB(255, 0, 255));
+        EXPECT_EQ(c.atOneOne, shown.At(1, 1));
+        if (c.pressed && c.options) {
+            EXPECT_NE(normal, shown.At(0, 0)) << "the sunken frame";
+            EXPECT_EQ(normal, shown.At(IMAGE_SIZE, IMAGE_SIZE - 2)) << "the image shifted right";
+        } else if (c.pressed) {
+            EXPECT_EQ(normal, shown.At(0, 0));
+        }
+        DestroyWindow(window);  // the window goes before its object
+    }
+
+    CBitmapButton thick(BBO_EDGE_THICK, NULL);
+    Attach(thick);
+    EXPECT_NE(normal, CPixels::OfPrintClient(window, RGB(255, 0, 255)).At(1, 1)) << "a two-line frame";
+}
+
+TEST_F(BitmapButtonTest, HoverModeIgnoresSpaceAndFramesOnlyUnderThePointer)
+{
+    CBitmapButton button(BBO_TRACK_HOVER | BBO_EDGE_THIN, NULL);
+    Attach(button);
+    SetFocus(window);
+    SendMessageA(window, WM_KEYDOWN, VK_SPACE, 0);
+    EXPECT_FALSE(button.pressed);
+    SendMessageA(window, WM_KEYUP, VK_SPACE, 0);
+    EXPECT_TRUE(clickTimes.empty());
+    EXPECT_EQ(imageColours[0], Shown(0, 0)) << "no frame while the pointer is elsewhere";
+
+    SendMessageA(window, WM_MOUSEMOVE, 0, MAKELPARAM(3, 3));
+    EXPECT_TRUE(button.hovering);
+    EXPECT_EQ(imageColours[2], Shown());
+    EXPECT_NE(imageColours[2], Shown(0, 0)) << "the frame shows while hovering";
+    SendMessageA(window, WM_MOUSELEAVE, 0, 0);
+    EXPECT_FALSE(button.hovering);
+
+    // A click in hover mode is the button's own: press and release inside.
+    SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
+    EXPECT_EQ(window, GetCapture());
+    SendMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
+    EXPECT_EQ(1u, clickTimes.size());
+    EXPECT_NE(window, GetCapture());
+}
+
+TEST_F(BitmapButtonTest, HeldDownItClicksAfterTheKeyboardDelayAndThenAtTheRepeatRate)
+{
+    UINT delay = 0, speed = 0;
+    SystemParametersInfoA(SPI_GETKEYBOARDDELAY, 0, &delay, 0);
+    SystemParametersInfoA(SPI_GETKEYBOARDSPEED, 0, &speed, 0);
+    SystemParametersInfoA(SPI_SETKEYBOARDDELAY, 1, NULL, 0);
+    SystemParametersInfoA(SPI_SETKEYBOARDSPEED, 31, NULL, 0);
+
+    CBitmapButton button(BBO_REPEAT_CLICKS, NULL);
+    Attach(button);
+    const DWORD pressedAt = GetTickCount();
+    SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
+    while (GetTickCount() - pressedAt < 900) {
+        MSG msg;
+        while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE))
+            DispatchMessageA(&msg);
+        Sleep(1);
+    }
+    SendMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
+    SystemParametersInfoA(SPI_SETKEYBOARDDELAY, delay, NULL, 0);
+    SystemParametersInfoA(SPI_SETKEYBOARDSPEED, speed, NULL, 0);
+
+    ASSERT_GE(clickTimes.size(), 3u);
+    EXPECT_GE(clickTimes[0] - pressedAt, 480u) << "first click after (1 + 1) x 250 ms";
+    EXPECT_LE(clickTimes[0] - pressedAt, 650u);
+    // 29 ms apart from then on: some ten clicks in the remaining 400 ms, not one every 250 ms.
+    EXPECT_GE(clickTimes.size(), 6u);
+    const DWORD repeats = clickTimes.back() - clickTimes[1];
+    EXPECT_LE(repeats / (clickTimes.size() - 2), 60u);
+}
+
+TEST(BitmapButton, SharedImageListOutlivesTheButtonAndAFailedCopyLeavesNoText)
+{
+    HIMAGELIST list = SolidImages();
+    {
+        CBitmapButton button(BBO_SHARED_IMAGELIST, list);
+        ASSERT_TRUE(button.AssignToolTipText("Tip"));
+        CFailingAllocator failing;
+        EXPECT_FALSE(button.AssignToolTipText("Another"));
+        EXPECT_EQ(nullptr, button.toolTipText);
+    }
+    EXPECT_EQ(4, ImageList_GetImageCount(list));
+    ImageList_Destroy(list);
+}
+
+TEST(PictureButton, DrawsItsPictureOnTheGroundOfItsState)
+{
+    const int picture = 201;  // the program's bitmap, linked into this test
+    CPictureButton button(picture);
+    ASSERT_TRUE(button.picture);
+    HDC screen = GetDC(NULL);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP canvas = CreateCompatibleBitmap(screen, 90, 90);
+    HGDIOBJ old = SelectObject(dc, canvas);
+    ReleaseDC(NULL, screen);
+
+    struct Case {
+        UINT state;
+        COLORREF ground;
+        int offset;
+    } cases[] = {{0, RGB(0, 0, 255), 0}, {ODS_FOCUS, RGB(255, 0, 0), 0}, {ODS_SELECTED, RGB(0, 0, 255), 1}};
+    COLORREF corner = CLR_INVALID;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        DRAWITEMSTRUCT item = {};
+        item.CtlType = ODT_BUTTON;
+        item.itemAction = ODA_DRAWENTIRE;
+        item.itemState = c.state;
+        item.hDC = dc;
+        SetRect(&item.rcItem, 0, 0, 90, 90);
+        button.HandleDrawItem(&item);
+        EXPECT_EQ(c.ground, GetPixel(dc, 85, 85)) << "beyond the picture";
+        EXPECT_EQ(c.ground, GetPixel(dc, 80 + c.offset, 40)) << "right of the picture";
+        if (c.offset == 0)
+            corner = GetPixel(dc, 0, 0);
+        else {
+            EXPECT_EQ(c.ground, GetPixel(dc, 0, 0)) << "the picture moved away from the corner";
+            EXPECT_EQ(corner, GetPixel(dc, 1, 1)) << "one pixel right and down";
+        }
+    }
+    EXPECT_NE(RGB(0, 0, 255), corner);
+    SelectObject(dc, old);
+    DeleteObject(canvas);
+    DeleteDC(dc);
+}
