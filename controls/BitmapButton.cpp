@@ -12,6 +12,16 @@ const UINT FALLBACK_PERIOD = 250;
 
 }  // namespace
 
+UINT FirstRepeatPeriod(bool read, UINT delay)
+{
+    return read ? (delay + 1) * 250 : FALLBACK_PERIOD;
+}
+
+UINT RepeatPeriod(bool read, UINT speed)
+{
+    return read ? 10000 / (speed * 10 + 25) : FALLBACK_PERIOD;
+}
+
 CBitmapButton::CBitmapButton(DWORD options, HIMAGELIST imageList)
     : options(options), imageList(imageList), normalImage(-1), pushedImage(-1), focusImage(-1), disabledImage(-1),
       toolTipText(0), hovering(0), focused(0), pressed(0)
@@ -135,10 +145,8 @@ LRESULT CBitmapButton::HandleLButtonDown(UINT msg, WPARAM wParam, LPARAM lParam)
     }
     if (options & BBO_REPEAT_CLICKS) {
         UINT delay = 0;
-        UINT first = FALLBACK_PERIOD;
-        if (SystemParametersInfoA(SPI_GETKEYBOARDDELAY, 0, &delay, 0))
-            first = (delay + 1) * 250;
-        SetTimer(hwnd, FIRST_REPEAT_TIMER, first, NULL);
+        const bool read = SystemParametersInfoA(SPI_GETKEYBOARDDELAY, 0, &delay, 0) != FALSE;
+        SetTimer(hwnd, FIRST_REPEAT_TIMER, FirstRepeatPeriod(read, delay), NULL);
     }
     return result;
 }
@@ -229,10 +237,8 @@ LRESULT CBitmapButton::HandleTimer(WPARAM wParam)
         if (pressed) {
             SendClick();
             UINT speed = 0;
-            UINT period = FALLBACK_PERIOD;
-            if (SystemParametersInfoA(SPI_GETKEYBOARDSPEED, 0, &speed, 0))
-                period = 10000 / (speed * 10 + 25);
-            SetTimer(hwnd, REPEAT_TIMER, period, NULL);
+            const bool read = SystemParametersInfoA(SPI_GETKEYBOARDSPEED, 0, &speed, 0) != FALSE;
+            SetTimer(hwnd, REPEAT_TIMER, RepeatPeriod(read, speed), NULL);
         }
     } else if (wParam == REPEAT_TIMER) {
         if (pressed)

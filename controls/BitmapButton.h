@@ -14,6 +14,11 @@ enum {
     BBO_REPEAT_CLICKS = 0x20      // held down, the button clicks at the keyboard repeat rate
 };
 
+// Periods of the held-down clicks in milliseconds, from the keyboard delay
+// and speed settings; read tells whether the setting could be read.
+UINT FirstRepeatPeriod(bool read, UINT delay);
+UINT RepeatPeriod(bool read, UINT speed);
+
 // A push button that paints one of four images of an image list by its state
 // (normal, pushed, focused or hovered, disabled), with an optional frame,
 // focus rectangle, tooltip and click repetition.

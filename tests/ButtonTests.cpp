@@ -2,6 +2,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <memory>
 #include <vector>
 
 #include "controls/BitmapButton.h"
@@ -64,19 +65,27 @@ protected:
                                  NULL, GetModuleHandleA(NULL), NULL);
         ASSERT_TRUE(parent);
     }
-    void TearDown() override { DestroyWindow(parent); }
-
-    // A new push button, attached to the object with the four solid images.
-    void Attach(CBitmapButton& button)
+    void TearDown() override
     {
+        DestroyWindow(window);
+        button.reset();
+        DestroyWindow(parent);
+    }
+
+    // A new push button, attached to a new object with the four solid images.
+    CBitmapButton& Make(DWORD options)
+    {
+        DestroyWindow(window);  // the window goes before its object
+        button.reset(new CBitmapButton(options, NULL));
         window = CreateWindowExA(0, "Button", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 10, 10, 50, 40,
                                  parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(BUTTON_ID)),
                                  GetModuleHandleA(NULL), NULL);
-        ASSERT_TRUE(window);
-        ASSERT_TRUE(button.AttachBySubclass(window));
-        button.PrepareWindow();
-        button.AssignImageList(SolidImages());
-        button.SetImageIndexes(0, 1, 2, 3);
+        EXPECT_TRUE(window);
+        EXPECT_TRUE(button->AttachBySubclass(window));
+        button->PrepareWindow();
+        button->AssignImageList(SolidImages());
+        button->SetImageIndexes(0, 1, 2, 3);
+        return *button;
     }
 
     COLORREF Shown(int x = IMAGE_SIZE / 2, int y = IMAGE_SIZE / 2)
@@ -86,14 +95,14 @@ protected:
 
     HWND parent = NULL;
     HWND window = NULL;
+    std::unique_ptr<CBitmapButton> button;
 };
 
 }  // namespace
 
 TEST_F(BitmapButtonTest, ShowsTheImageOfItsStateAndFitsItsClientAreaToIt)
 {
-    CBitmapButton button(BBO_FIT_TO_IMAGE, NULL);
-    Attach(button);
+    Make(BBO_FIT_TO_IMAGE);
     RECT client;
     GetClientRect(window, &client);
     EXPECT_EQ(IMAGE_SIZE, client.right);
@@ -133,8 +142,7 @@ TEST_F(BitmapButtonTest, FramesAndTheFakedPressFollowTheEdgeOptions)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "options " << c.options << ", pushed image " << c.pushedImage);
-        CBitmapButton button(c.options, NULL);
-        Attach(button);
+        CBitmapButton& button = Make(c.options);
         button.SetImageIndexes(0, c.pushedImage, 2, 3);
         button.pressed = c.pressed;
         CPixels shown = CPixels::OfPrintClient(window, RGB(255, 0, 255));
@@ -145,18 +153,15 @@ TEST_F(BitmapButtonTest, FramesAndTheFakedPressFollowTheEdgeOptions)
         } else if (c.pressed) {
             EXPECT_EQ(normal, shown.At(0, 0));
         }
-        DestroyWindow(window);  // the window goes before its object
     }
 
-    CBitmapButton thick(BBO_EDGE_THICK, NULL);
-    Attach(thick);
+    Make(BBO_EDGE_THICK);
     EXPECT_NE(normal, CPixels::OfPrintClient(window, RGB(255, 0, 255)).At(1, 1)) << "a two-line frame";
 }
 
 TEST_F(BitmapButtonTest, HoverModeIgnoresSpaceAndFramesOnlyUnderThePointer)
 {
-    CBitmapButton button(BBO_TRACK_HOVER | BBO_EDGE_THIN, NULL);
-    Attach(button);
+    CBitmapButton& button = Make(BBO_TRACK_HOVER | BBO_EDGE_THIN);
     SetFocus(window);
     SendMessageA(window, WM_KEYDOWN, VK_SPACE, 0);
     EXPECT_FALSE(button.pressed);
@@ -184,30 +189,46 @@ TEST_F(BitmapButtonTest, HeldDownItClicksAfterTheKeyboardDelayAndThenAtTheRepeat
     UINT delay = 0, speed = 0;
     SystemParametersInfoA(SPI_GETKEYBOARDDELAY, 0, &delay, 0);
     SystemParametersInfoA(SPI_GETKEYBOARDSPEED, 0, &speed, 0);
-    SystemParametersInfoA(SPI_SETKEYBOARDDELAY, 1, NULL, 0);
-    SystemParametersInfoA(SPI_SETKEYBOARDSPEED, 31, NULL, 0);
+    struct Case { UINT delay; UINT speed; DWORD first; DWORD period; DWORD held; };
+    const Case cases[] = {{1, 31, 500, 29, 900}, {0, 0, 250, 400, 1150}};
+    for (const Case& c : cases) {
+        SystemParametersInfoA(SPI_SETKEYBOARDDELAY, c.delay, NULL, 0);
+        SystemParametersInfoA(SPI_SETKEYBOARDSPEED, c.speed, NULL, 0);
+        clickTimes.clear();
+        Make(BBO_REPEAT_CLICKS);
+        const DWORD pressedAt = GetTickCount();
+        SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
+        while (GetTickCount() - pressedAt < c.held) {
+            MSG msg;
+            while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE))
+                DispatchMessageA(&msg);
+            Sleep(1);
+        }
+        SendMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
 
-    CBitmapButton button(BBO_REPEAT_CLICKS, NULL);
-    Attach(button);
-    const DWORD pressedAt = GetTickCount();
-    SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
-    while (GetTickCount() - pressedAt < 900) {
-        MSG msg;
-        while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE))
-            DispatchMessageA(&msg);
-        Sleep(1);
+        // The last click is the release's own.
+        ASSERT_GE(clickTimes.size(), 4u) << "delay " << c.delay << ", speed " << c.speed;
+        clickTimes.pop_back();
+        EXPECT_GE(clickTimes[0] - pressedAt, c.first - 20) << "speed " << c.speed;
+        EXPECT_LE(clickTimes[0] - pressedAt, c.first + 150) << "speed " << c.speed;
+        const DWORD average = (clickTimes.back() - clickTimes[0]) / (clickTimes.size() - 1);
+        EXPECT_GE(average, c.period - 15) << "speed " << c.speed;
+        EXPECT_LE(average, c.period + 30) << "speed " << c.speed;
     }
-    SendMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
     SystemParametersInfoA(SPI_SETKEYBOARDDELAY, delay, NULL, 0);
     SystemParametersInfoA(SPI_SETKEYBOARDSPEED, speed, NULL, 0);
+}
 
-    ASSERT_GE(clickTimes.size(), 3u);
-    EXPECT_GE(clickTimes[0] - pressedAt, 480u) << "first click after (1 + 1) x 250 ms";
-    EXPECT_LE(clickTimes[0] - pressedAt, 650u);
-    // 29 ms apart from then on: some ten clicks in the remaining 400 ms, not one every 250 ms.
-    EXPECT_GE(clickTimes.size(), 6u);
-    const DWORD repeats = clickTimes.back() - clickTimes[1];
-    EXPECT_LE(repeats / (clickTimes.size() - 2), 60u);
+TEST(BitmapButton, RepeatPeriodsFollowTheKeyboardSettingsOrFallBack)
+{
+    struct Case { bool read; UINT setting; UINT first; UINT repeat; };
+    const Case cases[] = {
+        {true, 0, 250, 400}, {true, 1, 500, 285}, {true, 3, 1000, 181}, {true, 31, 8000, 29}, {false, 31, 250, 250},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.first, FirstRepeatPeriod(c.read, c.setting)) << c.setting << (c.read ? "" : " unread");
+        EXPECT_EQ(c.repeat, RepeatPeriod(c.read, c.setting)) << c.setting << (c.read ? "" : " unread");
+    }
 }
 
 TEST(BitmapButton, SharedImageListOutlivesTheButtonAndAFailedCopyLeavesNoText)
