@@ -322,3 +322,4 @@ TEST_F(LinksDialogTest, TwoHundredOpeningsLeaveNothingBehindTheFirst)
         << "; the plain dialog grew by " << platform;
 }
 
+
