@@ -2,6 +2,9 @@
 
 #include "framework/Memory.h"
 
+// Interface ids come from __uuidof: a 64-bit import library of the platform
+// gives IID_IAccessible as the address of code, not of the id.
+
 namespace {
 
 LONG liveObjects = 0;
@@ -38,7 +41,7 @@ void CAccessibleProxy::operator delete(void* block) noexcept
 bool CAccessibleProxy::Connect()
 {
     void* standard = NULL;
-    if (FAILED(CreateStdAccessibleObject(window, OBJID_CLIENT, IID_IAccessible, &standard)) || !standard)
+    if (FAILED(CreateStdAccessibleObject(window, OBJID_CLIENT, __uuidof(IAccessible), &standard)) || !standard)
         return false;
     inner = static_cast<IAccessible*>(standard);
     return true;
@@ -46,7 +49,7 @@ bool CAccessibleProxy::Connect()
 
 LRESULT CAccessibleProxy::Answer(WPARAM wParam)
 {
-    return LresultFromObject(IID_IAccessible, wParam, static_cast<IAccessible*>(this));
+    return LresultFromObject(__uuidof(IAccessible), wParam, static_cast<IAccessible*>(this));
 }
 
 void CAccessibleProxy::Retire()
@@ -74,9 +77,9 @@ HRESULT STDMETHODCALLTYPE CAccessibleProxy::QueryInterface(REFIID iid, void** ob
 {
     if (!object)
         return E_POINTER;
-    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_IAccessible) {
+    if (iid == __uuidof(IUnknown) || iid == __uuidof(IDispatch) || iid == __uuidof(IAccessible)) {
         *object = static_cast<IAccessible*>(this);
-    } else if (iid == IID_IOleWindow) {
+    } else if (iid == __uuidof(IOleWindow)) {
         *object = static_cast<IOleWindow*>(this);
     } else {
         *object = NULL;

@@ -25,7 +25,7 @@ std::string FromBstr(BSTR text)
 CAccessibleClient::CAccessibleClient(HWND window) : object(NULL)
 {
     void* found = NULL;
-    last = AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible, &found);
+    last = AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible), &found);
     object = SUCCEEDED(last) ? static_cast<IAccessible*>(found) : NULL;
 }
 

@@ -906,7 +906,7 @@ TEST(LinkLabelAccessible, OnlyTheClientObjectOfASelfPaintingLabelIsItsOwn)
             const LRESULT answer = SendMessageA(fixture.label.hwnd, WM_GETOBJECT, 0, id);
             EXPECT_GT(answer, 0);
             void* object = NULL;
-            ASSERT_EQ(S_OK, ObjectFromLresult(answer, IID_IAccessible, 0, &object));
+            ASSERT_EQ(S_OK, ObjectFromLresult(answer, __uuidof(IAccessible), 0, &object));
             static_cast<IUnknown*>(object)->Release();
         }
         EXPECT_EQ(0, SendMessageA(fixture.label.hwnd, WM_GETOBJECT, 0, static_cast<LPARAM>(static_cast<LONG>(OBJID_WINDOW))));

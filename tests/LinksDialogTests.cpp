@@ -117,13 +117,13 @@ size_t PlainHeapGrowth(HWND owner, int openings)
 size_t PlainRequestGrowth(HWND window, int requests)
 {
     void* standard = NULL;
-    if (FAILED(CreateStdAccessibleObject(window, OBJID_CLIENT, IID_IAccessible, &standard)))
+    if (FAILED(CreateStdAccessibleObject(window, OBJID_CLIENT, __uuidof(IAccessible), &standard)))
         return 0;
     size_t first = 0;
     for (int i = 0; i <= requests; ++i) {
         void* got = NULL;
-        if (SUCCEEDED(ObjectFromLresult(LresultFromObject(IID_IAccessible, 0, static_cast<IUnknown*>(standard)),
-                                        IID_IAccessible, 0, &got)))
+        if (SUCCEEDED(ObjectFromLresult(LresultFromObject(__uuidof(IAccessible), 0, static_cast<IUnknown*>(standard)),
+                                        __uuidof(IAccessible), 0, &got)))
             static_cast<IUnknown*>(got)->Release();
         if (i == 0)
             first = HeapBusyBytes();
