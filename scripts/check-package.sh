@@ -10,13 +10,14 @@ ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 preset="$1"
 BUILD="$ROOT/build/$preset"
 case "$preset" in
-  x86*) system=win32 format=pei-i386 ;;
-  x64*) system=win64 format=pei-x86-64 ;;
+  x86*) system=win32 format=pei-i386 target=i686-w64-mingw32 ;;
+  x64*) system=win64 format=pei-x86-64 target=x86_64-w64-mingw32 ;;
   *) echo "no package for build $preset" >&2; exit 2 ;;
 esac
 version=$(sed -n 's/^project(Trellwick VERSION \([0-9.]*\).*/\1/p' "$ROOT/CMakeLists.txt")
 zip="$BUILD/Trellwick-$version-$system.zip"
-objdump=$(sed -n 's/^CMAKE_OBJDUMP:FILEPATH=//p' "$BUILD/CMakeCache.txt")
+# The same reader for the builds of both compilers.
+objdump="$target-objdump"
 
 fail() { echo "$zip: $*" >&2; exit 1; }
 

@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Trellwick and its tests for each processor
 # with GCC and with clang, and runs every test under Wine on a display of its
-# own; then checks the architecture page and the release packages of the x86
-# and x64 builds. Arguments go to each CTest run. TRELLWICK_PRESETS picks the
-# builds.
+# own; then checks the architecture page and the release package of each
+# build. Arguments go to each CTest run. TRELLWICK_PRESETS picks the builds.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
@@ -16,13 +15,10 @@ for preset in "${presets[@]}"; do
   log "== built $preset in $((SECONDS - started)) s"
 done
 # The release packages, made with the README's command.
-packaged=()
 for preset in "${presets[@]}"; do
-  case "$preset" in
-    x86|x64)
-      cmake --build --preset "$preset" --target package >/dev/null
-      packaged+=("$preset") ;;
-  esac
+  started=$SECONDS
+  cmake --build --preset "$preset" --target package >/dev/null
+  log "== packaged $preset in $((SECONDS - started)) s"
 done
 
 trap stop_started EXIT
@@ -41,7 +37,7 @@ for preset in "${presets[@]}"; do
 done
 log "== check the architecture page"
 bash "$ROOT/scripts/check-docs.sh" || failed+=(docs)
-for preset in "${packaged[@]}"; do
+for preset in "${presets[@]}"; do
   log "== check the package of $preset"
   started=$SECONDS
   bash "$ROOT/scripts/check-package.sh" "$preset" || failed+=("package $preset")
