@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Trellwick and its tests for each processor
 # with GCC and with clang, and runs every test under Wine on a display of its
-# own. Arguments go to each CTest run. TRELLWICK_PRESETS picks the builds.
+# own; then checks the architecture page and the release package of each
+# build. Arguments go to each CTest run. TRELLWICK_PRESETS picks the builds.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
@@ -12,6 +13,12 @@ for preset in "${presets[@]}"; do
   started=$SECONDS
   build "$preset"
   log "== built $preset in $((SECONDS - started)) s"
+done
+# The release packages, made with the README's command.
+for preset in "${presets[@]}"; do
+  started=$SECONDS
+  cmake --build --preset "$preset" --target package >/dev/null
+  log "== packaged $preset in $((SECONDS - started)) s"
 done
 
 trap stop_started EXIT
@@ -27,6 +34,14 @@ for preset in "${presets[@]}"; do
   started=$SECONDS
   ctest --preset "$preset" "$@" || failed+=("$preset")
   log "== tested $preset in $((SECONDS - started)) s"
+done
+log "== check the architecture page"
+bash "$ROOT/scripts/check-docs.sh" || failed+=(docs)
+for preset in "${presets[@]}"; do
+  log "== check the package of $preset"
+  started=$SECONDS
+  bash "$ROOT/scripts/check-package.sh" "$preset" || failed+=("package $preset")
+  log "== checked the package of $preset in $((SECONDS - started)) s"
 done
 if [ ${#failed[@]} -gt 0 ]; then
   log "Tests failed in: ${failed[*]}"
