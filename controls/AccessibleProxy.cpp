@@ -1,5 +1,7 @@
 #include "controls/AccessibleProxy.h"
 
+#include "controls/AccessibilityCalls.h"
+
 #include "framework/Memory.h"
 
 // Interface ids come from __uuidof: a 64-bit import library of the platform
@@ -40,8 +42,10 @@ void CAccessibleProxy::operator delete(void* block) noexcept
 
 bool CAccessibleProxy::Connect()
 {
+    const AccessibilityCalls* calls = LoadAccessibilityCalls();
     void* standard = NULL;
-    if (FAILED(CreateStdAccessibleObject(window, OBJID_CLIENT, __uuidof(IAccessible), &standard)) || !standard)
+    if (!calls || FAILED(calls->createStdAccessibleObject(window, OBJID_CLIENT, __uuidof(IAccessible), &standard)) ||
+        !standard)
         return false;
     inner = static_cast<IAccessible*>(standard);
     return true;
@@ -49,7 +53,8 @@ bool CAccessibleProxy::Connect()
 
 LRESULT CAccessibleProxy::Answer(WPARAM wParam)
 {
-    return LresultFromObject(__uuidof(IAccessible), wParam, static_cast<IAccessible*>(this));
+    // Only a connected object answers, and connecting loaded the calls.
+    return LoadAccessibilityCalls()->lresultFromObject(__uuidof(IAccessible), wParam, static_cast<IAccessible*>(this));
 }
 
 void CAccessibleProxy::Retire()
@@ -67,7 +72,6 @@ HRESULT CAccessibleProxy::AnswerNumber(VARIANT* answer, long value)
 {
     if (!answer)
         return E_INVALIDARG;
-    VariantInit(answer);
     answer->vt = VT_I4;
     answer->lVal = value;
     return S_OK;
@@ -252,10 +256,13 @@ HRESULT AnsiToBstr(const char* text, int length, bool dropMnemonics, BSTR* resul
     if (!result)
         return E_INVALIDARG;
     *result = NULL;
+    const AccessibilityCalls* calls = LoadAccessibilityCalls();
+    if (!calls)
+        return E_FAIL;
     if (length < 0)
         length = lstrlenA(text);
     const int wide = length > 0 ? MultiByteToWideChar(CP_ACP, 0, text, length, NULL, 0) : 0;
-    BSTR answer = SysAllocStringLen(NULL, static_cast<UINT>(wide));
+    BSTR answer = calls->sysAllocStringLen(NULL, static_cast<UINT>(wide));
     if (!answer)
         return E_OUTOFMEMORY;
     if (wide > 0)
@@ -269,8 +276,8 @@ HRESULT AnsiToBstr(const char* text, int length, bool dropMnemonics, BSTR* resul
             answer[kept++] = answer[i];
         }
         if (kept != wide) {
-            BSTR shorter = SysAllocStringLen(answer, static_cast<UINT>(kept));
-            SysFreeString(answer);
+            BSTR shorter = calls->sysAllocStringLen(answer, static_cast<UINT>(kept));
+            calls->sysFreeString(answer);
             if (!shorter)
                 return E_OUTOFMEMORY;
             answer = shorter;

@@ -1,5 +1,6 @@
 #include "controls/LinkAccessible.h"
 
+#include "controls/AccessibilityCalls.h"
 #include "controls/LinkLabel.h"
 
 namespace {
@@ -68,12 +69,13 @@ HRESULT STDMETHODCALLTYPE CLinkAccessible::get_accState(VARIANT child, VARIANT* 
     if (!IsConnected() || !IsSelf(child))
         return CAccessibleProxy::get_accState(child, state);
     // The standard object tells visibility; the rest is the label's.
+    const AccessibilityCalls* calls = LoadAccessibilityCalls();
     VARIANT standard;
-    VariantInit(&standard);
+    calls->variantInit(&standard);
     long bits = 0;
     if (SUCCEEDED(inner->get_accState(child, &standard)) && standard.vt == VT_I4)
         bits = standard.lVal & ~ownStates;
-    VariantClear(&standard);
+    calls->variantClear(&standard);
     bits |= STATE_SYSTEM_LINKED;
     if (IsWindowEnabled(label.hwnd))
         bits |= STATE_SYSTEM_FOCUSABLE;

@@ -8,7 +8,7 @@ dlls=$("$objdump" -p "$exe" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr 'A-Z' '
 status=0
 for dll in $dlls; do
   case "$dll" in
-    kernel32.dll|user32.dll|gdi32.dll|comctl32.dll|shell32.dll|ole32.dll|advapi32.dll|msvcrt.dll|version.dll|shlwapi.dll|oleacc.dll|oleaut32.dll) echo "system: $dll" ;;
+    kernel32.dll|user32.dll|gdi32.dll|comctl32.dll|shell32.dll|ole32.dll|advapi32.dll|msvcrt.dll|version.dll|shlwapi.dll) echo "system: $dll" ;;
     *) echo "not a system DLL: $dll"; status=1 ;;
   esac
 done
