@@ -267,12 +267,16 @@ int MeasureFixed(const FormatPiece& piece)
     if (piece.precision > INT_MAX - 6)
         return INT_MAX;
     // The run time reports the full length, so no scratch buffer is needed.
-    int length = snprintf(0, 0, "%*.*f", piece.width, piece.precision + 6, piece.doubleValue);
+    // The width only pads up to itself: measured apart, so that a huge width
+    // costs no run-time pass over its padding.
+    int length = snprintf(0, 0, "%.*f", piece.precision + 6, piece.doubleValue);
     if (length < 0)
         return INT_MAX;
-    // Without a precision printf writes the same six digits as measured, so a
-    // sign from '+' or ' ' has no spare digit to cover it.
-    if (!piece.hasPrecision && (piece.flags & (FLAG_PLUS | FLAG_SPACE)))
+    length = MaxOf(length, piece.width);
+    // A sign from '+' or ' ' is not in the measured text: without a precision
+    // printf writes the same six digits as measured, and an infinity or a NaN
+    // has no digits at all to cover it.
+    if (piece.flags & (FLAG_PLUS | FLAG_SPACE))
         length = AddClamped(length, 1);
     return length;
 }

@@ -12,3 +12,12 @@ void MemFree(void* block);                    // block may be null
 
 // Replaces the allocator; returns the previous one. Pass null for the default.
 ReallocFunction SetReallocFunction(ReallocFunction function);
+
+// Blocks that the processor may execute (the window objects' thunks) go
+// through a function of the same form: called with a null block to allocate,
+// with 0 bytes to free; such a block is never resized.
+void* MemAllocExecutable(size_t bytes);  // zero-filled; null on failure
+void MemFreeExecutable(void* block);     // block may be null
+
+// Replaces the executable allocator; returns the previous one. Pass null for the default.
+ReallocFunction SetExecutableAllocFunction(ReallocFunction function);

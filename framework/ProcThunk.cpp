@@ -1,6 +1,7 @@
 #include "framework/ProcThunk.h"
 
 #include "app/AppState.h"
+#include "framework/Memory.h"
 
 namespace {
 
@@ -15,20 +16,6 @@ const size_t codeSize = CProcThunk::x64CodeSize;
 // The block holds the hand-off record before it holds the code.
 const size_t blockSize = codeSize > sizeof(CreateHandoff) ? codeSize : sizeof(CreateHandoff);
 
-HANDLE executableHeap;
-
-HANDLE ExecutableHeap()
-{
-    if (!executableHeap) {
-        HANDLE heap = HeapCreate(HEAP_CREATE_ENABLE_EXECUTE, 0, 0);
-        if (!heap)
-            return 0;
-        if (InterlockedCompareExchangePointer(&executableHeap, heap, 0) != 0)
-            HeapDestroy(heap);  // another thread made one first
-    }
-    return executableHeap;
-}
-
 void PutLittleEndian(unsigned char* bytes, unsigned long long value, int size)
 {
     for (int i = 0; i < size; ++i)
@@ -37,17 +24,13 @@ void PutLittleEndian(unsigned char* bytes, unsigned long long value, int size)
 
 }  // namespace
 
-CProcThunk::CProcThunk() : block(0)
+CProcThunk::CProcThunk() : block(static_cast<unsigned char*>(MemAllocExecutable(blockSize)))
 {
-    HANDLE heap = ExecutableHeap();
-    if (heap)
-        block = static_cast<unsigned char*>(HeapAlloc(heap, HEAP_ZERO_MEMORY, blockSize));
 }
 
 CProcThunk::~CProcThunk()
 {
-    if (block)
-        HeapFree(executableHeap, 0, block);
+    MemFreeExecutable(block);
 }
 
 void CProcThunk::EncodeX86(unsigned char bytes[x86CodeSize], DWORD thunkAddress, DWORD procedure, DWORD object)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <limits.h>
+#include <math.h>
 #include <stdarg.h>
 #include <stdio.h>
 #include <string.h>
@@ -90,6 +91,8 @@ TEST(FmtString, FormatsLikeTheRunTimeWithinTheMeasure)
     ExpectSameAsRunTime("%.200e|%#.200g|%#.200g", -1e-300, 1e-300, 1e-4);
     ExpectSameAsRunTime("%f|%.2f|%10.3f|%-10.1f|%.0f|%#.0f", 1.5, 2.345, -3.25, 4.5, 9.9, 9.9);
     ExpectSameAsRunTime("%+f|% f|%+.0f|%.*f", 1.0, 1.0, 9.9, -1, 2.5);
+    // An infinity has no digits to cover the sign that '+' or ' ' adds.
+    ExpectSameAsRunTime("% .5f|%+.9f|% f|%+.0f", HUGE_VAL, HUGE_VAL, HUGE_VAL, -HUGE_VAL);
     ExpectSameAsRunTime("%.300f", 1e300);
     ExpectSameAsRunTime("%.300f", -1e300);
     ExpectSameAsRunTime("%p|%20p|%-20p|%.12p|%#p", somePointer, somePointer, somePointer, somePointer, somePointer);
@@ -148,6 +151,7 @@ TEST(FmtString, MeasureFollowsTheRules)
         { 35, Measure("%Ld%Fs", 1, "abc") },  // L and F mark nothing
         { INT_MAX, Measure("%99999999999d", 1) },
         { INT_MAX, Measure("%2147483647d%d", 1, 2) },
+        { INT_MAX - 1, Measure("%*f", INT_MAX - 1, 1.0) },  // at once: the padding is not written out
     };
     for (size_t i = 0; i < sizeof rows / sizeof rows[0]; ++i)
         EXPECT_EQ(rows[i].expected, rows[i].measured) << "row " << i;

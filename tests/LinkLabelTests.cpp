@@ -499,6 +499,12 @@ void SetBoth(CSavedKey& key, DWORD type, const void* data, DWORD size)
     key.SetValue("Anchor Color Visited", type, data, size);
 }
 
+void SetBothText(CSavedKey& key, const char* text)
+{
+    key.SetString("Anchor Color", text);
+    key.SetString("Anchor Color Visited", text);
+}
+
 struct RegistryColorCase {
     const char* name;
     void (*change)(CSavedKey& key);
@@ -548,6 +554,13 @@ const RegistryColorCase registryColorCases[] = {
          key.SetString("Anchor Color Visited", "0000,0128,00");
      },
      BLUE, PURPLE},
+    // Every text that the colour parser rejects.
+    {"red of -1", [](CSavedKey& key) { SetBothText(key, "-1,0,0"); }, BLUE, PURPLE},
+    {"green of -1", [](CSavedKey& key) { SetBothText(key, "0,-1,0"); }, BLUE, PURPLE},
+    {"one comma", [](CSavedKey& key) { SetBothText(key, "1,2"); }, BLUE, PURPLE},
+    {"no comma", [](CSavedKey& key) { SetBothText(key, "12"); }, BLUE, PURPLE},
+    {"ends after the second comma", [](CSavedKey& key) { SetBothText(key, "1,2,"); }, BLUE, PURPLE},
+    {"empty", [](CSavedKey& key) { SetBothText(key, ""); }, BLUE, PURPLE},
 };
 
 // The colour that most pixels of the label's link area show, other than the background.

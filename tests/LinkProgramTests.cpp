@@ -50,7 +50,8 @@ protected:
 
 struct TargetCase {
     const char* name;
-    const char* setting;  // null: none
+    DWORD type;        // 0: no setting
+    std::string data;  // stored as it is, NULs included
     const char* opened;
 };
 
@@ -61,28 +62,43 @@ void PrintTo(const TargetCase& targetCase, std::ostream* out)
 
 class ClickOnTheLink : public ProgramLink, public ::testing::WithParamInterface<TargetCase> {};
 
+std::string Terminated(const std::string& text)
+{
+    return std::string(text.c_str(), text.size() + 1);
+}
+
+const std::string longest = "https://example.org/" + std::string(LINK_TARGET_SIZE - 1 - 20, 'a');
+
+// Each rejected form opens the home page: it never reaches the shell.
 const TargetCase targetCases[] = {
-    {"NoSetting", NULL, homePage},
-    {"Https", "https://example.org/trellwick?from=test", "https://example.org/trellwick?from=test"},
-    {"Http", "http://example.org/", "http://example.org/"},
-    {"Path", "C:\\windows\\system32\\notepad.exe", homePage},
-    {"OtherScheme", "file:///C:/windows/system32/notepad.exe", homePage},
-    {"Empty", "", homePage},
+    {"NoSetting", 0, "", homePage},
+    {"Https", REG_SZ, Terminated("https://example.org/trellwick?from=test"), "https://example.org/trellwick?from=test"},
+    {"Http", REG_SZ, Terminated("http://example.org/"), "http://example.org/"},
+    {"Path", REG_SZ, Terminated("C:\\windows\\system32\\notepad.exe"), homePage},
+    {"OtherScheme", REG_SZ, Terminated("file:///C:/windows/system32/notepad.exe"), homePage},
+    {"Empty", REG_SZ, Terminated(""), homePage},
+    {"QuoteEndsTheArgument", REG_SZ, Terminated("https://example.org/\" --run=calc.exe"), homePage},
+    {"SharePath", REG_SZ, Terminated("\\\\server\\share\\run.exe"), homePage},
+    {"Script", REG_SZ, Terminated("javascript:alert(1)"), homePage},
+    {"ExpandableString", REG_EXPAND_SZ, Terminated("https://example.org/"), homePage},
+    {"OneByteTooLong", REG_SZ, Terminated(longest + "a"), homePage},
+    {"NulInside", REG_SZ, std::string("https://example.org/\0C:\\run.exe", 31), "https://example.org/"},
 };
 
 }  // namespace
 
 TEST_P(ClickOnTheLink, OpensTheSettingsWebAddressOrTheHomePageAndTurnsVisited)
 {
-    if (GetParam().setting) {
-        ASSERT_TRUE(browser.setting.SetString("Link Target", GetParam().setting));
+    const TargetCase& c = GetParam();
+    if (c.type) {
+        ASSERT_TRUE(browser.setting.SetValue("Link Target", c.type, c.data.data(), static_cast<DWORD>(c.data.size())));
     }
     StartProgram();
     ASSERT_GT(CountOnScreen(label, BLUE), 0) << "the link is not drawn in blue";
     EXPECT_EQ(0, CountOnScreen(label, PURPLE));
 
     Click(LinkPoint(BLUE));
-    EXPECT_EQ(std::string(GetParam().opened) + "\n", Opened());
+    EXPECT_EQ(std::string(c.opened) + "\n", Opened());
     Sleep(200);
     EXPECT_GT(CountOnScreen(label, PURPLE), 0) << "the link did not turn to the visited colour";
     EXPECT_EQ(0, CountOnScreen(label, BLUE));
@@ -123,6 +139,54 @@ TEST_F(ProgramLink, BrowserColoursShowBeforeAndAfterTheClick)
     PressKey(VK_ESCAPE);
     EXPECT_EQ(2, program.WaitForExit());
 }
+
+namespace {
+
+struct ColorSettingCase {
+    const char* name;
+    DWORD type;
+    std::string data;  // stored as it is, the same in both values
+    COLORREF link;
+};
+
+void PrintTo(const ColorSettingCase& colorCase, std::ostream* out)
+{
+    *out << colorCase.name;
+}
+
+class ColorSetting : public ProgramLink, public ::testing::WithParamInterface<ColorSettingCase> {};
+
+const DWORD red = RGB(255, 0, 0);
+
+// A colour value whose text the program does not take leaves the links blue.
+const ColorSettingCase colorSettingCases[] = {
+    {"Dword", REG_DWORD, std::string(reinterpret_cast<const char*>(&red), sizeof(red)), BLUE},
+    {"TwelveBytesWithoutNul", REG_BINARY, "200,100,0050", RGB(200, 100, 50)},
+    {"LongerThanTwelveBytes", REG_SZ, std::string("0255,000,000", 13), BLUE},
+    {"EndsAfterTheSecondComma", REG_SZ, std::string("255,0,", 7), BLUE},
+    {"RedOfMinusOne", REG_SZ, std::string("-1,0,0", 7), BLUE},
+};
+
+}  // namespace
+
+TEST_P(ColorSetting, LinkShowsTheValuesColourOrTheDefault)
+{
+    const ColorSettingCase& c = GetParam();
+    ASSERT_TRUE(browser.colors.SetValue("Anchor Color", c.type, c.data.data(), static_cast<DWORD>(c.data.size())));
+    StartProgram();
+    EXPECT_GT(CountOnScreen(label, c.link), 0);
+    if (c.link != BLUE) {
+        EXPECT_EQ(0, CountOnScreen(label, BLUE));
+    }
+    ASSERT_TRUE(WaitForForeground(dialog));
+    PressKey(VK_ESCAPE);
+    EXPECT_EQ(2, program.WaitForExit());
+}
+
+INSTANTIATE_TEST_SUITE_P(Value, ColorSetting, ::testing::ValuesIn(colorSettingCases),
+                         [](const ::testing::TestParamInfo<ColorSettingCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 namespace {
 

@@ -11,41 +11,6 @@
 
 namespace {
 
-struct ColorCase {
-    const char* text;
-    COLORREF expected;
-};
-
-const ColorCase colorCases[] = {
-    {"0,0,255", 0x00FF0000},
-    {"128,0,128", 0x00800080},
-    {"1,2,300", 0x002C0201},       // each component cut to 8 bits
-    {"1,2,3,4", 0x00030201},       // blue is the number at the start of the rest
-    {"a,b,c", 0x00000000},         // not numbers: black
-    {"-2,0,0", 0x000000FE},
-    {"0,0,-1", 0x00FF0000},        // a blue of -1 is not rejected
-    {" 12, 34, 56", 0x0038220C},   // blanks before each number
-    {"-1,0,0", CLR_INVALID},       // a red or green of -1 is
-    {"0,-1,0", CLR_INVALID},
-    {"1,2", CLR_INVALID},
-    {"12", CLR_INVALID},
-    {"1,2,", CLR_INVALID},         // ends right after the second comma
-    {"", CLR_INVALID},
-};
-
-}  // namespace
-
-TEST(ParseColorText, ReadsTheSettingsFormOrRejectsIt)
-{
-    for (const ColorCase& c : colorCases) {
-        char text[32];
-        strcpy(text, c.text);
-        EXPECT_EQ(c.expected, ParseColorText(text)) << '"' << c.text << '"';
-    }
-}
-
-namespace {
-
 // Ends the test program at once when a read faults, instead of waiting for a
 // debugger to take the crash.
 LONG WINAPI EndOnFault(EXCEPTION_POINTERS*)
@@ -130,6 +95,41 @@ TEST(SplitTaggedText, FindsTheFirstPairOfTagsWithoutReadingPastTheText)
         EXPECT_EQ(c.before, Part(text.start, before, beforeLength)) << '"' << c.text << '"';
         EXPECT_EQ(c.link, Part(text.start, link, linkLength)) << '"' << c.text << '"';
         EXPECT_EQ(c.after, Part(text.start, after, afterLength)) << '"' << c.text << '"';
+    }
+}
+
+namespace {
+
+struct ColorCase {
+    const char* text;
+    COLORREF expected;
+};
+
+const ColorCase colorCases[] = {
+    {"0,0,255", 0x00FF0000},
+    {"128,0,128", 0x00800080},
+    {"1,2,300", 0x002C0201},       // each component cut to 8 bits
+    {"1,2,3,4", 0x00030201},       // blue is the number at the start of the rest
+    {"a,b,c", 0x00000000},         // not numbers: black
+    {"-2,0,0", 0x000000FE},
+    {"0,0,-1", 0x00FF0000},        // a blue of -1 is not rejected
+    {" 12, 34, 56", 0x0038220C},   // blanks before each number
+    {"-1,0,0", CLR_INVALID},       // a red or green of -1 is
+    {"0,-1,0", CLR_INVALID},
+    {"1,2", CLR_INVALID},
+    {"12", CLR_INVALID},
+    {"1,2,", CLR_INVALID},         // ends right after the second comma
+    {"", CLR_INVALID},
+};
+
+}  // namespace
+
+TEST(ParseColorText, ReadsTheSettingsFormOrRejectsIt)
+{
+    // Each text ends at a guard page: the parser must stop at its NUL.
+    for (const ColorCase& c : colorCases) {
+        CGuardedText text(c.text);
+        EXPECT_EQ(c.expected, ParseColorText(text.start)) << '"' << c.text << '"';
     }
 }
 

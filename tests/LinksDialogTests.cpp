@@ -305,13 +305,15 @@ TEST_F(LinksDialogTest, TwoHundredOpeningsLeaveNothingBehindTheFirst)
         {
             CLinksDialog links;
             Run(links, [&](HWND dialog) {
-                // Hover and leave the label whose font changes, and show a tooltip's text.
-                CLinkLabel& hover = links.link1008;
-                const POINT inside = {(hover.linkRect.left + hover.linkRect.right) / 2,
-                                      (hover.linkRect.top + hover.linkRect.bottom) / 2};
-                SendMessageA(hover.hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(inside.x, inside.y));
-                EXPECT_TRUE(hover.hovering);
-                SendMessageA(hover.hwnd, WM_MOUSELEAVE, 0, 0);
+                // Hover and leave each label; only the first one's font changes.
+                for (CLinkLabel* label : {&links.link1008, &links.link1009, &links.link1010}) {
+                    const POINT inside = {(label->linkRect.left + label->linkRect.right) / 2,
+                                          (label->linkRect.top + label->linkRect.bottom) / 2};
+                    SendMessageA(label->hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(inside.x, inside.y));
+                    EXPECT_EQ(label == &links.link1008, label->hovering != 0);
+                    SendMessageA(label->hwnd, WM_MOUSELEAVE, 0, 0);
+                    EXPECT_FALSE(label->hovering);
+                }
                 during.live = LiveResources();
                 during.windows = CountProcessWindows();
                 PostMessageA(dialog, WM_COMMAND, IDOK, 0);

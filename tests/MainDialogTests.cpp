@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <string.h>
+
 #include <string>
 
 #include "res/resource.h"
@@ -28,6 +30,31 @@ protected:
         TypeText(text);
     }
 
+    // What the number edit refuses to take from the keyboard comes in by Ctrl+V.
+    // Returns the length of the text that the edit took.
+    LRESULT PasteSeason(const std::string& text)
+    {
+        if (!OpenClipboard(NULL))
+            return -1;
+        EmptyClipboard();
+        HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+        memcpy(GlobalLock(block), text.c_str(), text.size() + 1);
+        GlobalUnlock(block);
+        const bool placed = SetClipboardData(CF_TEXT, block) != NULL;
+        CloseClipboard();
+        if (!placed)
+            return -1;
+        TypeSeason("");
+        KeyDown(VK_CONTROL);
+        PressKey('V');
+        KeyUp(VK_CONTROL);
+        HWND edit = GetDlgItem(dialog, IDC_SEASON);
+        for (int i = 0; i < 100 && SendMessageA(edit, WM_GETTEXTLENGTH, 0, 0) == 0; ++i)
+            Sleep(20);
+        Sleep(100);
+        return SendMessageA(edit, WM_GETTEXTLENGTH, 0, 0);
+    }
+
     HWND MessageBoxOfProgram(DWORD timeoutMs) { return program.WaitForOtherWindow("Trellwick", dialog, timeoutMs); }
 
     CProgram program;
@@ -35,14 +62,26 @@ protected:
     RECT startFrame = {};
 };
 
+// OK closes the program, warns that the number is out of range, or (text that
+// is no number) beeps and stays without a message.
+enum SeasonOutcome { CLOSES, WARNS, BEEPS };
+
 struct SeasonCase {
-    const char* typed;
-    bool accepted;
+    const char* name;
+    std::string text;
+    bool pasted;  // typed otherwise
+    SeasonOutcome outcome;
+    SeasonOutcome underWine;
 };
+
+bool UnderWine()
+{
+    return GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") != NULL;
+}
 
 void PrintTo(const SeasonCase& seasonCase, std::ostream* out)
 {
-    *out << '"' << seasonCase.typed << '"';
+    *out << seasonCase.name;
 }
 
 class SeasonOnOk : public MainDialog, public ::testing::WithParamInterface<SeasonCase> {};
@@ -164,20 +203,36 @@ TEST_F(MainDialog, GripDragMovesEveryControlAsItsLayoutRowSays)
 
 TEST_P(SeasonOnOk, EndsTheProgramOnlyForOneToSeven)
 {
-    TypeSeason(GetParam().typed);
+    const SeasonCase& c = GetParam();
+    if (c.pasted) {
+        // The edit has no horizontal scrolling: it keeps what fits its width.
+        const LRESULT length = PasteSeason(c.text);
+        ASSERT_GT(length, 0) << "the edit did not take the pasted text";
+        ASSERT_LE(length, static_cast<LRESULT>(c.text.size()));
+        if (c.text.size() < 8) {
+            ASSERT_EQ(static_cast<LRESULT>(c.text.size()), length);
+        }
+    } else {
+        TypeSeason(c.text.c_str());
+    }
     PressKey(VK_RETURN);
-    if (GetParam().accepted) {
+    const SeasonOutcome outcome = UnderWine() ? c.underWine : c.outcome;
+    if (outcome == CLOSES) {
         EXPECT_EQ(1, program.WaitForExit());
         return;
     }
-    HWND warning = MessageBoxOfProgram(3000);
-    ASSERT_TRUE(warning) << "no warning for " << GetParam().typed;
-    EXPECT_TRUE(HasChildWithText(warning, "Enter a number between 1 and 7"));
-    EXPECT_TRUE(GetDlgItem(warning, IDOK));
-    EXPECT_FALSE(GetDlgItem(warning, IDCANCEL));
-    ASSERT_TRUE(WaitForForeground(warning));
-    PressKey(VK_RETURN);
-    ASSERT_TRUE(WaitForForeground(dialog));
+    if (outcome == BEEPS) {
+        EXPECT_FALSE(MessageBoxOfProgram(1000));
+    } else {
+        HWND warning = MessageBoxOfProgram(3000);
+        ASSERT_TRUE(warning) << "no warning for " << c.name;
+        EXPECT_TRUE(HasChildWithText(warning, "Enter a number between 1 and 7"));
+        EXPECT_TRUE(GetDlgItem(warning, IDOK));
+        EXPECT_FALSE(GetDlgItem(warning, IDCANCEL));
+        ASSERT_TRUE(WaitForForeground(warning));
+        PressKey(VK_RETURN);
+        ASSERT_TRUE(WaitForForeground(dialog));
+    }
     EXPECT_TRUE(program.IsRunning());
     EXPECT_EQ(GetDlgItem(dialog, IDC_SEASON), FocusOf(dialog));
     PressKey(VK_ESCAPE);
@@ -185,10 +240,20 @@ TEST_P(SeasonOnOk, EndsTheProgramOnlyForOneToSeven)
 }
 
 INSTANTIATE_TEST_SUITE_P(Typed, SeasonOnOk,
-                         ::testing::Values(SeasonCase{"1", true}, SeasonCase{"7", true}, SeasonCase{"0", false},
-                                           SeasonCase{"8", false}),
+                         ::testing::Values(SeasonCase{"1", "1", false, CLOSES, CLOSES},
+                                           SeasonCase{"7", "7", false, CLOSES, CLOSES},
+                                           SeasonCase{"0", "0", false, WARNS, WARNS},
+                                           SeasonCase{"8", "8", false, WARNS, WARNS},
+                                           // Wine's GetDlgItemInt takes a number beyond 32 bits as one.
+                                           SeasonCase{"Beyond32Bits", "4294967296", false, BEEPS, WARNS},
+                                           SeasonCase{"Letters", "abc", true, BEEPS, BEEPS},
+                                           SeasonCase{"Spaces", "   ", true, BEEPS, BEEPS},
+                                           SeasonCase{"SignOnly", "-", true, BEEPS, BEEPS},
+                                           SeasonCase{"Negative", "-3", true, WARNS, WARNS},
+                                           // Cut to the digits that fit: a number out of range.
+                                           SeasonCase{"Paste4000", std::string(4000, '1'), true, WARNS, WARNS}),
                          [](const ::testing::TestParamInfo<SeasonCase>& info) {
-                             return std::string("Season") + info.param.typed;
+                             return std::string("Season") + info.param.name;
                          });
 
 TEST_F(MainDialog, EmptySeasonKeepsTheDialogOpenWithoutAMessage)

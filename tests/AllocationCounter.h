@@ -1,0 +1,86 @@
+#pragma once
+#include <stddef.h>
+
+#include <unordered_map>
+
+#include "framework/Memory.h"
+
+// Counts every allocation of the framework, heap blocks and executable thunk
+// blocks alike (a reallocation that grows or shrinks a block counts as one),
+// can make exactly one of them fail, and keeps the blocks still alive, so
+// that a test can see every block of a run freed again.
+class CAllocationCounter {
+public:
+    // failAt: the number (from 1) of the allocation that fails; 0 for none.
+    explicit CAllocationCounter(int failAt = 0)
+    {
+        state = State();
+        state.failAt = failAt;
+        previousHeap = SetReallocFunction(Heap);
+        previousExecutable = SetExecutableAllocFunction(Executable);
+        heapFunction = previousHeap;
+        executableFunction = previousExecutable;
+    }
+    ~CAllocationCounter()
+    {
+        SetReallocFunction(previousHeap);
+        SetExecutableAllocFunction(previousExecutable);
+    }
+
+    int Allocations() const { return state.allocations; }
+    bool Failed() const { return state.failed; }
+    size_t LiveBlocks() const { return state.live.size(); }
+    size_t LiveBytes() const
+    {
+        size_t bytes = 0;
+        for (const auto& block : state.live)
+            bytes += block.second;
+        return bytes;
+    }
+
+private:
+    struct State {
+        int failAt = 0;
+        int allocations = 0;
+        bool failed = false;
+        std::unordered_map<void*, size_t> live;
+    };
+
+    static bool ShouldFail()
+    {
+        if (++state.allocations != state.failAt)
+            return false;
+        state.failed = true;
+        return true;
+    }
+
+    static void* Track(ReallocFunction function, void* block, size_t bytes)
+    {
+        if (bytes == 0) {
+            state.live.erase(block);
+            return function(block, 0);
+        }
+        if (ShouldFail())
+            return 0;
+        void* moved = function(block, bytes);
+        if (moved) {
+            if (block)
+                state.live.erase(block);
+            state.live[moved] = bytes;
+        }
+        return moved;
+    }
+
+    static void* Heap(void* block, size_t bytes) { return Track(heapFunction, block, bytes); }
+    static void* Executable(void* block, size_t bytes) { return Track(executableFunction, block, bytes); }
+
+    static State state;
+    static ReallocFunction heapFunction;
+    static ReallocFunction executableFunction;
+    ReallocFunction previousHeap;
+    ReallocFunction previousExecutable;
+};
+
+inline CAllocationCounter::State CAllocationCounter::state;
+inline ReallocFunction CAllocationCounter::heapFunction = 0;
+inline ReallocFunction CAllocationCounter::executableFunction = 0;
