@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "dialogs/LinkTarget.h"
+#include "dialogs/LinksDialog.h"
 #include "framework/FmtString.h"
 #include "framework/MessageMap.h"
 
@@ -53,6 +54,9 @@ BOOL CDemoDialog::RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
         return TRUE;
     if (IsCommand(msg, wParam, IDC_PICTURE_BUTTON) &&
         RunCommandHandler(this, result, &CDemoDialog::HandlePictureButton, wParam, lParam))
+        return TRUE;
+    if (IsCommand(msg, wParam, IDC_MORE_LINKS) &&
+        RunCommandHandler(this, result, &CDemoDialog::HandleMoreLinks, wParam, lParam))
         return TRUE;
     if (CCustomDrawHook<CDemoDialog>::RouteMessage(hwnd, msg, wParam, lParam, result, 0))
         return TRUE;
@@ -116,6 +120,13 @@ void CDemoDialog::HandlePictureButton(UINT, int, HWND)
     // The wanted state comes from the window, so a click while a change is
     // still pending asks for the same state again.
     SetEnabled(IDC_BITMAP_BUTTON, !IsWindowEnabled(GetDlgItem(hwnd, IDC_BITMAP_BUTTON)), false);
+}
+
+void CDemoDialog::HandleMoreLinks(UINT, int, HWND)
+{
+    // Its end code says nothing that the main dialog needs.
+    CLinksDialog links;
+    links.RunModal(GetActiveWindow(), 0);
 }
 
 void CDemoDialog::SetUpBitmapButton()

@@ -39,6 +39,8 @@ public:
     void HandleCancel(UINT notifyCode, int id, HWND control);
     // The picture button toggles the bitmap button, at the next idle sweep.
     void HandlePictureButton(UINT notifyCode, int id, HWND control);
+    // Runs the links dialog modally; the main dialog is disabled meanwhile.
+    void HandleMoreLinks(UINT notifyCode, int id, HWND control);
     void CloseAndQuit(int code);
 
     bool ExchangeData(bool save, int controlId);

@@ -1,6 +1,7 @@
 #pragma once
 
 // Resource and control ids shared by the templates and the code.
+#define IDD_LINKS 100
 #define IDI_TRELLWICK 128
 #define IDD_DEMO 129
 #define IDB_PICTURE 201
@@ -15,3 +16,7 @@
 #define IDC_SEASON 1005
 #define IDC_WRAPPER_TREE 1006
 #define IDC_SEASON_LABEL 1007
+#define IDC_HOVER_LINK 1008
+#define IDC_UNDERLINED_LINK 1009
+#define IDC_BOLD_LINK 1010
+#define IDC_LINKS_TEXT 1011

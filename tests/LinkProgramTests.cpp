@@ -2,16 +2,13 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include <stdio.h>
-#include <string.h>
-
 #include <string>
 
 #include "dialogs/LinkTarget.h"
 #include "res/resource.h"
+#include "tests/BrowserStandIn.h"
 #include "tests/Pixels.h"
 #include "tests/ProgramDriver.h"
-#include "tests/SavedKey.h"
 
 namespace {
 
@@ -19,81 +16,10 @@ const COLORREF BLUE = RGB(0, 0, 255);
 const COLORREF PURPLE = RGB(128, 0, 128);
 const char* const homePage = defaultLinkTarget;
 
-std::string Directory(const char* path)
-{
-    std::string text(path);
-    return text.substr(0, text.find_last_of('\\') + 1);
-}
-
-std::string ReadFile(const std::string& path)
-{
-    std::string text;
-    FILE* file = fopen(path.c_str(), "rb");
-    if (!file)
-        return text;
-    char buffer[4096];
-    size_t read;
-    while ((read = fread(buffer, 1, sizeof(buffer), file)) > 0)
-        text.append(buffer, read);
-    fclose(file);
-    return text;
-}
-
-// The pixels of a window's client area with a colour, as a bounding box in
-// client coordinates; empty when none shows.
-RECT AreaOfColor(HWND window, COLORREF color)
-{
-    CPixels pixels = CPixels::OfScreen(ScreenRectOfClient(window));
-    RECT area = {pixels.width, pixels.height, 0, 0};
-    for (int y = 0; y < pixels.height; ++y) {
-        for (int x = 0; x < pixels.width; ++x) {
-            if (pixels.At(x, y) != color)
-                continue;
-            area.left = x < area.left ? x : area.left;
-            area.top = y < area.top ? y : area.top;
-            area.right = x + 1 > area.right ? x + 1 : area.right;
-            area.bottom = y + 1 > area.bottom ? y + 1 : area.bottom;
-        }
-    }
-    if (IsRectEmpty(&area))
-        SetRectEmpty(&area);
-    return area;
-}
-
-int CountOnScreen(HWND window, COLORREF color)
-{
-    return CPixels::OfScreen(ScreenRectOfClient(window)).Count(color);
-}
-
-// The running program with a stand-in browser: the shell's handlers of the
-// https and http schemes start the recorder, which notes each address it
-// gets. The handlers live under HKEY_CLASSES_ROOT: Wine's shell does not read
-// the current user's classes.
+// The running program with a stand-in browser.
 class ProgramLink : public ::testing::Test {
 protected:
-    ProgramLink()
-        : https(HKEY_CLASSES_ROOT, "https\\shell\\open\\command"),
-          http(HKEY_CLASSES_ROOT, "http\\shell\\open\\command"),
-          setting(HKEY_CURRENT_USER, "Software\\Trellwick"),
-          colors(HKEY_CURRENT_USER, "Software\\Microsoft\\Internet Explorer\\Settings")
-    {
-    }
-
-    void SetUp() override
-    {
-        char path[MAX_PATH], temp[MAX_PATH];
-        GetModuleFileNameA(NULL, path, MAX_PATH);
-        GetTempPathA(MAX_PATH, temp);
-        record = std::string(temp) + "TrellwickOpened.txt";
-        DeleteFileA(record.c_str());
-        std::string command = "\"" + Directory(path) + "UrlRecorder.exe\" \"" + record + "\" \"%1\"";
-        ASSERT_TRUE(https.SetString("", command.c_str()));
-        ASSERT_TRUE(http.SetString("", command.c_str()));
-        ASSERT_TRUE(setting.DeleteValue("Link Target"));
-        ASSERT_TRUE(colors.DeleteValue("Anchor Color"));
-        ASSERT_TRUE(colors.DeleteValue("Anchor Color Visited"));
-    }
-    void TearDown() override { DeleteFileA(record.c_str()); }
+    void SetUp() override { ASSERT_TRUE(browser.Install()); }
 
     void StartProgram()
     {
@@ -113,19 +39,9 @@ protected:
         return centre;
     }
 
-    // What the recorder was started with, once it has written it.
-    std::string Opened(DWORD timeoutMs = 10000)
-    {
-        DWORD start = GetTickCount();
-        std::string text;
-        while ((text = ReadFile(record)).empty() && GetTickCount() - start < timeoutMs)
-            Sleep(100);
-        Sleep(300);  // a second start would write by now
-        return ReadFile(record);
-    }
+    std::string Opened() { return browser.Opened(); }
 
-    CSavedKey https, http, setting, colors;
-    std::string record;
+    CBrowserStandIn browser;
     CProgram program;
     HWND dialog = NULL;
     HWND label = NULL;
@@ -158,7 +74,7 @@ const TargetCase targetCases[] = {
 TEST_P(ClickOnTheLink, OpensTheSettingsWebAddressOrTheHomePageAndTurnsVisited)
 {
     if (GetParam().setting) {
-        ASSERT_TRUE(setting.SetString("Link Target", GetParam().setting));
+        ASSERT_TRUE(browser.setting.SetString("Link Target", GetParam().setting));
     }
     StartProgram();
     ASSERT_GT(CountOnScreen(label, BLUE), 0) << "the link is not drawn in blue";
@@ -192,8 +108,8 @@ TEST_F(ProgramLink, SpaceOpensTheFocusedLinkAndEnterStillPressesOk)
 
 TEST_F(ProgramLink, BrowserColoursShowBeforeAndAfterTheClick)
 {
-    ASSERT_TRUE(colors.SetString("Anchor Color", "255,0,0"));
-    ASSERT_TRUE(colors.SetString("Anchor Color Visited", "0,128,0"));
+    ASSERT_TRUE(browser.colors.SetString("Anchor Color", "255,0,0"));
+    ASSERT_TRUE(browser.colors.SetString("Anchor Color Visited", "0,128,0"));
     StartProgram();
     EXPECT_EQ(0, CountOnScreen(label, BLUE));
     ASSERT_GT(CountOnScreen(label, RGB(255, 0, 0)), 0);

@@ -69,6 +69,56 @@ struct ControlRow {
     DWORD style;
 };
 
+struct TemplateHeader {
+    DWORD style;
+    short cx, cy;
+    const char* caption;
+};
+
+// Checks an extended dialog template field by field: the header with the
+// 8 point "MS Shell Dlg" font, then every control in order.
+void ExpectTemplate(const BYTE* data, const TemplateHeader& header, const ControlRow* rows, size_t rowCount)
+{
+    CTemplateReader reader(data);
+    EXPECT_EQ(1, reader.Word());
+    EXPECT_EQ(0xFFFF, reader.Word());
+    EXPECT_EQ(0u, reader.Dword());  // help id
+    EXPECT_EQ(0u, reader.Dword());  // extended style
+    EXPECT_EQ(header.style, reader.Dword());
+    const WORD count = reader.Word();
+    EXPECT_EQ(0, reader.Short());
+    EXPECT_EQ(0, reader.Short());
+    EXPECT_EQ(header.cx, reader.Short());
+    EXPECT_EQ(header.cy, reader.Short());
+    EXPECT_EQ("", reader.NameOrOrdinal());  // menu
+    EXPECT_EQ("", reader.NameOrOrdinal());  // class
+    EXPECT_EQ(header.caption, reader.Text());
+    EXPECT_EQ(8, reader.Word());
+    EXPECT_EQ(0, reader.Word());  // weight
+    EXPECT_EQ(0, reader.Byte());  // italic
+    EXPECT_EQ(1, reader.Byte());  // character set
+    EXPECT_EQ("MS Shell Dlg", reader.Text());
+
+    ASSERT_EQ(rowCount, count);
+    for (size_t i = 0; i < rowCount; ++i) {
+        const ControlRow& row = rows[i];
+        SCOPED_TRACE(row.text);
+        reader.AlignDword(data);
+        EXPECT_EQ(0u, reader.Dword());  // help id
+        EXPECT_EQ(0u, reader.Dword());  // extended style
+        EXPECT_EQ(row.style, reader.Dword());
+        EXPECT_EQ(row.x, reader.Short());
+        EXPECT_EQ(row.y, reader.Short());
+        EXPECT_EQ(row.cx, reader.Short());
+        EXPECT_EQ(row.cy, reader.Short());
+        EXPECT_EQ(row.id, static_cast<int>(reader.Dword()));
+        // Class names are case-insensitive; the cross resource compiler stores them in capitals.
+        EXPECT_EQ(0, lstrcmpiA(row.className, reader.NameOrOrdinal().c_str())) << row.className;
+        EXPECT_EQ(row.text, reader.NameOrOrdinal());
+        reader.at += reader.Word();  // creation data
+    }
+}
+
 }  // namespace
 
 TEST_F(ProgramResources, MainTemplateHoldsCaptionStyleFontAndAllControls)
@@ -76,27 +126,6 @@ TEST_F(ProgramResources, MainTemplateHoldsCaptionStyleFontAndAllControls)
     DWORD size = 0;
     const BYTE* data = Find(RT_DIALOG, MAKEINTRESOURCEA(IDD_DEMO), MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), &size);
     ASSERT_TRUE(data);
-    CTemplateReader reader(data);
-    EXPECT_EQ(1, reader.Word());
-    EXPECT_EQ(0xFFFF, reader.Word());
-    EXPECT_EQ(0u, reader.Dword());  // help id
-    EXPECT_EQ(0u, reader.Dword());  // extended style
-    EXPECT_EQ(0x06CE0048u, reader.Dword());
-    const WORD count = reader.Word();
-    EXPECT_EQ(16, count);
-    EXPECT_EQ(0, reader.Short());
-    EXPECT_EQ(0, reader.Short());
-    EXPECT_EQ(200, reader.Short());
-    EXPECT_EQ(319, reader.Short());
-    EXPECT_EQ("", reader.NameOrOrdinal());  // menu
-    EXPECT_EQ("", reader.NameOrOrdinal());  // class
-    EXPECT_EQ("Trellwick", reader.Text());
-    EXPECT_EQ(8, reader.Word());
-    EXPECT_EQ(0, reader.Word());  // weight
-    EXPECT_EQ(0, reader.Byte());  // italic
-    EXPECT_EQ(1, reader.Byte());  // character set
-    EXPECT_EQ("MS Shell Dlg", reader.Text());
-
     const ControlRow rows[] = {
         {"#130", -1, "&Tree: Nodes not allowed to collapse", 7, 7, 128, 8, 0x50020000},
         {"SysTreeView32", 1000, "Tree1", 7, 24, 121, 79, 0x50830037},
@@ -115,23 +144,29 @@ TEST_F(ProgramResources, MainTemplateHoldsCaptionStyleFontAndAllControls)
         {"#128", 2, "Cancel", 143, 24, 50, 14, 0x50010000},
         {"#128", 3, "&More Links", 143, 41, 50, 14, 0x50010000},
     };
-    ASSERT_EQ(sizeof(rows) / sizeof(rows[0]), count);
-    for (const ControlRow& row : rows) {
-        SCOPED_TRACE(row.text);
-        reader.AlignDword(data);
-        EXPECT_EQ(0u, reader.Dword());  // help id
-        EXPECT_EQ(0u, reader.Dword());  // extended style
-        EXPECT_EQ(row.style, reader.Dword());
-        EXPECT_EQ(row.x, reader.Short());
-        EXPECT_EQ(row.y, reader.Short());
-        EXPECT_EQ(row.cx, reader.Short());
-        EXPECT_EQ(row.cy, reader.Short());
-        EXPECT_EQ(row.id, static_cast<int>(reader.Dword()));
-        // Class names are case-insensitive; the cross resource compiler stores them in capitals.
-        EXPECT_EQ(0, lstrcmpiA(row.className, reader.NameOrOrdinal().c_str())) << row.className;
-        EXPECT_EQ(row.text, reader.NameOrOrdinal());
-        reader.at += reader.Word();  // creation data
-    }
+    ExpectTemplate(data, TemplateHeader{0x06CE0048, 200, 319, "Trellwick"}, rows, sizeof(rows) / sizeof(rows[0]));
+}
+
+TEST_F(ProgramResources, LinksTemplateHoldsCaptionStyleFontAndAllControls)
+{
+    DWORD size = 0;
+    const BYTE* data = Find(RT_DIALOG, MAKEINTRESOURCEA(IDD_LINKS), MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), &size);
+    ASSERT_TRUE(data);
+    const ControlRow rows[] = {
+        {"#128", 1, "OK", 198, 7, 50, 14, 0x50010001},
+        {"#130", -1, "#128", 37, 7, 20, 20, 0x50000003},
+        {"#130", -1, "Trellwick~!", 7, 33, 78, 8, 0x50020001},
+        {"#130", 1011,
+         "More hyperlinks demonstrating the \"use tags\" styles. Resize the window smaller to see some drawing glitches.",
+         7, 54, 241, 24, 0x50020000},
+        {"#130", 1008, "Click this link to visit <a>Quillmere</a> site (showing bold+underline hover bug)", 7, 88, 241,
+         16, 0x50030000},
+        {"#130", 1009, "Click this link to visit <a>Quillmere</a> web site (using links style)", 7, 108, 241, 16,
+         0x50030000},
+        {"#130", 1010, "Click this link to visit <a>Quillmere</a> web site (using bold links style)", 7, 128, 241, 16,
+         0x50030000},
+    };
+    ExpectTemplate(data, TemplateHeader{0x86CC0048, 255, 151, "About"}, rows, sizeof(rows) / sizeof(rows[0]));
 }
 
 TEST_F(ProgramResources, ManifestAsksForCommonControlsSix)

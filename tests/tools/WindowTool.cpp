@@ -1,5 +1,6 @@
 // Small driver for scripts: waits for a top-level window by its caption and
-// prints its frame, asks it to close, or holds a hidden window until ended.
+// prints its frame, asks it to close or to run a command, or holds a hidden
+// window until ended.
 #include <windows.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -14,7 +15,7 @@ static HWND FindVisible(const char* caption)
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        fprintf(stderr, "usage: WindowTool wait CAPTION [SECONDS] | close CAPTION | hold CAPTION\n");
+        fprintf(stderr, "usage: WindowTool wait CAPTION [SECONDS] | close CAPTION | command CAPTION ID | hold CAPTION\n");
         return 2;
     }
     const char* caption = argv[2];
@@ -37,6 +38,10 @@ int main(int argc, char** argv)
     if (strcmp(argv[1], "close") == 0) {
         HWND window = FindWindowA(NULL, caption);
         return window && PostMessageA(window, WM_CLOSE, 0, 0) ? 0 : 1;
+    }
+    if (strcmp(argv[1], "command") == 0 && argc > 3) {
+        HWND window = FindWindowA(NULL, caption);
+        return window && PostMessageA(window, WM_COMMAND, MAKEWPARAM(atoi(argv[3]), BN_CLICKED), 0) ? 0 : 1;
     }
     if (strcmp(argv[1], "hold") == 0) {
         // Wine's desktop lives while some program has a window: holding one keeps

@@ -1,0 +1,32 @@
+#pragma once
+#include "controls/LinkLabel.h"
+#include "framework/DialogDataBinder.h"
+#include "framework/DialogObject.h"
+#include "framework/LayoutResizer.h"
+#include "res/resource.h"
+
+// The modal "About" dialog that the main dialog's "More Links" button opens:
+// the program's icon and name, and three tagged link labels that differ only
+// in style. It resizes with a grip of its own and has no minimum size.
+class CLinksDialog : public CDialogObject,
+                     public CDialogDataBinder<CLinksDialog>,
+                     public CLayoutResizer<CLinksDialog> {
+public:
+    enum { templateId = IDD_LINKS };
+    static const LayoutEntry layoutMap[];
+
+    // The labels go first, 1010 to 1008, then the layout items: member and
+    // base order give that.
+    CLinksDialog();
+
+    BOOL RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId);
+
+    BOOL HandleInitDialog(WPARAM wParam, LPARAM lParam, BOOL& handled);
+    LRESULT HandleCloseCommand(UINT notifyCode, int id, HWND control, BOOL& handled);
+
+    bool ExchangeData(bool save, int controlId);
+
+    CLinkLabel link1008;
+    CLinkLabel link1009;
+    CLinkLabel link1010;
+};

@@ -1,0 +1,325 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
+
+#include <stdlib.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "dialogs/LinkTarget.h"
+#include "dialogs/LinksDialog.h"
+#include "tests/ResourceCounter.h"
+#include "tests/SavedKey.h"
+
+namespace {
+
+// What the test does once the modal loop of the links dialog first idles:
+// the dialog manager tells the owner with WM_ENTERIDLE.
+std::function<void(HWND dialog)> onIdle;
+HWND servedDialog;
+
+LRESULT CALLBACK OwnerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_ENTERIDLE && wParam == MSGF_DIALOGBOX) {
+        HWND dialog = reinterpret_cast<HWND>(lParam);
+        if (dialog != servedDialog) {
+            servedDialog = dialog;
+            if (onIdle)
+                onIdle(dialog);
+        }
+        return 0;
+    }
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+// An owner window in the middle of the screen, and the links dialog run
+// modally over it.
+class LinksDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        WNDCLASSA windowClass = {};
+        windowClass.lpfnWndProc = OwnerProc;
+        windowClass.hInstance = GetModuleHandleA(NULL);
+        windowClass.lpszClassName = "TrellwickLinksOwner";
+        RegisterClassA(&windowClass);
+        owner = CreateWindowExA(0, "TrellwickLinksOwner", "Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 200, 150, 500,
+                                400, NULL, NULL, GetModuleHandleA(NULL), NULL);
+        ASSERT_TRUE(owner);
+        ASSERT_TRUE(setting.DeleteValue("Link Target"));
+    }
+    void TearDown() override
+    {
+        onIdle = nullptr;
+        servedDialog = NULL;
+        DestroyWindow(owner);
+    }
+
+    // Runs the dialog; each idle step must end it.
+    INT_PTR Run(CLinksDialog& links, std::function<void(HWND dialog)> step)
+    {
+        onIdle = step;
+        servedDialog = NULL;
+        return links.RunModal(owner, 0);
+    }
+
+    HWND owner = NULL;
+    CSavedKey setting{HKEY_CURRENT_USER, "Software\\Trellwick"};
+};
+
+// The framework's live heap blocks, counted through its allocator.
+long frameworkBlocks;
+
+void* CountingRealloc(void* block, size_t bytes)
+{
+    if (bytes == 0) {
+        if (block)
+            --frameworkBlocks;
+        free(block);
+        return NULL;
+    }
+    void* moved = realloc(block, bytes);
+    if (moved && !block)
+        ++frameworkBlocks;
+    return moved;
+}
+
+// The same template with a dialog procedure that closes it at once: what the
+// platform itself keeps of each opening.
+INT_PTR CALLBACK PlainLinksProc(HWND dialog, UINT msg, WPARAM, LPARAM)
+{
+    if (msg == WM_INITDIALOG)
+        PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+    else if (msg == WM_COMMAND)
+        EndDialog(dialog, IDOK);
+    return msg == WM_INITDIALOG || msg == WM_COMMAND;
+}
+
+size_t PlainHeapGrowth(HWND owner, int openings)
+{
+    size_t first = 0;
+    for (int i = 0; i <= openings; ++i) {
+        DialogBoxParamA(GetModuleHandleA(NULL), MAKEINTRESOURCEA(IDD_LINKS), owner, PlainLinksProc, 0);
+        if (i == 0)
+            first = HeapBusyBytes();
+    }
+    return HeapBusyBytes() - first;
+}
+
+std::vector<std::string> ToolTexts(HWND tip)
+{
+    std::vector<std::string> texts;
+    const int count = static_cast<int>(SendMessageA(tip, TTM_GETTOOLCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        char text[256] = "";
+        TOOLINFOA info = {};
+        info.cbSize = TTTOOLINFOA_V2_SIZE;
+        info.lpszText = text;
+        SendMessageA(tip, TTM_ENUMTOOLSA, i, reinterpret_cast<LPARAM>(&info));
+        texts.push_back(text);
+    }
+    return texts;
+}
+
+}  // namespace
+
+TEST_F(LinksDialogTest, EndsWithTheIdOfTheCommandThatClosedIt)
+{
+    struct Case {
+        const char* name;
+        UINT msg;
+        WPARAM wParam;
+        INT_PTR code;
+    };
+    // Keys go to the focused control, as typed keys do; the dialog's loop
+    // hands them to the dialog manager.
+    const Case cases[] = {
+        {"Escape", WM_KEYDOWN, VK_ESCAPE, IDCANCEL},
+        {"Enter", WM_KEYDOWN, VK_RETURN, IDOK},
+        {"close box", WM_SYSCOMMAND, SC_CLOSE, IDCANCEL},
+        {"OK", WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), IDOK},
+        {"Cancel with another code", WM_COMMAND, MAKEWPARAM(IDCANCEL, 0x1234), IDCANCEL},
+    };
+    for (const Case& c : cases) {
+        CLinksDialog links;
+        const INT_PTR code = Run(links, [&](HWND dialog) {
+            // Other commands are not the dialog's: it stays open.
+            SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDC_HOVER_LINK, BN_CLICKED), 0);
+            SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(1234, 0), 0);
+            EXPECT_TRUE(IsWindowVisible(dialog)) << c.name;
+            HWND target = c.msg == WM_KEYDOWN ? GetFocus() : dialog;
+            PostMessageA(target, c.msg, c.wParam, 0);
+        });
+        EXPECT_EQ(c.code, code) << c.name;
+        EXPECT_EQ(NULL, links.hwnd) << c.name;
+    }
+}
+
+TEST_F(LinksDialogTest, OpensCentredOnItsOwnerWithFocusOnOkAndTheLabelsSetUp)
+{
+    CLinksDialog links;
+    Run(links, [&](HWND dialog) {
+        EXPECT_FALSE(IsWindowEnabled(owner)) << "modal";
+        EXPECT_EQ(GetDlgItem(dialog, IDOK), GetFocus());
+        RECT frame, ownerFrame;
+        GetWindowRect(dialog, &frame);
+        GetWindowRect(owner, &ownerFrame);
+        EXPECT_NEAR((ownerFrame.left + ownerFrame.right) / 2, (frame.left + frame.right) / 2, 1);
+        EXPECT_NEAR((ownerFrame.top + ownerFrame.bottom) / 2, (frame.top + frame.bottom) / 2, 1);
+
+        char home[LINK_TARGET_SIZE];
+        ReadLinkTarget(home);
+        const CLinkLabel* labels[] = {&links.link1008, &links.link1009, &links.link1010};
+        const DWORD styles[] = {0x32, 0x10, 0x30};
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(GetDlgItem(dialog, IDC_HOVER_LINK + i), labels[i]->hwnd);
+            EXPECT_EQ(styles[i], labels[i]->linkStyle);
+            EXPECT_STREQ(home, labels[i]->linkTarget);
+            std::vector<std::string> expected = {labels[i]->labelText, home};
+            if (i == 0)
+                expected.push_back("Clickety!");
+            const std::vector<std::string> texts = ToolTexts(labels[i]->toolTip.tipWindow);
+            ASSERT_EQ(expected.size(), texts.size());
+            for (size_t t = 0; t < texts.size(); ++t) {
+                // The tooltip hands out no more than some 80 characters of a text.
+                EXPECT_EQ(expected[t].substr(0, texts[t].size()), texts[t]);
+                EXPECT_GE(texts[t].size(), std::min<size_t>(expected[t].size(), 78));
+            }
+        }
+        EXPECT_STREQ("Click this link to visit <a>Quillmere</a> site (showing bold+underline hover bug)",
+                     links.link1008.labelText);
+        PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+    });
+    EXPECT_TRUE(IsWindowEnabled(owner));
+}
+
+TEST_F(LinksDialogTest, ShrinksBelowItsStartSizeAndKeepsTheIconWhereItWas)
+{
+    CLinksDialog links;
+    Run(links, [&](HWND dialog) {
+        RECT start, icon, iconAfter;
+        GetWindowRect(dialog, &start);
+        GetWindowRect(FindWindowExA(dialog, NULL, "Static", NULL), &icon);
+        MINMAXINFO info = {};
+        info.ptMinTrackSize.x = 11;
+        info.ptMinTrackSize.y = 12;
+        SendMessageA(dialog, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+        EXPECT_EQ(11, info.ptMinTrackSize.x) << "no minimum size is recorded";
+        EXPECT_EQ(12, info.ptMinTrackSize.y);
+
+        SetWindowPos(dialog, NULL, 0, 0, (start.right - start.left) / 2, (start.bottom - start.top) / 2,
+                     SWP_NOMOVE | SWP_NOZORDER);
+        RECT now;
+        GetWindowRect(dialog, &now);
+        EXPECT_EQ((start.right - start.left) / 2, now.right - now.left);
+        GetWindowRect(FindWindowExA(dialog, NULL, "Static", NULL), &iconAfter);
+        EXPECT_EQ(icon.left - start.left, iconAfter.left - now.left);
+        EXPECT_EQ(icon.right - icon.left, iconAfter.right - iconAfter.left);
+        PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+    });
+}
+
+TEST(ResourceCounter, CountsWhatThisProgramCreatesAndReleases)
+{
+    ASSERT_TRUE(InstallResourceCounter());
+    const ResourceCounts before = LiveResources();
+    LOGFONTA logFont = {};
+    logFont.lfHeight = -11;
+    HFONT font = CreateFontIndirectA(&logFont);
+    HIMAGELIST list = ImageList_Create(8, 8, ILC_COLOR24, 1, 1);
+    HDC screen = GetDC(NULL);
+    const ResourceCounts during = LiveResources();
+    EXPECT_EQ(before.gdiObjects + 1, during.gdiObjects);
+    EXPECT_EQ(before.imageLists + 1, during.imageLists);
+    EXPECT_EQ(before.screenDCs + 1, during.screenDCs);
+    ReleaseDC(NULL, screen);
+    ImageList_Destroy(list);
+    DeleteObject(font);
+    const ResourceCounts after = LiveResources();
+    EXPECT_EQ(before.gdiObjects, after.gdiObjects);
+    EXPECT_EQ(before.imageLists, after.imageLists);
+    EXPECT_EQ(before.screenDCs, after.screenDCs);
+
+    // Wine gives each top-level window an input method window of its own.
+    const int windows = CountProcessWindows();
+    HWND window = CreateWindowExA(0, "Static", "", WS_POPUP, 0, 0, 1, 1, NULL, NULL, NULL, NULL);
+    const int withTopLevel = CountProcessWindows();
+    EXPECT_GT(withTopLevel, windows);
+    EXPECT_TRUE(CreateWindowExA(0, "Static", "", WS_CHILD, 0, 0, 1, 1, window, NULL, NULL, NULL));
+    EXPECT_EQ(withTopLevel + 1, CountProcessWindows());
+    DestroyWindow(window);
+    EXPECT_EQ(windows, CountProcessWindows());
+
+    const size_t heap = HeapBusyBytes();
+    void* block = HeapAlloc(GetProcessHeap(), 0, 100000);
+    EXPECT_GE(HeapBusyBytes(), heap + 100000);
+    HeapFree(GetProcessHeap(), 0, block);
+}
+
+TEST_F(LinksDialogTest, TwoHundredOpeningsLeaveNothingBehindTheFirst)
+{
+    ASSERT_TRUE(InstallResourceCounter());
+    HMODULE user32 = GetModuleHandleA("user32.dll");
+    typedef DWORD(WINAPI * GuiResources)(HANDLE, DWORD);
+    GuiResources guiResources = reinterpret_cast<GuiResources>(
+        reinterpret_cast<void*>(GetProcAddress(user32, "GetGuiResources")));
+
+    const ReallocFunction previous = SetReallocFunction(CountingRealloc);
+    struct Snapshot {
+        ResourceCounts live;
+        int windows;
+        size_t heap;
+        DWORD gdi;
+        long blocks;
+    };
+    Snapshot during = {}, first = {}, last = {};
+    const int openings = 200;
+    for (int i = 0; i < openings; ++i) {
+        {
+            CLinksDialog links;
+            Run(links, [&](HWND dialog) {
+                // Hover and leave the label whose font changes, and show a tooltip's text.
+                CLinkLabel& hover = links.link1008;
+                const POINT inside = {(hover.linkRect.left + hover.linkRect.right) / 2,
+                                      (hover.linkRect.top + hover.linkRect.bottom) / 2};
+                SendMessageA(hover.hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(inside.x, inside.y));
+                EXPECT_TRUE(hover.hovering);
+                SendMessageA(hover.hwnd, WM_MOUSELEAVE, 0, 0);
+                during.live = LiveResources();
+                during.windows = CountProcessWindows();
+                PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+            });
+        }
+        MSG msg;
+        while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE))
+            DispatchMessageA(&msg);
+        Snapshot now = {LiveResources(), CountProcessWindows(), HeapBusyBytes(),
+                        guiResources ? guiResources(GetCurrentProcess(), GR_GDIOBJECTS) : 0, frameworkBlocks};
+        if (i == 0)
+            first = now;
+        last = now;
+    }
+    SetReallocFunction(previous);
+    // The labels' fonts and the dialog's windows existed while it was open.
+    EXPECT_GT(during.live.gdiObjects, first.live.gdiObjects);
+    EXPECT_GT(during.windows, first.windows + 7);
+
+    EXPECT_EQ(first.live.gdiObjects, last.live.gdiObjects);
+    EXPECT_EQ(first.live.imageLists, last.live.imageLists);
+    EXPECT_EQ(first.live.screenDCs, last.live.screenDCs);
+    EXPECT_EQ(first.windows, last.windows);
+    EXPECT_EQ(first.blocks, last.blocks) << "blocks of the framework's own";
+    EXPECT_EQ(first.gdi, last.gdi) << "GetGuiResources, where it answers";
+    // Wine keeps some 60 bytes of every dialog it opens; beyond what the
+    // platform keeps, a leak of even one small block per opening would show.
+    const size_t platform = PlainHeapGrowth(owner, openings - 1);
+    EXPECT_LT(last.heap - first.heap, platform + 1024)
+        << "heap bytes after the first opening " << first.heap << ", after " << openings << " " << last.heap
+        << "; the plain dialog grew by " << platform;
+}
+
+

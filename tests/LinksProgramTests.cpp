@@ -1,0 +1,258 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+
+#include "dialogs/LinkTarget.h"
+#include "res/resource.h"
+#include "tests/BrowserStandIn.h"
+#include "tests/Pixels.h"
+#include "tests/ProgramDriver.h"
+
+namespace {
+
+const COLORREF BLUE = RGB(0, 0, 255);
+const COLORREF PURPLE = RGB(128, 0, 128);
+const int labelIds[] = {IDC_HOVER_LINK, IDC_UNDERLINED_LINK, IDC_BOLD_LINK};
+
+bool WaitUntilGone(HWND window, DWORD timeoutMs = 5000)
+{
+    for (DWORD start = GetTickCount(); GetTickCount() - start < timeoutMs; Sleep(50)) {
+        if (!IsWindow(window))
+            return true;
+    }
+    return false;
+}
+
+POINT Centre(const RECT& rect)
+{
+    POINT centre = {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+    return centre;
+}
+
+RECT FrameOf(HWND window)
+{
+    RECT frame;
+    GetWindowRect(window, &frame);
+    return frame;
+}
+
+// The longest run of a colour along one row: an underline spans the link.
+int LongestRow(HWND window, COLORREF color)
+{
+    CPixels pixels = CPixels::OfScreen(ScreenRectOfClient(window));
+    int longest = 0;
+    for (int y = 0; y < pixels.height; ++y) {
+        int run = 0;
+        for (int x = 0; x < pixels.width; ++x) {
+            run = pixels.At(x, y) == color ? run + 1 : 0;
+            longest = run > longest ? run : longest;
+        }
+    }
+    return longest;
+}
+
+// The running program with a stand-in browser, and its links dialog.
+class LinksProgram : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(browser.Install());
+        ASSERT_TRUE(program.Start());
+        dialog = program.WaitForMainDialog();
+        ASSERT_TRUE(dialog) << "the main dialog did not come to the foreground";
+    }
+    void TearDown() override
+    {
+        if (program.IsRunning()) {
+            if (links)
+                PostMessageA(links, WM_COMMAND, IDCANCEL, 0);
+            WaitUntilGone(links);
+            PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+            EXPECT_EQ(2, program.WaitForExit());
+        }
+    }
+
+    // Opens "About" with a click on "More Links" or with Alt+M.
+    HWND Open(bool byKeyboard)
+    {
+        EXPECT_TRUE(WaitForForeground(dialog));
+        if (byKeyboard) {
+            KeyDown(VK_MENU);
+            PressKey('M');
+            KeyUp(VK_MENU);
+        } else {
+            Click(CentreOf(GetDlgItem(dialog, IDC_MORE_LINKS)));
+        }
+        links = program.WaitForOtherWindow("About", dialog);
+        if (links && !WaitForForeground(links))
+            ADD_FAILURE() << "the links dialog did not come to the front";
+        Sleep(300);  // the first paint
+        return links;
+    }
+
+    // Where a label's link shows in the given colour, in screen coordinates.
+    POINT LinkPoint(HWND label, COLORREF color)
+    {
+        POINT centre = Centre(AreaOfColor(label, color));
+        ClientToScreen(label, &centre);
+        return centre;
+    }
+
+    CBrowserStandIn browser;
+    CProgram program;
+    HWND dialog = NULL;
+    HWND links = NULL;
+};
+
+}  // namespace
+
+TEST_F(LinksProgram, MoreLinksOpensAboutCentredOverTheDisabledMainDialogUntilItCloses)
+{
+    struct Case {
+        const char* name;
+        bool byKeyboard;
+        WORD closingKey;  // 0: the mouse closes it
+        bool closeBox;
+    };
+    const Case cases[] = {
+        {"click, Escape", false, VK_ESCAPE, false},
+        {"Alt+M, close box", true, 0, true},
+        {"click, OK", false, 0, false},
+        {"Alt+M, Enter", true, VK_RETURN, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Open(c.byKeyboard)) << "no links dialog";
+        EXPECT_FALSE(IsWindowEnabled(dialog)) << "the main dialog takes no input meanwhile";
+        const POINT mainCentre = Centre(FrameOf(dialog)), linksCentre = Centre(FrameOf(links));
+        EXPECT_NEAR(mainCentre.x, linksCentre.x, 1);
+        EXPECT_NEAR(mainCentre.y, linksCentre.y, 1);
+        EXPECT_EQ(GetDlgItem(links, IDOK), FocusOf(links));
+
+        if (c.closingKey)
+            PressKey(c.closingKey);
+        else
+            Click(c.closeBox ? CloseBoxOf(links) : CentreOf(GetDlgItem(links, IDOK)));
+        ASSERT_TRUE(WaitUntilGone(links)) << "the links dialog stayed open";
+        links = NULL;
+        EXPECT_TRUE(IsWindowEnabled(dialog));
+        EXPECT_TRUE(WaitForForeground(dialog)) << "the main dialog is not in front again";
+        EXPECT_TRUE(program.IsRunning());
+    }
+}
+
+TEST_F(LinksProgram, GripWidensTheTextsAndMovesOkAndShrinkingHasNoLimit)
+{
+    ASSERT_TRUE(Open(false));
+    const int ids[] = {IDOK, IDC_LINKS_TEXT, IDC_HOVER_LINK, IDC_UNDERLINED_LINK, IDC_BOLD_LINK};
+    RECT before[5];
+    for (int i = 0; i < 5; ++i)
+        before[i] = FrameOf(GetDlgItem(links, ids[i]));
+    const RECT start = FrameOf(links);
+    HWND grip = GetDlgItem(links, 0xE801);
+    ASSERT_TRUE(grip);
+
+    POINT gripPoint = CentreOf(grip);
+    ASSERT_TRUE(DragFrame(links, gripPoint, POINT{gripPoint.x + 80, gripPoint.y + 30}));
+    const int growth = (FrameOf(links).right - FrameOf(links).left) - (start.right - start.left);
+    EXPECT_EQ(80, growth);
+    const RECT ok = FrameOf(GetDlgItem(links, IDOK));
+    EXPECT_EQ(before[0].left + growth, ok.left) << "OK moves right";
+    EXPECT_EQ(before[0].right - before[0].left, ok.right - ok.left);
+    for (int i = 1; i < 5; ++i) {
+        const RECT now = FrameOf(GetDlgItem(links, ids[i]));
+        EXPECT_EQ(before[i].left, now.left) << ids[i];
+        EXPECT_EQ(before[i].right + growth, now.right) << ids[i] << " widens";
+        EXPECT_EQ(before[i].bottom - before[i].top, now.bottom - now.top) << ids[i];
+    }
+
+    gripPoint = CentreOf(grip);
+    ASSERT_TRUE(DragFrame(links, gripPoint, POINT{gripPoint.x - 240, gripPoint.y - 80}));
+    EXPECT_LT(FrameOf(links).right - FrameOf(links).left, start.right - start.left - 100);
+    EXPECT_LT(FrameOf(links).bottom - FrameOf(links).top, start.bottom - start.top - 30);
+}
+
+TEST_F(LinksProgram, OnlyTheFirstLinkTurnsBoldUnderThePointer)
+{
+    ASSERT_TRUE(Open(false));
+    HWND hover = GetDlgItem(links, IDC_HOVER_LINK), underlined = GetDlgItem(links, IDC_UNDERLINED_LINK),
+         bold = GetDlgItem(links, IDC_BOLD_LINK);
+    const int hoverAtRest = CountOnScreen(hover, BLUE), underlinedAtRest = CountOnScreen(underlined, BLUE),
+              boldAtRest = CountOnScreen(bold, BLUE);
+    ASSERT_GT(hoverAtRest, 0);
+    // Bold strokes are wider; an underline runs the link's whole width.
+    EXPECT_GT(boldAtRest, hoverAtRest * 6 / 5) << "1010 is bold";
+    const int linkWidth = AreaOfColor(bold, BLUE).right - AreaOfColor(bold, BLUE).left;
+    EXPECT_LT(LongestRow(hover, BLUE), linkWidth / 2) << "1008 is not underlined";
+    EXPECT_LT(LongestRow(bold, BLUE), linkWidth / 2) << "1010 is not underlined";
+    EXPECT_GT(LongestRow(underlined, BLUE), AreaOfColor(underlined, BLUE).right - AreaOfColor(underlined, BLUE).left - 3)
+        << "1009 is underlined";
+
+    const struct {
+        HWND label;
+        int atRest;
+        bool changes;
+    } cases[] = {{hover, hoverAtRest, true}, {underlined, underlinedAtRest, false}, {bold, boldAtRest, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(GetDlgCtrlID(c.label));
+        ArriveAt(LinkPoint(c.label, BLUE));
+        Sleep(300);
+        const int hovered = CountOnScreen(c.label, BLUE);
+        if (c.changes)
+            EXPECT_GT(hovered, c.atRest * 6 / 5) << "bold under the pointer";
+        else
+            EXPECT_EQ(c.atRest, hovered);
+        // Off the link onto the words before it. Straight out of the label
+        // only the leave tracking sees it, and under Wine the program is not
+        // told of that leave once the pointer has rested on the link for a
+        // while (in one process it is: see the label's own tests).
+        POINT beforeLink = {2, 2};
+        ClientToScreen(c.label, &beforeLink);
+        ArriveAt(beforeLink);
+        Sleep(300);
+        EXPECT_EQ(c.atRest, CountOnScreen(c.label, BLUE)) << "back to its look at rest";
+    }
+}
+
+TEST_F(LinksProgram, TabReachesTheLabelsInOrderSpaceOpensALinkAndEnterPressesOk)
+{
+    ASSERT_TRUE(Open(true));
+    for (int id : labelIds) {
+        PressKey(VK_TAB);
+        EXPECT_EQ(GetDlgItem(links, id), FocusOf(links)) << id;
+    }
+    PressKey(VK_SPACE);
+    EXPECT_EQ(std::string(defaultLinkTarget) + "\n", browser.Opened());
+    ASSERT_TRUE(WaitForForeground(links));
+    PressKey(VK_RETURN);
+    EXPECT_TRUE(WaitUntilGone(links)) << "Enter pressed OK";
+    links = NULL;
+}
+
+TEST_F(LinksProgram, EachClickOpensTheTargetAndTurnsOnlyThatLinkVisitedUntilTheNextOpening)
+{
+    ASSERT_TRUE(Open(false));
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(labelIds[i]);
+        browser.Forget();
+        Click(LinkPoint(GetDlgItem(links, labelIds[i]), BLUE));
+        EXPECT_EQ(std::string(defaultLinkTarget) + "\n", browser.Opened());
+        ASSERT_TRUE(WaitForForeground(links));
+        Sleep(200);
+        for (int j = 0; j < 3; ++j) {
+            HWND label = GetDlgItem(links, labelIds[j]);
+            const bool visited = j <= i;
+            EXPECT_EQ(visited, CountOnScreen(label, PURPLE) > 0) << labelIds[j];
+            EXPECT_EQ(!visited, CountOnScreen(label, BLUE) > 0) << labelIds[j];
+        }
+    }
+    PressKey(VK_ESCAPE);
+    ASSERT_TRUE(WaitUntilGone(links));
+
+    ASSERT_TRUE(Open(false));
+    for (int id : labelIds) {
+        EXPECT_EQ(0, CountOnScreen(GetDlgItem(links, id), PURPLE)) << id << " starts unvisited";
+        EXPECT_GT(CountOnScreen(GetDlgItem(links, id), BLUE), 0) << id;
+    }
+}
