@@ -1058,8 +1058,7 @@ int main(int argc, char** argv)
     if (slash)
         slash[1] = 0;
     appState.Init(GetModuleHandleA(NULL));
-    systemRedrawWindow =
-        reinterpret_cast<RedrawWindowCall>(GetProcAddress(GetModuleHandleA("user32.dll"), "RedrawWindow"));
+    systemRedrawWindow = &RedrawWindow;  // read from the import table before it changes
     if (PatchImports(reinterpret_cast<const void*>(systemRedrawWindow),
                      reinterpret_cast<const void*>(CountingRedrawWindow)) == 0)
         Broken("layout.RedrawWindow", "cannot patch the import table");
