@@ -687,6 +687,7 @@ void MeasureLayoutRestore(int sizes)
 // ---------------------------------------------------------------- processes
 
 char exeDirectory[MAX_PATH];
+int closedByItself;
 
 void ExePath(const char* name, char* path)
 {
@@ -769,6 +770,8 @@ void Finish(Launch& launch)
         PostMessageA(find.found, WM_CLOSE, 0, 0);
     if (WaitForSingleObject(launch.process.hProcess, 10000) != WAIT_OBJECT_0)
         TerminateProcess(launch.process.hProcess, 99);
+    else
+        closedByItself += 1;
     WaitForSingleObject(launch.process.hProcess, 5000);
     CloseHandle(launch.process.hProcess);
     CloseHandle(launch.process.hThread);
@@ -816,14 +819,16 @@ void MeasureStartUp(int rounds)
     bool ok = true;
     StartRun warmUp;
     ok = RunOnce(names[0], true, warmUp) && RunOnce(names[1], true, warmUp);
+    // Each run gives both measures: the clock's one line costs the program
+    // microseconds, against a start of a tenth of a second or more.
     for (int round = 0; round < rounds && ok; ++round) {
         for (int step = 0; step < 2 && ok; ++step) {
             int which = (round + step) % 2;
-            StartRun plain, timed;
-            ok = RunOnce(names[which], false, plain) && RunOnce(names[which], true, timed);
-            idle[which][round] = plain.idleMs;
-            clock[which][round] = timed.clockMs;
-            workingSet[which][round] = timed.workingSetKB;
+            StartRun run;
+            ok = RunOnce(names[which], true, run);
+            idle[which][round] = run.idleMs;
+            clock[which][round] = run.clockMs;
+            workingSet[which][round] = run.workingSetKB;
         }
     }
     if (!ok) {
@@ -1010,6 +1015,25 @@ void MeasureProbes(int idleSeconds)
     Budget(figure, static_cast<double>(timers), "%.0f", "== 0", timers == 0);
     (void)laterPasses;
 
+    // For the record: the pointer at rest on the bitmap button, whose tooltip
+    // then shows. The tooltip control checks for the pointer leaving it by a
+    // timer of its own, and each of its ticks ends a burst for the pump.
+    FindDialog find = {program.launch.process.dwProcessId, NULL};
+    EnumWindows(FindDialogOf, reinterpret_cast<LPARAM>(&find));
+    RECT button;
+    if (find.found && GetWindowRect(GetDlgItem(find.found, 1002), &button)) {
+        LONG passesBefore = program.block->idlePasses;
+        LONG timersBefore = program.block->timerMessages;
+        SetCursorPos((button.left + button.right) / 2 + 1, (button.top + button.bottom) / 2);
+        Sleep(50);
+        SetCursorPos((button.left + button.right) / 2, (button.top + button.bottom) / 2);
+        Sleep(2000);
+        snprintf(text, sizeof text, "%ld/%ld", static_cast<long>(program.block->idlePasses - passesBefore),
+                 static_cast<long>(program.block->timerMessages - timersBefore));
+        Record("idle.passes/timers, 2 s on bitmap button", text);
+        SetCursorPos(0, 0);
+    }
+
     double heapRatio = static_cast<double>(program.block->heapBusyBytes) / static_cast<double>(bare.block->heapBusyBytes);
     snprintf(text, sizeof text, "%.0f/%.0f KB", program.block->heapBusyBytes / 1024.0, bare.block->heapBusyBytes / 1024.0);
     Record("memory.heap busy program/bare", text);
@@ -1049,9 +1073,22 @@ void MeasureProbes(int idleSeconds)
 
 }  // namespace
 
+const char* onlyFigure;
+
+// Whether the figures of a group run: all of them, or those that an argument names.
+bool Wanted(const char* group)
+{
+    return !onlyFigure || strcmp(onlyFigure, group) == 0;
+}
+
 int main(int argc, char** argv)
 {
-    shortMode = argc > 1 && strcmp(argv[1], "--short") == 0;
+    for (int i = 1; i < argc; ++i) {
+        if (strcmp(argv[i], "--short") == 0)
+            shortMode = true;
+        else
+            onlyFigure = argv[i];
+    }
     setvbuf(stdout, NULL, _IONBF, 0);
     GetModuleFileNameA(NULL, exeDirectory, sizeof exeDirectory);
     char* slash = strrchr(exeDirectory, '\\');
@@ -1064,12 +1101,20 @@ int main(int argc, char** argv)
         Broken("layout.RedrawWindow", "cannot patch the import table");
 
     printf("%s mode\n", shortMode ? "short" : "full");
-    MeasureControlDispatch(shortMode ? 3 : 21, shortMode ? 2000 : 100000);
-    MeasureDialogDispatch(shortMode ? 3 : 21, shortMode ? 2000 : 100000);
-    MeasureLayoutCost(shortMode ? 3 : 9, shortMode ? 1000 : 5000);
-    MeasureLayoutRestore(shortMode ? 50 : 1000);
-    MeasureStartUp(shortMode ? 2 : 15);
-    MeasureProbes(shortMode ? 2 : 10);
+    // The pointer rests away from every window of the programs started here.
+    SetCursorPos(0, 0);
+    if (Wanted("dispatch")) {
+        MeasureControlDispatch(shortMode ? 3 : 21, shortMode ? 2000 : 100000);
+        MeasureDialogDispatch(shortMode ? 3 : 21, shortMode ? 2000 : 100000);
+    }
+    if (Wanted("layout")) {
+        MeasureLayoutCost(shortMode ? 3 : 7, shortMode ? 1000 : 3000);
+        MeasureLayoutRestore(shortMode ? 50 : 1000);
+    }
+    if (Wanted("startup"))
+        MeasureStartUp(shortMode ? 2 : 15);
+    if (Wanted("idle"))
+        MeasureProbes(shortMode ? 2 : 10);
 
     appState.Term();
     if (brokenFigures)

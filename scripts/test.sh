@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Trellwick and its tests for each processor
 # with GCC and with clang, and runs every test under Wine on a display of its
-# own. Arguments go to each CTest run. TRELLWICK_PRESETS picks the builds.
+# own, then the benchmarks of the first build once in their short mode.
+# Arguments go to each CTest run (and leave the benchmarks out).
+# TRELLWICK_PRESETS picks the builds.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
@@ -28,6 +30,14 @@ for preset in "${presets[@]}"; do
   ctest --preset "$preset" "$@" || failed+=("$preset")
   log "== tested $preset in $((SECONDS - started)) s"
 done
+# The benchmarks once, with small counts, so that they cannot rot; a ratio
+# does not fail here. Runs of chosen tests leave them out.
+if [ $# -eq 0 ]; then
+  log "== bench ${presets[0]}, short run"
+  started=$SECONDS
+  TRELLWICK_BENCH_IN_SESSION=1 TRELLWICK_PRESETS="${presets[0]}" bash "$ROOT/scripts/bench.sh" --short || failed+=(bench)
+  log "== benched in $((SECONDS - started)) s"
+fi
 if [ ${#failed[@]} -gt 0 ]; then
   log "Tests failed in: ${failed[*]}"
   exit 1
