@@ -633,6 +633,12 @@ void MeasureLayoutCost(int rounds, int work)
         Record("layout.per-control 10/100/1000", text);
         double growth = std::max(medians[1], medians[2]) / medians[0];
         Budget("layout.per-control growth 10->1000", growth, "%.2fx", "<= 1.5x", growth <= 1.5);
+        // What one more control costs, from 100 to 1000 against from 10 to 100:
+        // the fixed cost of a pass (one repaint of the dialog) drops out.
+        double lower = (medians[1] * counts[1] - medians[0] * counts[0]) / (counts[1] - counts[0]);
+        double upper = (medians[2] * counts[2] - medians[1] * counts[1]) / (counts[2] - counts[1]);
+        snprintf(text, sizeof text, "%.2fx", upper / lower);
+        Record("layout.marginal control 100-1000/10-100", text);
         Budget("layout.RedrawWindow per pass", static_cast<double>(redraws) / passes, "%.3f", "== 1",
                redraws == passes);
         delete[] perControl;
