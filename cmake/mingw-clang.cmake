@@ -26,3 +26,5 @@ set(CMAKE_CXX_FLAGS_INIT
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-fuse-ld=lld -L${gccLibDir}")
 # A static libstdc++ of the posix thread model needs winpthreads after it.
 set(CMAKE_CXX_STANDARD_LIBRARIES "-lpthread")
+# The release package strips the program with the strip that knows lld's output.
+find_program(CMAKE_STRIP NAMES llvm-strip llvm-strip-14 REQUIRED)

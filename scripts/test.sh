@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Trellwick and its tests for each processor
 # with GCC and with clang, and runs every test under Wine on a display of its
-# own, then the benchmarks of the first build once in their short mode.
+# own; then checks the architecture page and the release package of each
+# build, and runs the benchmarks of the first build once in their short mode.
 # Arguments go to each CTest run (and leave the benchmarks out).
 # TRELLWICK_PRESETS picks the builds.
 set -euo pipefail
@@ -14,6 +15,12 @@ for preset in "${presets[@]}"; do
   started=$SECONDS
   build "$preset"
   log "== built $preset in $((SECONDS - started)) s"
+done
+# The release packages, made with the README's command.
+for preset in "${presets[@]}"; do
+  started=$SECONDS
+  cmake --build --preset "$preset" --target package >/dev/null
+  log "== packaged $preset in $((SECONDS - started)) s"
 done
 
 trap stop_started EXIT
@@ -29,6 +36,14 @@ for preset in "${presets[@]}"; do
   started=$SECONDS
   ctest --preset "$preset" "$@" || failed+=("$preset")
   log "== tested $preset in $((SECONDS - started)) s"
+done
+log "== check the architecture page"
+bash "$ROOT/scripts/check-docs.sh" || failed+=(docs)
+for preset in "${presets[@]}"; do
+  log "== check the package of $preset"
+  started=$SECONDS
+  bash "$ROOT/scripts/check-package.sh" "$preset" || failed+=("package $preset")
+  log "== checked the package of $preset in $((SECONDS - started)) s"
 done
 # The benchmarks once, with small counts, so that they cannot rot; a ratio
 # does not fail here. Runs of chosen tests leave them out.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <stdio.h>
 
 #include <string>
 #include <vector>
@@ -273,4 +274,28 @@ TEST_F(ProgramResources, VersionNamesTheProduct)
     std::vector<BYTE> copy(data, data + size);
     ASSERT_TRUE(VerQueryValueA(copy.data(), "\\StringFileInfo\\040904B0\\ProductName", &value, &length));
     EXPECT_STREQ("Trellwick", static_cast<const char*>(value));
+
+    // The project version that CMake was given, as four numbers; missing ones are 0.
+    WORD expected[4] = {};
+    int parts = sscanf(TRELLWICK_PROJECT_VERSION, "%hu.%hu.%hu.%hu", &expected[0], &expected[1], &expected[2], &expected[3]);
+    ASSERT_GE(parts, 1) << TRELLWICK_PROJECT_VERSION;
+    char expectedText[32];
+    sprintf(expectedText, "%u.%u.%u.%u", expected[0], expected[1], expected[2], expected[3]);
+
+    ASSERT_TRUE(VerQueryValueA(copy.data(), "\\", &value, &length));
+    ASSERT_EQ(sizeof(VS_FIXEDFILEINFO), length);
+    const VS_FIXEDFILEINFO* fixed = static_cast<const VS_FIXEDFILEINFO*>(value);
+    EXPECT_EQ(0xFEEF04BDu, fixed->dwSignature);
+    const DWORD high = MAKELONG(expected[1], expected[0]);
+    const DWORD low = MAKELONG(expected[3], expected[2]);
+    EXPECT_EQ(high, fixed->dwFileVersionMS);
+    EXPECT_EQ(low, fixed->dwFileVersionLS);
+    EXPECT_EQ(high, fixed->dwProductVersionMS);
+    EXPECT_EQ(low, fixed->dwProductVersionLS);
+    for (const char* name : {"FileVersion", "ProductVersion"}) {
+        SCOPED_TRACE(name);
+        const std::string path = std::string("\\StringFileInfo\\040904B0\\") + name;
+        ASSERT_TRUE(VerQueryValueA(copy.data(), path.c_str(), &value, &length));
+        EXPECT_STREQ(expectedText, static_cast<const char*>(value));
+    }
 }

@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# Keeps docs/architecture.md true to the code: every path it names exists,
+# every name in backquotes appears in one of the files its paragraph names, the
+# picture's nodes name files that exist and names found in them, and the
+# committed SVG is what scripts/make-architecture.sh makes from the .dot
+# source. Also checks that the README names the packages by the project version.
+set -euo pipefail
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$ROOT"
+page=docs/architecture.md
+source_dot=docs/architecture.dot
+picture=docs/architecture.svg
+status=0
+fault() { echo "$*" >&2; status=1; }
+
+# A name is found when each part of Class::Member is a word of one of the files.
+found_in() {
+  local name="$1" part file hit
+  shift
+  name="${name%()}"
+  for part in ${name//::/ }; do
+    hit=
+    for file in "$@"; do
+      if grep -qw -- "$part" "$file"; then hit=1; break; fi
+    done
+    [ -n "$hit" ] || return 1
+  done
+}
+
+is_path() { [[ "$1" == */* && "$1" != *" "* ]]; }
+
+# Paragraph number and each backquoted text of it, one per line.
+tokens=$(awk 'BEGIN { RS = "" } {
+  text = $0
+  while (match(text, /`[^`]+`/)) {
+    print NR "\t" substr(text, RSTART + 1, RLENGTH - 2)
+    text = substr(text, RSTART + RLENGTH)
+  }
+}' "$page")
+for paragraph in $(cut -f1 <<<"$tokens" | sort -un); do
+  files=()
+  names=()
+  while IFS=$'\t' read -r number token; do
+    [ "$number" = "$paragraph" ] || continue
+    if is_path "$token"; then
+      if [ -e "$token" ]; then files+=("$token"); else fault "$page names $token, which does not exist"; fi
+    elif [[ "$token" =~ ^[A-Za-z_][A-Za-z0-9_:]*(\(\))?$ ]]; then
+      names+=("$token")
+    fi
+  done <<<"$tokens"
+  [ ${#files[@]} -gt 0 ] || continue
+  for name in "${names[@]}"; do
+    found_in "$name" "${files[@]}" || fault "$page: $name is in none of ${files[*]}"
+  done
+done
+
+# Links and pictures of the page, relative to its folder.
+for target in $(grep -o '](\([^)]*\))' "$page" | sed 's/^](\(.*\))$/\1/'); do
+  case "$target" in
+    *://*) ;;
+    *) [ -e "docs/$target" ] || fault "$page links $target, which does not exist" ;;
+  esac
+done
+
+grep -qiwE 'spec|specification|part [0-9]' "$page" && fault "$page refers to the design documents"
+
+# Each node of the picture: its files exist and hold its Class::Member names.
+while IFS= read -r line; do
+  files=()
+  for path in $(grep -oE '[a-z]+/[A-Za-z]+\.(cpp|h)' <<<"$line"); do
+    if [ -e "$path" ]; then files+=("$path"); else fault "$source_dot names $path, which does not exist"; fi
+  done
+  [ ${#files[@]} -gt 0 ] || continue
+  for name in $(grep -oE '[A-Za-z_]+::[A-Za-z_]+' <<<"$line"); do
+    found_in "$name" "${files[@]}" || fault "$source_dot: $name is in none of ${files[*]}"
+  done
+done < <(grep -E 'label="' "$source_dot" | sed 's/\\n/ /g')
+
+if ! dot -Tsvg "$source_dot" | cmp -s - "$picture"; then
+  fault "$picture is not what $source_dot makes: run scripts/make-architecture.sh"
+fi
+
+version=$(sed -n 's/^project(Trellwick VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+named=$(grep -oE 'Trellwick-[0-9][0-9.]*[0-9]-win(32|64)\.zip' README.md | sort -u || true)
+[ -n "$named" ] || fault "README.md names no package"
+for package in $named; do
+  case "$package" in
+    "Trellwick-$version-win32.zip"|"Trellwick-$version-win64.zip") ;;
+    *) fault "README.md names $package; the project version is $version" ;;
+  esac
+done
+
+[ $status -eq 0 ] && echo "$page, its picture and the README's package names match the code"
+exit $status
