@@ -1,5 +1,6 @@
 #include "controls/BitmapButton.h"
 
+#include "controls/ButtonAccessible.h"
 #include "controls/TrackMouseLeave.h"
 #include "framework/Memory.h"
 #include "framework/PaintScope.h"
@@ -24,12 +25,13 @@ UINT RepeatPeriod(bool read, UINT speed)
 
 CBitmapButton::CBitmapButton(DWORD options, HIMAGELIST imageList)
     : options(options), imageList(imageList), normalImage(-1), pushedImage(-1), focusImage(-1), disabledImage(-1),
-      toolTipText(0), hovering(0), focused(0), pressed(0)
+      toolTipText(0), hovering(0), focused(0), pressed(0), accessible(0)
 {
 }
 
 CBitmapButton::~CBitmapButton()
 {
+    RetireAccessible();
     if (!(options & BBO_SHARED_IMAGELIST) && imageList && ImageList_Destroy(imageList))
         imageList = 0;
     MemFree(toolTipText);
@@ -117,7 +119,40 @@ BOOL CBitmapButton::RouteMessage(HWND window, UINT msg, WPARAM wParam, LPARAM lP
         result = 0;  // the button's own procedure would paint focus cues over the picture
         return TRUE;
     }
+    // Last, so that every other message takes the path it took before.
+    if (msg == WM_GETOBJECT) {
+        result = HandleGetObject(wParam, lParam, handled);
+        return handled;
+    }
     return FALSE;
+}
+
+void CBitmapButton::OnLastMessage(HWND)
+{
+    RetireAccessible();
+}
+
+void CBitmapButton::RetireAccessible()
+{
+    if (!accessible)
+        return;
+    accessible->Retire();
+    accessible = 0;
+}
+
+LRESULT CBitmapButton::HandleGetObject(WPARAM wParam, LPARAM lParam, BOOL& handled)
+{
+    if (!IsClientObjectRequest(lParam)) {
+        handled = FALSE;
+        return 0;
+    }
+    if (!accessible)
+        accessible = CButtonAccessible::Create(hwnd, &toolTipText);
+    if (!accessible) {
+        handled = FALSE;  // the button's own answer is better than none
+        return 0;
+    }
+    return accessible->Answer(wParam);
 }
 
 void CBitmapButton::Repaint()

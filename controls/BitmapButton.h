@@ -5,6 +5,8 @@
 #include "controls/ToolTipHelper.h"
 #include "framework/ControlWindow.h"
 
+class CButtonAccessible;
+
 enum {
     BBO_TRACK_HOVER = 0x01,       // the focus image and the frame follow the pointer
     BBO_EDGE_THIN = 0x02,         // a one-line 3D frame, and a focus rectangle
@@ -28,6 +30,8 @@ public:
     ~CBitmapButton();
 
     BOOL RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId);
+    // Retires the accessible object with the window.
+    void OnLastMessage(HWND lastHwnd);
 
     void PrepareWindow();
     void PaintButton(HDC dc);
@@ -44,6 +48,8 @@ public:
     LRESULT HandleKeyDown(WPARAM wParam, BOOL& handled);
     LRESULT HandleKeyUp(WPARAM wParam, BOOL& handled);
     LRESULT HandleTimer(WPARAM wParam);
+    // The client area's accessible object, named by the tooltip text.
+    LRESULT HandleGetObject(WPARAM wParam, LPARAM lParam, BOOL& handled);
 
     DWORD options;
     HIMAGELIST imageList;
@@ -56,9 +62,11 @@ public:
     DWORD hovering : 1;
     DWORD focused : 1;
     DWORD pressed : 1;
+    CButtonAccessible* accessible;  // made at the first request; one reference, until the window goes
 
 private:
     bool InHoverMode() const { return (options & BBO_TRACK_HOVER) != 0; }
     void Repaint();
     void SendClick();
+    void RetireAccessible();
 };

@@ -4,6 +4,7 @@
 
 #include <shellapi.h>
 
+#include "controls/LinkAccessible.h"
 #include "controls/TrackMouseLeave.h"
 #include "framework/Memory.h"
 #include "framework/PaintScope.h"
@@ -89,13 +90,15 @@ CLinkLabel::CLinkLabel(DWORD style)
       paintsItself(1),
       visited(0),
       hovering(0),
-      ownsLinkFont(0)
+      ownsLinkFont(0),
+      accessible(0)
 {
     SetRectEmpty(&linkRect);
 }
 
 CLinkLabel::~CLinkLabel()
 {
+    RetireAccessible();
     MemFree(labelText);
     MemFree(linkTarget);
     if (ownsLinkFont && linkFont)
@@ -161,7 +164,20 @@ BOOL CLinkLabel::RouteMessage(HWND, UINT msg, WPARAM wParam, LPARAM lParam, LRES
         result = 0;
         return TRUE;
     }
+    // Last, so that every other message takes the path it took before.
+    if (msg == WM_GETOBJECT && Handle(&CLinkLabel::HandleGetObject, msg, wParam, lParam, result))
+        return TRUE;
+    if (IsActivation(msg)) {
+        Navigate();
+        result = 0;
+        return TRUE;
+    }
     return FALSE;
+}
+
+void CLinkLabel::OnLastMessage(HWND)
+{
+    RetireAccessible();
 }
 
 void CLinkLabel::SetUpLabel()
@@ -528,6 +544,35 @@ bool CLinkLabel::Navigate()
     visited = 1;
     InvalidateRect(hwnd, NULL, TRUE);
     return true;
+}
+
+LRESULT CLinkLabel::HandleGetObject(UINT, WPARAM wParam, LPARAM lParam, BOOL& handled)
+{
+    if (!paintsItself || !IsClientObjectRequest(lParam)) {
+        handled = FALSE;
+        return 0;
+    }
+    if (!accessible)
+        accessible = CLinkAccessible::Create(*this);
+    if (!accessible) {
+        handled = FALSE;  // the static's own answer is better than none
+        return 0;
+    }
+    return accessible->Answer(wParam);
+}
+
+bool CLinkLabel::IsActivation(UINT msg) const
+{
+    // Only a label with an accessible object can have been sent it.
+    return accessible && msg == CLinkAccessible::ActivateMessage() && msg != 0;
+}
+
+void CLinkLabel::RetireAccessible()
+{
+    if (!accessible)
+        return;
+    accessible->Retire();
+    accessible = 0;
 }
 
 void CLinkLabel::RepaintLink()

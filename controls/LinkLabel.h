@@ -4,6 +4,8 @@
 #include "controls/ToolTipHelper.h"
 #include "framework/ControlWindow.h"
 
+class CLinkAccessible;
+
 // Style flags of a link label (linkStyle).
 enum {
     LINKSTYLE_NO_UNDERLINE = 0x01,
@@ -25,6 +27,8 @@ public:
     ~CLinkLabel();
 
     BOOL RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId);
+    // Retires the accessible object with the window.
+    void OnLastMessage(HWND lastHwnd);
 
     // Once per window, right after the label is bound to it.
     void SetUpLabel();
@@ -42,6 +46,9 @@ public:
     LRESULT HandleMouseMove(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled);
     LRESULT HandleMouseLeave(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled);
     LRESULT HandleSetCursor(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled);
+    // The client area's accessible object, made at the first request; a
+    // label that does not paint itself leaves the request to the static.
+    LRESULT HandleGetObject(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled);
     void PaintBackground(HDC dc);
     void PaintLabel(HDC dc);
     // True when the parent was told or the shell took the target.
@@ -66,6 +73,7 @@ public:
     BYTE visited : 1;
     BYTE hovering : 1;
     BYTE ownsLinkFont : 1;
+    CLinkAccessible* accessible;  // one reference, until the window goes
 
 private:
     typedef LRESULT (CLinkLabel::*Handler)(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled);
@@ -80,6 +88,8 @@ private:
     LRESULT HandleSetFont(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled);
     void RepaintLink();
     void StopHovering();
+    bool IsActivation(UINT msg) const;
+    void RetireAccessible();
 };
 
 // The browser settings' colour form "red,green,blue" in decimal. Changes the

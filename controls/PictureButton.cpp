@@ -1,6 +1,7 @@
 #include "controls/PictureButton.h"
 
 #include "app/AppState.h"
+#include "controls/ButtonAccessible.h"
 #include "framework/MessageMap.h"
 
 namespace {
@@ -10,13 +11,14 @@ const COLORREF GROUND = 0xFF0000;
 
 }  // namespace
 
-CPictureButton::CPictureButton(UINT pictureId) : handled(TRUE)
+CPictureButton::CPictureButton(UINT pictureId) : handled(TRUE), accessible(0)
 {
     picture = LoadBitmapA(appState.resourceInstance, MAKEINTRESOURCEA(pictureId));
 }
 
 CPictureButton::~CPictureButton()
 {
+    RetireAccessible();
     if (picture && DeleteObject(picture))
         picture = 0;
 }
@@ -30,7 +32,38 @@ BOOL CPictureButton::RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
         return TRUE;
     if (AnswerReflectedDefault(hwnd, msg, wParam, lParam, result))
         return TRUE;
+    // Last, so that every other message takes the path it took before.
+    if (msg == WM_GETOBJECT && RunHandler(this, result, &CPictureButton::HandleGetObject, wParam, lParam))
+        return TRUE;
     return FALSE;
+}
+
+void CPictureButton::OnLastMessage(HWND)
+{
+    RetireAccessible();
+}
+
+void CPictureButton::RetireAccessible()
+{
+    if (!accessible)
+        return;
+    accessible->Retire();
+    accessible = 0;
+}
+
+LRESULT CPictureButton::HandleGetObject(WPARAM wParam, LPARAM lParam)
+{
+    if (!IsClientObjectRequest(lParam)) {
+        handled = FALSE;
+        return 0;
+    }
+    if (!accessible)
+        accessible = CButtonAccessible::Create(hwnd, NULL);
+    if (!accessible) {
+        handled = FALSE;  // the button's own answer is better than none
+        return 0;
+    }
+    return accessible->Answer(wParam);
 }
 
 void CPictureButton::HandleDrawItem(DRAWITEMSTRUCT* item)

@@ -4,6 +4,8 @@
 #include "framework/ControlWindow.h"
 #include "framework/OwnerDrawHook.h"
 
+class CButtonAccessible;
+
 // An owner-drawn push button that draws an 80 x 80 picture on a blue ground,
 // red while it has the focus, one pixel down and right while it is pushed. The
 // drawing requests come back to it reflected by its parent.
@@ -16,8 +18,16 @@ public:
     ~CPictureButton();
 
     BOOL RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId);
+    // Retires the accessible object with the window.
+    void OnLastMessage(HWND lastHwnd);
     void HandleDrawItem(DRAWITEMSTRUCT* item);
+    // The client area's accessible object, named by the label before the button.
+    LRESULT HandleGetObject(WPARAM wParam, LPARAM lParam);
 
     BOOL handled;
     HBITMAP picture;  // owned; null when it could not be loaded
+    CButtonAccessible* accessible;  // made at the first request; one reference, until the window goes
+
+private:
+    void RetireAccessible();
 };

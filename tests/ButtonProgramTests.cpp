@@ -4,6 +4,7 @@
 #include <string>
 
 #include "res/resource.h"
+#include "tests/AccessibleClient.h"
 #include "tests/Pixels.h"
 #include "tests/ProgramDriver.h"
 
@@ -135,4 +136,31 @@ TEST_F(ImageButtons, PictureButtonDrawsOnItsGroundAndTogglesTheBitmapButton)
 
     PressKey(VK_TAB);  // the focus moves on: blue again
     EXPECT_EQ(BLUE_GROUND, PicturePixel(client.right - 2, client.bottom - 2));
+}
+
+TEST_F(ImageButtons, ScreenReaderHearsNamedPushButtonsThatItsDefaultActionClicks)
+{
+    CComApartment apartment;
+    CAccessibleClient picture(pictureButton), bitmap(bitmapButton);
+    ASSERT_TRUE(picture.IsValid());
+    ASSERT_TRUE(bitmap.IsValid());
+    EXPECT_EQ("Owner-draw button", picture.Name()) << "the label before it, without its colon";
+    EXPECT_EQ("Kestrune", bitmap.Name()) << "its tooltip";
+    for (CAccessibleClient* button : {&picture, &bitmap}) {
+        EXPECT_EQ(ROLE_SYSTEM_PUSHBUTTON, button->Role());
+        EXPECT_EQ("Press", button->DefaultAction());
+        EXPECT_FALSE(button->State() & STATE_SYSTEM_UNAVAILABLE);
+    }
+
+    // The picture button's action is its click: it disables the bitmap button, which then takes none.
+    EXPECT_EQ(S_OK, picture.DoDefaultAction());
+    Sleep(300);
+    EXPECT_FALSE(IsWindowEnabled(bitmapButton));
+    EXPECT_EQ("disabled", BitmapButtonShows());
+    EXPECT_TRUE(bitmap.State() & STATE_SYSTEM_UNAVAILABLE);
+    EXPECT_EQ(E_FAIL, bitmap.DoDefaultAction());
+    EXPECT_EQ(S_OK, picture.DoDefaultAction());
+    Sleep(300);
+    EXPECT_TRUE(IsWindowEnabled(bitmapButton));
+    EXPECT_EQ(S_OK, bitmap.DoDefaultAction());
 }

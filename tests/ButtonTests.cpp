@@ -5,8 +5,10 @@
 #include <memory>
 #include <vector>
 
+#include "controls/AccessibleProxy.h"
 #include "controls/BitmapButton.h"
 #include "controls/PictureButton.h"
+#include "tests/AccessibleClient.h"
 #include "tests/FailingAllocator.h"
 #include "tests/Pixels.h"
 
@@ -122,6 +124,37 @@ TEST_F(BitmapButtonTest, ShowsTheImageOfItsStateAndFitsItsClientAreaToIt)
     EXPECT_EQ(imageColours[3], Shown());
     EnableWindow(window, TRUE);
     EXPECT_EQ(imageColours[0], Shown());
+}
+
+TEST_F(BitmapButtonTest, ScreenReaderHearsItsTooltipTextAndItsDefaultActionClicksItOnce)
+{
+    CComApartment apartment;
+    for (DWORD options : {static_cast<DWORD>(0), static_cast<DWORD>(BBO_TRACK_HOVER)}) {
+        SCOPED_TRACE(options);
+        clickTimes.clear();
+        Make(options).AssignToolTipText("Kestrune");
+        std::unique_ptr<CAccessibleClient> reader(new CAccessibleClient(window));
+        ASSERT_TRUE(reader->IsValid());
+        EXPECT_EQ(ROLE_SYSTEM_PUSHBUTTON, reader->Role());
+        EXPECT_EQ("Kestrune", reader->Name());
+        button->AssignToolTipText("Vellisker");
+        EXPECT_EQ("Vellisker", reader->Name()) << "the text of the moment";
+
+        EXPECT_EQ(S_OK, reader->DoDefaultAction());
+        EXPECT_TRUE(clickTimes.empty()) << "the click comes after the call returns";
+        MSG msg;
+        while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE))
+            DispatchMessageA(&msg);
+        EXPECT_EQ(1u, clickTimes.size());
+
+        DestroyWindow(window);
+        window = NULL;
+        EXPECT_EQ(1, CAccessibleProxy::LiveCount()) << "held by the reader only";
+        EXPECT_EQ("<none>", reader->Name());
+        EXPECT_EQ(RPC_E_DISCONNECTED, reader->last);
+        reader.reset();
+        EXPECT_EQ(0, CAccessibleProxy::LiveCount());
+    }
 }
 
 TEST_F(BitmapButtonTest, FramesAndTheFakedPressFollowTheEdgeOptions)

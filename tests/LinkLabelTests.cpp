@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "controls/AccessibleProxy.h"
 #include "controls/LinkLabel.h"
 #include "framework/DialogObject.h"
+#include "tests/AccessibleClient.h"
 #include "tests/FailingAllocator.h"
 #include "tests/Pixels.h"
 #include "tests/ProgramDriver.h"
@@ -807,6 +809,121 @@ TEST(LinkLabelActivation, NotifyAndCommandLabelsTellTheParentAndStayUnvisited)
         }
         EXPECT_FALSE(label.visited);
         EXPECT_EQ(0, fixture.Printed().Count(PURPLE));
+    }
+}
+
+// --- Screen readers ---
+
+TEST(LinkLabelAccessible, NameIsTheLinkTextAndValueTheAddressOfAShellLabel)
+{
+    CComApartment apartment;
+    struct NameCase {
+        int id;
+        DWORD style;
+        const char* text;  // null: the template's
+        const char* name;
+        const char* value;
+    } cases[] = {
+        {ID_PLAIN, 0, NULL, "Visit Quillmere", "Visit Quillmere"},
+        {ID_TAGGED, LINKSTYLE_TAGGED, NULL, "Quillmere", "Words before the link <A>Quillmere</A> and after it"},
+        {ID_PLAIN, 0, "Save && &quit", "Save & quit", "Visit Quillmere"},  // drawn with the mnemonic underlined
+        {ID_PLAIN, LINKSTYLE_SEND_COMMAND, NULL, "Visit Quillmere", "<none>"},
+        {ID_PLAIN, LINKSTYLE_SEND_NOTIFY, NULL, "Visit Quillmere", "<none>"},
+    };
+    for (const NameCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CLabelFixture fixture(c.id, c.style);
+        ASSERT_TRUE(fixture.Ready());
+        CLinkLabel& label = fixture.label;
+        if (c.text) {
+            ASSERT_TRUE(label.SetLabelText(c.text));
+        }
+        EXPECT_FALSE(label.accessible) << "made only when asked";
+        CAccessibleClient link(label.hwnd);
+        ASSERT_TRUE(link.IsValid());
+        EXPECT_TRUE(label.accessible);
+        EXPECT_EQ(ROLE_SYSTEM_LINK, link.Role());
+        EXPECT_EQ(c.name, link.Name());
+        EXPECT_EQ(c.value, link.Value());
+        EXPECT_EQ("Jump", link.DefaultAction());
+        RECT area = label.linkRect;
+        MapWindowPoints(label.hwnd, HWND_DESKTOP, reinterpret_cast<POINT*>(&area), 2);
+        const RECT location = link.Location();
+        EXPECT_TRUE(EqualRect(&area, &location));
+    }
+}
+
+TEST(LinkLabelAccessible, DefaultActionTellsTheParentAfterTheCallReturnsAndNotWhenDisabled)
+{
+    CComApartment apartment;
+    for (DWORD style : {static_cast<DWORD>(LINKSTYLE_SEND_COMMAND), static_cast<DWORD>(LINKSTYLE_SEND_NOTIFY)}) {
+        SCOPED_TRACE(style);
+        CLabelFixture fixture(ID_PLAIN, style);
+        ASSERT_TRUE(fixture.Ready());
+        const CLinkLabel& label = fixture.label;
+        CAccessibleClient link(label.hwnd);
+        ASSERT_TRUE(link.IsValid());
+        const long mask = STATE_SYSTEM_LINKED | STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_FOCUSED |
+                          STATE_SYSTEM_UNAVAILABLE | STATE_SYSTEM_TRAVERSED;
+        EXPECT_EQ(STATE_SYSTEM_LINKED | STATE_SYSTEM_FOCUSABLE, link.State() & mask);
+        SetFocus(label.hwnd);
+        EXPECT_EQ(STATE_SYSTEM_LINKED | STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_FOCUSED, link.State() & mask);
+
+        const std::vector<MSG>& commands = fixture.dialog.commands;
+        const std::vector<NMHDR>& notifications = fixture.dialog.notifications;
+        EXPECT_EQ(S_OK, link.DoDefaultAction());
+        EXPECT_TRUE(commands.empty() && notifications.empty()) << "a handler that runs a dialog must not hold the reader";
+        PumpFor(100);
+        if (style == LINKSTYLE_SEND_NOTIFY) {
+            ASSERT_EQ(1u, notifications.size());
+            EXPECT_EQ(static_cast<UINT>(NM_CLICK), notifications[0].code);
+            EXPECT_EQ(label.hwnd, notifications[0].hwndFrom);
+        } else {
+            ASSERT_EQ(1u, commands.size());
+            EXPECT_EQ(MAKEWPARAM(ID_PLAIN, 0), commands[0].wParam);
+            EXPECT_EQ(reinterpret_cast<LPARAM>(label.hwnd), commands[0].lParam);
+        }
+        EXPECT_FALSE(link.State() & STATE_SYSTEM_TRAVERSED) << "only the shell's opening is a visit";
+
+        EnableWindow(label.hwnd, FALSE);
+        EXPECT_EQ(STATE_SYSTEM_LINKED | STATE_SYSTEM_UNAVAILABLE, link.State() & mask);
+        EXPECT_EQ(E_FAIL, link.DoDefaultAction()) << "a disabled label takes no click either";
+        PumpFor(100);
+        EXPECT_EQ(1u, commands.size() + notifications.size());
+    }
+}
+
+TEST(LinkLabelAccessible, OnlyTheClientObjectOfASelfPaintingLabelIsItsOwn)
+{
+    CComApartment apartment;
+    // Both widths of the id: callers sign-extend it or not.
+    const LPARAM clientIds[] = {static_cast<LPARAM>(static_cast<LONG>(OBJID_CLIENT)),
+                                static_cast<LPARAM>(static_cast<DWORD>(OBJID_CLIENT))};
+    {
+        CLabelFixture fixture(ID_PLAIN, 0);
+        ASSERT_TRUE(fixture.Ready());
+        for (LPARAM id : clientIds) {
+            const LRESULT answer = SendMessageA(fixture.label.hwnd, WM_GETOBJECT, 0, id);
+            EXPECT_GT(answer, 0);
+            void* object = NULL;
+            ASSERT_EQ(S_OK, ObjectFromLresult(answer, __uuidof(IAccessible), 0, &object));
+            static_cast<IUnknown*>(object)->Release();
+        }
+        EXPECT_EQ(0, SendMessageA(fixture.label.hwnd, WM_GETOBJECT, 0, static_cast<LPARAM>(static_cast<LONG>(OBJID_WINDOW))));
+        EXPECT_EQ(1, CAccessibleProxy::LiveCount());
+        DestroyWindow(fixture.dialog.hwnd);
+        EXPECT_FALSE(fixture.label.accessible) << "retired with the window";
+        EXPECT_EQ(0, CAccessibleProxy::LiveCount());
+    }
+    for (int id : {static_cast<int>(ID_FRAME), static_cast<int>(ID_PICTURE)}) {
+        SCOPED_TRACE(id);
+        CLabelFixture fixture(id, 0);
+        ASSERT_TRUE(fixture.Ready());
+        EXPECT_EQ(0, SendMessageA(fixture.label.hwnd, WM_GETOBJECT, 0, clientIds[0])) << "the static's own answer";
+        CAccessibleClient platform(fixture.label.hwnd);
+        ASSERT_TRUE(platform.IsValid());
+        EXPECT_NE(ROLE_SYSTEM_LINK, platform.Role());
+        EXPECT_FALSE(fixture.label.accessible);
     }
 }
 

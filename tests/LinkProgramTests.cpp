@@ -6,6 +6,7 @@
 
 #include "dialogs/LinkTarget.h"
 #include "res/resource.h"
+#include "tests/AccessibleClient.h"
 #include "tests/BrowserStandIn.h"
 #include "tests/Pixels.h"
 #include "tests/ProgramDriver.h"
@@ -167,6 +168,44 @@ TEST_F(ProgramLink, PointerOnTheLinkShowsTheHandAndTheTip)
 
     ArriveAt(onDialog);
     EXPECT_EQ(dialogCursor, CursorNow());
+    ASSERT_TRUE(WaitForForeground(dialog));
+    PressKey(VK_ESCAPE);
+    EXPECT_EQ(2, program.WaitForExit());
+}
+
+TEST_F(ProgramLink, ScreenReaderHearsALinkWhoseDefaultActionOpensItAsAClickDoes)
+{
+    CComApartment apartment;
+    StartProgram();
+    CAccessibleClient link(label);
+    ASSERT_TRUE(link.IsValid()) << std::hex << link.last;
+    EXPECT_EQ(ROLE_SYSTEM_LINK, link.Role());
+    EXPECT_EQ("Visit Quillmere", link.Name());
+    EXPECT_EQ(homePage, link.Value());
+    EXPECT_EQ("Jump", link.DefaultAction());
+    const long linked = STATE_SYSTEM_LINKED | STATE_SYSTEM_FOCUSABLE;
+    EXPECT_EQ(linked, link.State() & (linked | STATE_SYSTEM_FOCUSED | STATE_SYSTEM_TRAVERSED | STATE_SYSTEM_UNAVAILABLE));
+    // The link's area, not the label's: the blue text lies inside it and it is narrower than the label.
+    const RECT location = link.Location();
+    RECT blue = AreaOfColor(label, BLUE);
+    MapWindowPoints(label, HWND_DESKTOP, reinterpret_cast<POINT*>(&blue), 2);
+    RECT both;
+    UnionRect(&both, &location, &blue);
+    EXPECT_TRUE(EqualRect(&both, &location)) << location.left << "," << location.top << " " << location.right << ","
+                                             << location.bottom;
+    EXPECT_LT(location.right - location.left, ScreenRectOfClient(label).right - ScreenRectOfClient(label).left);
+
+    PressKey(VK_TAB);  // from the first tree to the link
+    ASSERT_EQ(label, FocusOf(dialog));
+    EXPECT_TRUE(link.State() & STATE_SYSTEM_FOCUSED);
+
+    EXPECT_EQ(S_OK, link.DoDefaultAction());
+    EXPECT_EQ(std::string(homePage) + "\n", Opened());
+    Sleep(200);
+    EXPECT_EQ(linked | STATE_SYSTEM_FOCUSED | STATE_SYSTEM_TRAVERSED,
+              link.State() & (linked | STATE_SYSTEM_FOCUSED | STATE_SYSTEM_TRAVERSED | STATE_SYSTEM_UNAVAILABLE));
+    EXPECT_GT(CountOnScreen(label, PURPLE), 0) << "visited, as after a click";
+    EXPECT_EQ(0, CountOnScreen(label, BLUE));
     ASSERT_TRUE(WaitForForeground(dialog));
     PressKey(VK_ESCAPE);
     EXPECT_EQ(2, program.WaitForExit());

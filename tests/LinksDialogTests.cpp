@@ -6,11 +6,14 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "controls/AccessibleProxy.h"
 #include "dialogs/LinkTarget.h"
 #include "dialogs/LinksDialog.h"
+#include "tests/AccessibleClient.h"
 #include "tests/ResourceCounter.h"
 #include "tests/SavedKey.h"
 
@@ -106,6 +109,26 @@ size_t PlainHeapGrowth(HWND owner, int openings)
         if (i == 0)
             first = HeapBusyBytes();
     }
+    return HeapBusyBytes() - first;
+}
+
+// What the platform itself keeps of handing a client object from a window to
+// a client: the standard object of the window, through the same calls.
+size_t PlainRequestGrowth(HWND window, int requests)
+{
+    void* standard = NULL;
+    if (FAILED(CreateStdAccessibleObject(window, OBJID_CLIENT, __uuidof(IAccessible), &standard)))
+        return 0;
+    size_t first = 0;
+    for (int i = 0; i <= requests; ++i) {
+        void* got = NULL;
+        if (SUCCEEDED(ObjectFromLresult(LresultFromObject(__uuidof(IAccessible), 0, static_cast<IUnknown*>(standard)),
+                                        __uuidof(IAccessible), 0, &got)))
+            static_cast<IUnknown*>(got)->Release();
+        if (i == 0)
+            first = HeapBusyBytes();
+    }
+    static_cast<IUnknown*>(standard)->Release();
     return HeapBusyBytes() - first;
 }
 
@@ -323,3 +346,69 @@ TEST_F(LinksDialogTest, TwoHundredOpeningsLeaveNothingBehindTheFirst)
 }
 
 
+
+TEST_F(LinksDialogTest, TwoHundredScreenReaderVisitsLeaveNoObjectAndNoHeapBehind)
+{
+    CComApartment apartment;
+    const ReallocFunction previous = SetReallocFunction(CountingRealloc);
+    const LONG liveAtStart = CAccessibleProxy::LiveCount();
+    struct Snapshot {
+        size_t heap;
+        long blocks;
+    } first = {}, last = {};
+    LONG liveWhileOpen = 0, liveWhileHeld = 0;
+    const int openings = 200, requestsPerOpening = 7;
+    for (int i = 0; i < openings; ++i) {
+        std::unique_ptr<CAccessibleClient> held;
+        {
+            CLinksDialog links;
+            Run(links, [&](HWND dialog) {
+                for (CLinkLabel* label : {&links.link1008, &links.link1009, &links.link1010}) {
+                    CAccessibleClient link(label->hwnd);
+                    ASSERT_TRUE(link.IsValid());
+                    EXPECT_EQ(ROLE_SYSTEM_LINK, link.Role());
+                    EXPECT_EQ("Quillmere", link.Name());
+                    // A second request gets the same object.
+                    CAccessibleClient again(label->hwnd);
+                    EXPECT_EQ(link.object, again.object);
+                }
+                held.reset(new CAccessibleClient(links.link1008.hwnd));
+                liveWhileOpen = CAccessibleProxy::LiveCount();
+                PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+            });
+            ASSERT_TRUE(held && held->IsValid());
+            liveWhileHeld = CAccessibleProxy::LiveCount();
+            // The window is gone, the label still exists: the object says so.
+            EXPECT_EQ("<none>", held->Name());
+            EXPECT_EQ(RPC_E_DISCONNECTED, held->last);
+            EXPECT_EQ(-1, held->State());
+            EXPECT_EQ(RPC_E_DISCONNECTED, held->DoDefaultAction());
+        }
+        // And once the label is gone too, the object touches nothing of it.
+        EXPECT_EQ(-1, held->Role());
+        EXPECT_EQ(RPC_E_DISCONNECTED, held->last);
+        held.reset();
+        MSG msg;
+        while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE))
+            DispatchMessageA(&msg);
+        Snapshot now = {HeapBusyBytes(), frameworkBlocks};
+        if (i == 0)
+            first = now;
+        last = now;
+        if (HasFatalFailure())
+            break;
+    }
+    SetReallocFunction(previous);
+    EXPECT_EQ(liveAtStart + 3, liveWhileOpen) << "one object for each label";
+    EXPECT_EQ(liveAtStart + 1, liveWhileHeld) << "the held one only";
+    EXPECT_EQ(liveAtStart, CAccessibleProxy::LiveCount());
+    EXPECT_EQ(first.blocks, last.blocks) << "blocks of the framework's own";
+    // Wine 8 keeps some 1 KB of every object marshalled within one process,
+    // its own standard objects included; a leak of ours of even one small
+    // block per opening would show beyond that.
+    const size_t dialogs = PlainHeapGrowth(owner, openings - 1);
+    const size_t requests = PlainRequestGrowth(owner, requestsPerOpening * (openings - 1));
+    EXPECT_LT(last.heap - first.heap, dialogs + requests + 1024)
+        << "heap bytes after the first opening " << first.heap << ", after " << openings << " " << last.heap
+        << "; the plain dialog grew by " << dialogs << " and the platform's objects by " << requests;
+}

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
+#include <iterator>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "dialogs/LinkTarget.h"
 #include "res/resource.h"
+#include "tests/AccessibleClient.h"
 #include "tests/BrowserStandIn.h"
 #include "tests/Pixels.h"
 #include "tests/ProgramDriver.h"
@@ -255,4 +260,45 @@ TEST_F(LinksProgram, EachClickOpensTheTargetAndTurnsOnlyThatLinkVisitedUntilTheN
         EXPECT_EQ(0, CountOnScreen(GetDlgItem(links, id), PURPLE)) << id << " starts unvisited";
         EXPECT_GT(CountOnScreen(GetDlgItem(links, id), BLUE), 0) << id;
     }
+}
+
+TEST_F(LinksProgram, ScreenReaderHearsEachTaggedLinkByItsLinkTextUntilTheDialogCloses)
+{
+    CComApartment apartment;
+    ASSERT_TRUE(Open(false));
+    std::vector<std::unique_ptr<CAccessibleClient>> held;
+    for (int id : labelIds) {
+        SCOPED_TRACE(id);
+        held.emplace_back(new CAccessibleClient(GetDlgItem(links, id)));
+        CAccessibleClient& link = *held.back();
+        ASSERT_TRUE(link.IsValid());
+        EXPECT_EQ(ROLE_SYSTEM_LINK, link.Role());
+        EXPECT_EQ("Quillmere", link.Name()) << "the words between the tags";
+        EXPECT_EQ(defaultLinkTarget, link.Value());
+        EXPECT_EQ("Jump", link.DefaultAction());
+        EXPECT_EQ(STATE_SYSTEM_LINKED | STATE_SYSTEM_FOCUSABLE,
+                  link.State() & (STATE_SYSTEM_LINKED | STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_FOCUSED |
+                                  STATE_SYSTEM_TRAVERSED | STATE_SYSTEM_UNAVAILABLE))
+            << "OK has the focus";
+    }
+
+    PressKey(VK_ESCAPE);
+    ASSERT_TRUE(WaitUntilGone(links));
+    links = NULL;
+    // The objects outlive their windows in the reader's hands only: every call fails, the program goes on.
+    // Wine 8 answers a call on a disconnected object with "unknown interface".
+    const HRESULT disconnected[] = {RPC_E_DISCONNECTED, CO_E_OBJNOTCONNECTED, E_FAIL,
+                                    HRESULT_FROM_WIN32(RPC_S_UNKNOWN_IF)};
+    for (auto& link : held) {
+        EXPECT_EQ(-1, link->Role());
+        EXPECT_NE(std::end(disconnected), std::find(std::begin(disconnected), std::end(disconnected), link->last))
+            << std::hex << link->last;
+        EXPECT_EQ("<none>", link->Name());
+        EXPECT_TRUE(FAILED(link->last));
+        EXPECT_TRUE(FAILED(link->DoDefaultAction()));
+    }
+    held.clear();
+    EXPECT_TRUE(program.IsRunning());
+    EXPECT_TRUE(WaitForForeground(dialog));
+    EXPECT_EQ("", browser.Opened(500)) << "nothing opened";
 }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <tlhelp32.h>
 
 #include "res/resource.h"
+#include "tests/AccessibleClient.h"
 #include "tests/ProgramDriver.h"
 
 namespace {
@@ -71,6 +73,45 @@ TEST(Program, MainDialogTakesTheShowStateItIsStartedWith)
     HWND dialog = program.WaitForOtherWindow("Trellwick", NULL, 15000);
     ASSERT_TRUE(dialog) << "the main dialog did not show";
     EXPECT_TRUE(IsIconic(dialog));
+    PostMessageA(dialog, WM_CLOSE, 0, 0);
+    EXPECT_EQ(2, program.WaitForExit());
+}
+
+namespace {
+
+bool HasLoaded(const CProgram& program, const char* library)
+{
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, program.process.dwProcessId);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return false;
+    MODULEENTRY32 module = {};
+    module.dwSize = sizeof(module);
+    bool found = false;
+    for (BOOL more = Module32First(snapshot, &module); more && !found; more = Module32Next(snapshot, &module))
+        found = lstrcmpiA(module.szModule, library) == 0;
+    CloseHandle(snapshot);
+    return found;
+}
+
+}  // namespace
+
+TEST(Program, LoadsTheAccessibilityLibrariesOnlyWhenAScreenReaderAsks)
+{
+    CProgram program;
+    ASSERT_TRUE(program.Start());
+    HWND dialog = program.WaitForMainDialog();
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(HasLoaded(program, "comctl32.dll")) << "the module list cannot be read";
+    EXPECT_FALSE(HasLoaded(program, "oleacc.dll"));
+    EXPECT_FALSE(HasLoaded(program, "oleaut32.dll"));
+
+    CComApartment apartment;
+    {
+        CAccessibleClient label(GetDlgItem(dialog, IDC_LINK));
+        ASSERT_TRUE(label.IsValid());
+        EXPECT_EQ(ROLE_SYSTEM_LINK, label.Role());
+    }
+    EXPECT_TRUE(HasLoaded(program, "oleacc.dll"));
     PostMessageA(dialog, WM_CLOSE, 0, 0);
     EXPECT_EQ(2, program.WaitForExit());
 }

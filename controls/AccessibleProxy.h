@@ -1,0 +1,98 @@
+#pragma once
+#include <windows.h>
+#include <oleacc.h>
+
+#include <stddef.h>
+
+// True when a WM_GETOBJECT asks for the client area's object. The id is a
+// 32-bit value, however wide lParam is.
+inline bool IsClientObjectRequest(LPARAM lParam)
+{
+    return static_cast<DWORD>(lParam) == static_cast<DWORD>(OBJID_CLIENT);
+}
+
+// The accessible object of a control's client area: it wraps the platform's
+// standard object for the window and passes every call on to it, so that a
+// control overrides only what it answers differently. The owning control
+// makes it at the first WM_GETOBJECT, keeps one reference and retires it when
+// its window goes: from then on every call fails with RPC_E_DISCONNECTED,
+// clients in other processes are cut off, and the object goes with the last
+// reference that a client still holds.
+class CAccessibleProxy : public IAccessible, public IOleWindow {
+public:
+    // Objects alive in the process, so that a test can see that none is left.
+    static LONG LiveCount();
+
+    // The result of WM_GETOBJECT: a reference marshalled for the caller.
+    LRESULT Answer(WPARAM wParam);
+    // Drops the standard object, every client's connection and the owner's reference.
+    void Retire();
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
+    ULONG STDMETHODCALLTYPE AddRef() override;
+    ULONG STDMETHODCALLTYPE Release() override;
+
+    // No type information: an Invoke passed on to the standard object would
+    // bypass the answers of this one.
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override;
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID locale, ITypeInfo** info) override;
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID locale,
+                                            DISPID* ids) override;
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID iid, LCID locale, WORD flags, DISPPARAMS* parameters,
+                                     VARIANT* result, EXCEPINFO* exception, UINT* argumentError) override;
+
+    HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override;
+    HRESULT STDMETHODCALLTYPE get_accChildCount(long* count) override;
+    HRESULT STDMETHODCALLTYPE get_accChild(VARIANT child, IDispatch** object) override;
+    HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override;
+    HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override;
+    HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* description) override;
+    HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override;
+    HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override;
+    HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR* help) override;
+    HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR* helpFile, VARIANT child, long* topic) override;
+    HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT child, BSTR* shortcut) override;
+    HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* focus) override;
+    HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* selection) override;
+    HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* action) override;
+    HRESULT STDMETHODCALLTYPE accSelect(long flags, VARIANT child) override;
+    HRESULT STDMETHODCALLTYPE accLocation(long* left, long* top, long* width, long* height, VARIANT child) override;
+    HRESULT STDMETHODCALLTYPE accNavigate(long direction, VARIANT start, VARIANT* end) override;
+    HRESULT STDMETHODCALLTYPE accHitTest(long x, long y, VARIANT* child) override;
+    HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override;
+    HRESULT STDMETHODCALLTYPE put_accName(VARIANT child, BSTR name) override;
+    HRESULT STDMETHODCALLTYPE put_accValue(VARIANT child, BSTR value) override;
+
+    HRESULT STDMETHODCALLTYPE GetWindow(HWND* window) override;
+    HRESULT STDMETHODCALLTYPE ContextSensitiveHelp(BOOL enter) override;
+
+protected:
+    explicit CAccessibleProxy(HWND window);
+    virtual ~CAccessibleProxy();
+
+    // Makes the standard object; false when the platform cannot.
+    bool Connect();
+    // Until retired; the owner and its window exist while this holds.
+    bool IsConnected() const { return inner != 0; }
+    static bool IsSelf(const VARIANT& child) { return child.vt == VT_I4 && child.lVal == CHILDID_SELF; }
+    // A role or state answer.
+    static HRESULT AnswerNumber(VARIANT* answer, long value);
+
+    // Through the framework's allocator; null when it fails, and then nothing is constructed.
+    static void* operator new(size_t bytes) noexcept;
+    static void operator delete(void* block) noexcept;
+
+    HWND window;
+    IAccessible* inner;  // the standard object, until retired
+
+private:
+    CAccessibleProxy(const CAccessibleProxy&);
+    CAccessibleProxy& operator=(const CAccessibleProxy&);
+
+    LONG references;
+};
+
+// A BSTR of ANSI text of the given length (-1: up to the NUL). With
+// dropMnemonics, the ampersands that mark mnemonics are left out as drawing
+// leaves them out ("&&" gives one). E_OUTOFMEMORY when it cannot be made.
+HRESULT AnsiToBstr(const char* text, int length, bool dropMnemonics, BSTR* result);

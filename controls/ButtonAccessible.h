@@ -1,0 +1,28 @@
+#pragma once
+#include "controls/AccessibleProxy.h"
+
+// What a screen reader learns of an image button, which has no text of its
+// own: a push button named by a text of its owner or, without one, by the
+// label before it in the dialog, whose default action "Press" clicks it.
+class CButtonAccessible : public CAccessibleProxy {
+public:
+    // name: the owner's member that holds the name at each request, or null
+    // for the text of the label before the button. Null when the object or
+    // the standard object cannot be made.
+    static CButtonAccessible* Create(HWND button, char* const* name);
+
+    HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override;
+    HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override;
+    HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* action) override;
+    HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override;
+
+private:
+    CButtonAccessible(HWND button, char* const* name);
+
+    char* const* name;  // read only while connected
+};
+
+// The text of the static before the window among its siblings (in a dialog,
+// the label before it in the template), without mnemonic ampersands and a
+// closing colon; E_FAIL when there is no such label.
+HRESULT NameOfLabelBefore(HWND window, BSTR* name);
