@@ -4,7 +4,7 @@
 #include "app/MessagePump.h"
 #include "dialogs/DemoDialog.h"
 
-int RunMainDialog(LPSTR, int showCommand)
+int RunMainDialog(LPSTR, int showCommand, IPumpIdle* startWatcher)
 {
     CMessagePump pump;
     // The main dialog relies on finding its thread's pump.
@@ -16,6 +16,8 @@ int RunMainDialog(LPSTR, int showCommand)
         CDemoDialog dialog;
         if (dialog.CreateModeless(0, 0)) {
             ShowWindow(dialog.hwnd, showCommand);
+            if (startWatcher)
+                pump.AddIdleTask(startWatcher);
             code = pump.Run();
         }
         appState.RemovePump();

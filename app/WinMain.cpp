@@ -3,9 +3,20 @@
 
 #include "app/AppState.h"
 #include "app/RunMainDialog.h"
+#ifdef TRELLWICK_BENCH
+#include "bench/BenchProbe.h"
+#else
+#include "app/StartClock.h"
+#endif
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCommand)
 {
+#ifdef TRELLWICK_BENCH
+    // The benchmark build counts what the program creates from its first line on.
+    CBenchProbe clock(commandLine);
+#else
+    CStartClock clock(commandLine);
+#endif
     CoInitialize(NULL);
     DefWindowProcA(NULL, WM_NULL, 0, 0);
     INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_BAR_CLASSES | ICC_COOL_CLASSES};
@@ -14,7 +25,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCom
     int result = 0;
     // Without the pump registry no dialog can find its pump: end as a failed start.
     if (SUCCEEDED(appState.Init(instance)))
-        result = RunMainDialog(commandLine, showCommand);
+        result = RunMainDialog(commandLine, showCommand, clock.IsAsked() ? &clock : 0);
 
     appState.Term();
     CoUninitialize();

@@ -2,7 +2,9 @@
 # Installs what is missing, builds Trellwick and its tests for each processor
 # with GCC and with clang, and runs every test under Wine on a display of its
 # own; then checks the architecture page and the release package of each
-# build. Arguments go to each CTest run. TRELLWICK_PRESETS picks the builds.
+# build, and runs the benchmarks of the first build once in their short mode.
+# Arguments go to each CTest run (and leave the benchmarks out).
+# TRELLWICK_PRESETS picks the builds.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
@@ -43,6 +45,14 @@ for preset in "${presets[@]}"; do
   bash "$ROOT/scripts/check-package.sh" "$preset" || failed+=("package $preset")
   log "== checked the package of $preset in $((SECONDS - started)) s"
 done
+# The benchmarks once, with small counts, so that they cannot rot; a ratio
+# does not fail here. Runs of chosen tests leave them out.
+if [ $# -eq 0 ]; then
+  log "== bench ${presets[0]}, short run"
+  started=$SECONDS
+  TRELLWICK_BENCH_IN_SESSION=1 TRELLWICK_PRESETS="${presets[0]}" bash "$ROOT/scripts/bench.sh" --short || failed+=(bench)
+  log "== benched in $((SECONDS - started)) s"
+fi
 if [ ${#failed[@]} -gt 0 ]; then
   log "Tests failed in: ${failed[*]}"
   exit 1

@@ -13,6 +13,7 @@
 #include "framework/FmtString.h"
 #include "framework/Memory.h"
 #include "tests/FailingAllocator.h"
+#include "tests/SystemPrintf.h"
 
 namespace {
 
@@ -25,14 +26,14 @@ int Measure(const char* format, ...)
     return total;
 }
 
-// The text must be what the C run time writes, and the measure must hold the
+// The text must be what the program's C run time writes, and the measure must hold the
 // whole of it, not only what survived a cut.
 template <typename... Args>
 void ExpectSameAsRunTime(const char* format, Args... args)
 {
     SCOPED_TRACE(format);
     char expected[2048];
-    int written = snprintf(expected, sizeof expected, format, args...);
+    int written = SystemSnprintf(expected, sizeof expected, format, args...);
     ASSERT_GE(written, 0);
     ASSERT_LT(written, static_cast<int>(sizeof expected));
     CFmtString text;

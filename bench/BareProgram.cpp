@@ -1,0 +1,70 @@
+// The yardstick of the start-up and memory figures: the main dialog's
+// template shown by a plain dialog procedure, with nothing of the framework.
+// It takes the same benchmark switch as the program, and its loop runs idle
+// passes as the program's pump does, so that both clocks stop alike.
+#include <windows.h>
+#include <commctrl.h>
+
+#include "res/resource.h"
+#ifdef TRELLWICK_BENCH
+#include "bench/BenchProbe.h"
+#else
+#include "app/StartClock.h"
+#endif
+
+namespace {
+
+INT_PTR CALLBACK BareDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM)
+{
+    if (msg == WM_INITDIALOG)
+        return TRUE;
+    if (msg == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
+        DestroyWindow(dialog);
+        PostQuitMessage(LOWORD(wParam) == IDOK ? 1 : 2);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+bool IsStreamMessage(UINT message)
+{
+    return message == WM_MOUSEMOVE || message == WM_NCMOUSEMOVE || message == WM_PAINT || message == 0x0118;
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCommand)
+{
+#ifdef TRELLWICK_BENCH
+    CBenchProbe clock(commandLine);
+#else
+    CStartClock clock(commandLine);
+#endif
+    // The template's tree and list views need the common controls.
+    INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_BAR_CLASSES | ICC_COOL_CLASSES};
+    InitCommonControlsEx(&controls);
+    HWND dialog = CreateDialogParamA(instance, MAKEINTRESOURCEA(IDD_DEMO), NULL, BareDialogProc, 0);
+    if (!dialog)
+        return 0;
+    ShowWindow(dialog, showCommand);
+
+    MSG msg;
+    bool idleArmed = true;
+    for (;;) {
+        while (idleArmed && !PeekMessageA(&msg, NULL, 0, 0, PM_NOREMOVE)) {
+            clock.OnIdleTick();
+            idleArmed = false;
+        }
+        BOOL fetched = GetMessageA(&msg, NULL, 0, 0);
+        if (fetched == -1)
+            continue;
+        if (fetched == 0)
+            return static_cast<int>(msg.wParam);
+        if (!IsWindow(dialog) || !IsDialogMessageA(dialog, &msg)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        if (!IsStreamMessage(msg.message))
+            idleArmed = true;
+    }
+}
