@@ -10,6 +10,7 @@
 #include "app/AppState.h"
 #include "app/MessagePump.h"
 #include "dialogs/DemoDialog.h"
+#include "tests/MainDialogFixture.h"
 
 namespace {
 
@@ -35,23 +36,8 @@ LRESULT CALLBACK RecordReflected(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
     return CallWindowProcA(recorder.next, hwnd, msg, wParam, lParam);
 }
 
-class DemoDialogRouting : public ::testing::Test {
+class DemoDialogRouting : public CMainDialogFixture {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(appState.AddPump(&pump));
-        ASSERT_TRUE(dialog.CreateModeless(NULL, 0));
-    }
-    void TearDown() override
-    {
-        if (dialog.hwnd)
-            DestroyWindow(dialog.hwnd);
-        appState.RemovePump();
-        MSG msg;
-        while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
-        }
-    }
-
     // The recorders live as long as the fixture: the controls' last messages
     // pass through them when TearDown destroys the dialog.
     CReflectedRecorder& Record(int slot, int id)
@@ -74,8 +60,6 @@ protected:
     }
 
     CReflectedRecorder recorderSlots[2];
-    CMessagePump pump;
-    CDemoDialog dialog;
 };
 
 struct ExpandingCase {

@@ -9,32 +9,14 @@
 #include "app/MessagePump.h"
 #include "dialogs/DemoDialog.h"
 #include "dialogs/LinkTarget.h"
+#include "tests/MainDialogFixture.h"
 #include "tests/SavedKey.h"
 
 namespace {
 
-// The main dialog in this process, registered with a pump as the program does.
-class DemoDialogTest : public ::testing::Test {
+class DemoDialogTest : public CMainDialogFixture {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(appState.AddPump(&pump));
-        ASSERT_TRUE(dialog.CreateModeless(NULL, 0));
-    }
-    void TearDown() override
-    {
-        if (dialog.hwnd)
-            DestroyWindow(dialog.hwnd);
-        appState.RemovePump();
-        MSG msg;
-        while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
-        }
-    }
-
     HWND Season() { return GetDlgItem(dialog.hwnd, IDC_SEASON); }
-
-    CMessagePump pump;
-    CDemoDialog dialog;
 };
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "app/AppState.h"
 #include "app/MessagePump.h"
 #include "dialogs/DemoDialog.h"
+#include "tests/MainDialogFixture.h"
 
 // Messages at odd times for the main dialog: before its layout exists, for
 // controls that do not exist or are being destroyed, and the dialog's own
@@ -16,23 +17,8 @@
 
 namespace {
 
-class OddMessages : public ::testing::Test {
+class OddMessages : public CMainDialogFixture {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(appState.AddPump(&pump));
-        ASSERT_TRUE(dialog.CreateModeless(NULL, 0));
-    }
-    void TearDown() override
-    {
-        if (dialog.hwnd)
-            DestroyWindow(dialog.hwnd);
-        appState.RemovePump();
-        MSG msg;
-        while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
-        }
-    }
-
     RECT Place(int id)
     {
         RECT r = {};
@@ -61,8 +47,6 @@ protected:
         return window;
     }
 
-    CMessagePump pump;
-    CDemoDialog dialog;
 };
 
 }  // namespace
