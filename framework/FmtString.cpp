@@ -317,8 +317,10 @@ int MeasurePiece(const FormatPiece& piece)
         length = MaxOf(minimumIntegerLength, AddClamped(piece.width, piece.precision));
         break;
     case KIND_FLOAT_EXP:
-        length = MaxOf(minimumExponentLength, AddClamped(piece.width, piece.precision));
-        length = MaxOf(length, AddClamped(piece.precision, exponentFormRoom));
+        // Wine's msvcrt pads the digits before the exponent to the width,
+        // and the exponent follows: room for it on top of the width.
+        length = MaxOf(minimumExponentLength,
+                       AddClamped(AddClamped(piece.width, piece.precision), exponentFormRoom));
         break;
     case KIND_FLOAT_FIXED:
         length = MeasureFixed(piece);

@@ -122,7 +122,8 @@ TEST(FmtString, MeasureFollowsTheRules)
         { 40, Measure("%20.20p", somePointer) },
         { 128, Measure("%e", 1.0) },
         { 128, Measure("%G", 1.0) },
-        { 200, Measure("%100.100e", 1.0) },
+        { 208, Measure("%100.100e", 1.0) },  // the exponent may follow a padded width
+        { 308, Measure("%300.0E", 1.0) },
         { 208, Measure("%.200e", 1.0) },     // room for the exponent form
         { 8, Measure("%f", 1.5) },           // "%.6f"
         { 10, Measure("%.2f", 1.5) },
