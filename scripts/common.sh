@@ -14,6 +14,8 @@ PACKAGES=(g++-mingw-w64-i686 mingw-w64-i686-dev binutils-mingw-w64-i686
 
 log() { printf '%s\n' "$*" >&2; }
 
+source "$ROOT/scripts/desktops.sh"
+
 as_root() {
   if [ "$(id -u)" = 0 ]; then "$@"
   elif command -v sudo >/dev/null 2>&1; then sudo "$@"
@@ -35,26 +37,20 @@ ensure_packages() {
   as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
 }
 
-# Configures and builds one preset (x86, x64, x86-clang or x64-clang).
+# Configures and builds one preset (x86, x64, x86-clang or x64-clang), with
+# the preset's number of jobs or the one given.
 build() {
   cd "$ROOT"
   cmake --preset "$1" >/dev/null
-  cmake --build --preset "$1"
+  cmake --build --preset "$1" ${2:+--parallel "$2"}
 }
 
-# Starts Xvfb on a free display number and exports DISPLAY.
+# Starts Xvfb on a free display and exports DISPLAY.
 start_display() {
-  local number=90
-  while [ -e "/tmp/.X${number}-lock" ] || [ -e "/tmp/.X11-unix/X${number}" ]; do number=$((number + 1)); done
-  Xvfb ":$number" -screen 0 1280x1024x24 -nolisten tcp </dev/null >/dev/null 2>&1 &
-  XVFB_PID=$!
-  export DISPLAY=":$number"
-  local tries=0
-  until xdpyinfo >/dev/null 2>&1; do
-    tries=$((tries + 1))
-    if [ $tries -gt 100 ] || ! kill -0 "$XVFB_PID" 2>/dev/null; then log "Xvfb did not start"; return 1; fi
-    sleep 0.1
-  done
+  local started
+  started=$(start_xvfb) || return 1
+  XVFB_PID=${started%% *}
+  export DISPLAY=":${started#* }"
 }
 
 # Starts the Wine services for WINEPREFIX, detached from our pipes, so that

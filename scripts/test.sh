@@ -1,59 +1,175 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Trellwick and its tests for each processor
-# with GCC and with clang, and runs every test under Wine on a display of its
-# own; then checks the architecture page and the release package of each
-# build, and runs the benchmarks of the first build once in their short mode.
-# Arguments go to each CTest run (and leave the benchmarks out).
-# TRELLWICK_PRESETS picks the builds.
+# with GCC and with clang, and runs every test under Wine, the program tests
+# on desktops of their own side by side; then checks the architecture page and
+# the release package of each build, and runs the benchmarks of the first
+# build once in their short mode. Arguments go to each CTest run (and leave
+# the benchmarks out). TRELLWICK_PRESETS picks the builds, TRELLWICK_DESKTOPS
+# the number of desktops at 96 DPI.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 presets=(${TRELLWICK_PRESETS:-x86 x64 x86-clang x64-clang})
-ensure_packages
-for preset in "${presets[@]}"; do
-  log "== build $preset"
-  started=$SECONDS
-  build "$preset"
-  log "== built $preset in $((SECONDS - started)) s"
-done
-# The release packages, made with the README's command.
-for preset in "${presets[@]}"; do
-  started=$SECONDS
-  cmake --build --preset "$preset" --target package >/dev/null
-  log "== packaged $preset in $((SECONDS - started)) s"
-done
+run_started=$SECONDS
+stage_times=()
+stage_started=$SECONDS
+end_stage() {
+  stage_times+=("$1 $((SECONDS - stage_started)) s")
+  stage_started=$SECONDS
+}
+report_times() {
+  log "== wall time: ${stage_times[*]/%/,} whole run $((SECONDS - run_started)) s"
+}
 
-trap stop_started EXIT
-export WINEPREFIX="$WINE_PREFIX"
-start_display
-start_wine desktop
-# Keeps Wine's desktop up between test programs; ended with the Wine services.
-wine "$ROOT/build/${presets[0]}/WindowTool.exe" hold TestDesktopHolder </dev/null >/dev/null 2>&1 &
-cd "$ROOT"
+# Prefixes each line of a command's output with the name of its build.
+labelled() {
+  local label=$1
+  shift
+  "$@" 2>&1 | sed -u "s/^/[$label] /"
+  return "${PIPESTATUS[0]}"
+}
+
+ensure_packages
+end_stage install
+
+trap stop_desktops EXIT
+# The desktops are made while the builds run: lanes of CTest runs side by
+# side, each with its share of the desktops at 96 DPI and one desktop of each
+# other scale, running its builds' suites one after the other.
+desktops=$(desktop_count)
+lanes=${#presets[@]}
+[ "$lanes" -le "$desktops" ] || lanes=$desktops
+mkdir -p "$DESKTOPS_DIR"
+make_desktops() {
+  stop_desktops
+  # The shared prefix: the template of the desktops, and where the tests that
+  # need no desktop run.
+  local started
+  started=$(start_xvfb)
+  printf 'export DISPLAY=:%s WINEPREFIX=%q\n' "${started#* }" "$WINE_PREFIX" >"$DESKTOPS_DIR/default.env"
+  echo "${started%% *}" >"$DESKTOPS_DIR/default.xvfb"
+  source "$DESKTOPS_DIR/default.env"
+  start_wine desktop
+  # The copies are taken from a prefix whose registry is saved and still.
+  wineserver -k </dev/null >/dev/null 2>&1 || true
+  wineserver -w </dev/null >/dev/null 2>&1 || true
+  local lane n number=0 line entries
+  : >"$DESKTOPS_DIR/plain.list"
+  for ((lane = 0; lane < lanes; lane++)); do
+    entries=()
+    for ((n = lane; n < desktops; n += lanes)); do
+      number=$((number + 1))
+      start_desktop "d$number" 96 &
+      entries+=("desktop:d$number")
+      echo "d$number" >>"$DESKTOPS_DIR/plain.list"
+    done
+    for line in "${DESKTOP_KINDS[@]:1}"; do
+      number=$((number + 1))
+      start_desktop "d$number" "${line#* }" &
+      entries+=("${line%% *}:d$number")
+    done
+    write_resource_spec "$DESKTOPS_DIR/lane$lane.json" "${entries[@]}"
+  done
+  wait
+  boot_wine
+}
+desktops_started=$SECONDS
+make_desktops >"$DESKTOPS_DIR/make.log" 2>&1 &
+desktops_job=$!
+
+# Four builds at once fill the machine; one alone takes all of it.
+jobs=$(( $(nproc) / ${#presets[@]} ))
+[ "$jobs" -ge 4 ] || jobs=4
+build_and_package() {
+  build "$1" "$jobs"
+  # The release package, made with the README's command.
+  cmake --build --preset "$1" --target package >/dev/null
+}
+built=()
+for preset in "${presets[@]}"; do
+  labelled "$preset" build_and_package "$preset" &
+  built+=($!)
+done
 failed=()
-for preset in "${presets[@]}"; do
-  log "== test $preset"
-  started=$SECONDS
-  ctest --preset "$preset" "$@" || failed+=("$preset")
-  log "== tested $preset in $((SECONDS - started)) s"
+for i in "${!presets[@]}"; do
+  wait "${built[$i]}" || failed+=("build ${presets[$i]}")
 done
-log "== check the architecture page"
-bash "$ROOT/scripts/check-docs.sh" || failed+=(docs)
-for preset in "${presets[@]}"; do
-  log "== check the package of $preset"
-  started=$SECONDS
-  bash "$ROOT/scripts/check-package.sh" "$preset" || failed+=("package $preset")
-  log "== checked the package of $preset in $((SECONDS - started)) s"
+end_stage builds
+if ! wait "$desktops_job"; then
+  cat "$DESKTOPS_DIR/make.log" >&2
+  log "The desktops could not be made"
+  exit 1
+fi
+log "== $desktops desktops at 96 DPI in $lanes lanes, with one at each other scale in each lane, ready $((SECONDS - desktops_started)) s after the builds began"
+if [ ${#failed[@]} -gt 0 ]; then
+  log "Builds failed: ${failed[*]}"
+  exit 1
+fi
+source "$DESKTOPS_DIR/default.env"
+hold_desktops "$ROOT/build/${presets[0]}/WindowTool.exe"
+
+cd "$ROOT"
+run_lane() {
+  local lane=$1 preset code=0 started
+  shift
+  for ((p = lane; p < ${#presets[@]}; p += lanes)); do
+    preset=${presets[$p]}
+    started=$SECONDS
+    if labelled "$preset" ctest --preset "$preset" --resource-spec-file "$DESKTOPS_DIR/lane$lane.json" \
+         -j "$(( $(grep -o '"id"' "$DESKTOPS_DIR/lane$lane.json" | wc -l) + 2 ))" "$@"; then
+      log "== tested $preset in $((SECONDS - started)) s"
+    else
+      log "== tested $preset in $((SECONDS - started)) s: FAILED"
+      code=1
+    fi
+  done
+  return $code
+}
+suites=()
+for ((lane = 0; lane < lanes; lane++)); do
+  run_lane "$lane" "$@" &
+  suites+=($!)
 done
+for job in "${suites[@]}"; do
+  wait "$job" || failed+=(tests)
+done
+end_stage suites
+
+# The checks; each program that shows a window runs on a desktop of its own,
+# and checks that share a desktop run one after the other.
+mapfile -t plain <"$DESKTOPS_DIR/plain.list"
+on_desktop() {
+  local env="$DESKTOPS_DIR/$1.env"
+  shift
+  (source "$env"; "$@")
+}
+check_packages() {
+  local slot=$1 code=0
+  for ((i = slot; i < ${#presets[@]}; i += ${#plain[@]})); do
+    on_desktop "${plain[$slot]}" labelled "package ${presets[$i]}" bash "$ROOT/scripts/check-package.sh" "${presets[$i]}" ||
+      { code=1; log "== the package of ${presets[$i]} FAILED"; }
+  done
+  return $code
+}
+labelled docs bash "$ROOT/scripts/check-docs.sh" &
+checks=("docs $!")
+for ((slot = 0; slot < ${#plain[@]} && slot < ${#presets[@]}; slot++)); do
+  check_packages "$slot" &
+  checks+=("packages $!")
+done
+for check in "${checks[@]}"; do
+  wait "${check#* }" || failed+=("${check%% *}")
+done
+end_stage checks
 # The benchmarks once, with small counts, so that they cannot rot; a ratio
 # does not fail here. Runs of chosen tests leave them out.
 if [ $# -eq 0 ]; then
-  log "== bench ${presets[0]}, short run"
-  started=$SECONDS
-  TRELLWICK_BENCH_IN_SESSION=1 TRELLWICK_PRESETS="${presets[0]}" bash "$ROOT/scripts/bench.sh" --short || failed+=(bench)
-  log "== benched in $((SECONDS - started)) s"
+  on_desktop "${plain[0]}" env TRELLWICK_BENCH_IN_SESSION=1 TRELLWICK_PRESETS="${presets[0]}" bash "$ROOT/scripts/bench.sh" --short ||
+    failed+=(bench)
+  end_stage benchmarks
 fi
+report_times
 if [ ${#failed[@]} -gt 0 ]; then
-  log "Tests failed in: ${failed[*]}"
+  log "Failed: ${failed[*]}"
   exit 1
 fi

@@ -1,0 +1,110 @@
+# The desktops that program tests run on side by side, sourced by common.sh.
+# Each desktop is a Wine prefix of its own, with its own wineserver and virtual
+# desktop, on an Xvfb display of its own: one test's input, focus, foreground
+# window and window searches never meet another's. CTest hands them out by its
+# resource allocation; tests/wine-run.sh.in turns the one it got into DISPLAY
+# and WINEPREFIX.
+
+# The kinds of desktop a test can ask for: CTest's resource name and the
+# prefix's LogPixels. A new scale is one more line.
+DESKTOP_KINDS=(
+  "desktop 96"
+  "desktop_120 120"
+  "desktop_144 144"
+  "desktop_192 192"
+)
+DESKTOPS_DIR="$ROOT/build/desktops"
+
+# Desktops at 96 DPI: one a core unless TRELLWICK_DESKTOPS says, at least 2.
+desktop_count() {
+  local count=${TRELLWICK_DESKTOPS:-$(nproc)}
+  [ "$count" -ge 2 ] 2>/dev/null || count=2
+  echo "$count"
+}
+
+# Starts Xvfb on a display number that it picks itself (so that runs side by
+# side never race for one) and prints that number once it answers.
+start_xvfb() {
+  local numberFile
+  numberFile=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$numberFile" </dev/null >/dev/null 2>&1 &
+  local pid=$! tries=0
+  until [ -s "$numberFile" ]; do
+    tries=$((tries + 1))
+    if [ $tries -gt 100 ] || ! kill -0 "$pid" 2>/dev/null; then rm -f "$numberFile"; log "Xvfb did not start"; return 1; fi
+    sleep 0.05
+  done
+  echo "$pid $(tr -d '\n' <"$numberFile")"
+  rm -f "$numberFile"
+}
+
+# Makes the desktop ID at the given LogPixels from the template prefix and
+# starts its display and Wine services; writes DESKTOPS_DIR/ID.env for the
+# test wrapper. The template must be complete and its wineserver ended.
+start_desktop() {
+  local id=$1 logPixels=$2 prefix="$DESKTOPS_DIR/$1" started
+  # The system files are shared as hard links; what Wine writes (the
+  # registry, the users' folders) is a copy of the desktop's own.
+  rm -rf "$prefix"
+  cp -al "$WINE_PREFIX" "$prefix"
+  rm -rf "$prefix"/*.reg "$prefix/drive_c/users"
+  cp -p "$WINE_PREFIX"/*.reg "$prefix/"
+  cp -a "$WINE_PREFIX/drive_c/users" "$prefix/drive_c/users"
+  started=$(start_xvfb) || return 1
+  printf 'export DISPLAY=:%s WINEPREFIX=%q\n' "${started#* }" "$prefix" >"$DESKTOPS_DIR/$id.env"
+  echo "${started%% *}" >"$DESKTOPS_DIR/$id.xvfb"
+  (
+    source "$DESKTOPS_DIR/$id.env"
+    if [ "$logPixels" != 96 ]; then
+      wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$logPixels" /f </dev/null >/dev/null 2>&1
+    else
+      wine wineboot </dev/null >/dev/null 2>&1
+    fi
+  )
+}
+
+# Keeps each desktop's Wine desktop up between test programs, with a program
+# of the build that holds a hidden window; ended with the Wine services.
+hold_desktops() {
+  local tool=$1 env
+  for env in "$DESKTOPS_DIR"/*.env; do
+    (source "$env"; wine "$tool" hold TestDesktopHolder </dev/null >/dev/null 2>&1 &)
+  done
+}
+
+# Ends every desktop's Wine services and display.
+stop_desktops() {
+  local env pid
+  for env in "$DESKTOPS_DIR"/*.env; do
+    [ -e "$env" ] || continue
+    (source "$env"; wineserver -k </dev/null >/dev/null 2>&1 || true)
+    pid=$(cat "${env%.env}.xvfb" 2>/dev/null || true)
+    if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; fi
+    rm -f "$env" "${env%.env}.xvfb"
+  done
+}
+
+# Writes a CTest resource specification file that lists the given desktop ids
+# under their kinds: arguments are "kind:id" words.
+write_resource_spec() {
+  local file=$1 kind entry first line
+  shift
+  {
+    printf '{"version": {"major": 1, "minor": 0}, "local": [{'
+    first=1
+    for line in "${DESKTOP_KINDS[@]}"; do
+      kind=${line%% *}
+      [ $first -eq 1 ] || printf ','
+      first=0
+      printf '\n  "%s": [' "$kind"
+      local separator=
+      for entry in "$@"; do
+        [ "${entry%%:*}" = "$kind" ] || continue
+        printf '%s{"id": "%s", "slots": 1}' "$separator" "${entry#*:}"
+        separator=', '
+      done
+      printf ']'
+    done
+    printf '\n}]}\n'
+  } >"$file"
+}
