@@ -15,9 +15,10 @@ DESKTOP_KINDS=(
 )
 DESKTOPS_DIR="$ROOT/build/desktops"
 
-# Desktops at 96 DPI: one a core unless TRELLWICK_DESKTOPS says, at least 2.
+# Desktops at 96 DPI: two a core, as a program test mostly waits for the
+# program it drives, unless TRELLWICK_DESKTOPS says; at least 2.
 desktop_count() {
-  local count=${TRELLWICK_DESKTOPS:-$(nproc)}
+  local count=${TRELLWICK_DESKTOPS:-$(( $(nproc) * 2 ))}
   [ "$count" -ge 2 ] 2>/dev/null || count=2
   echo "$count"
 }
@@ -72,16 +73,19 @@ hold_desktops() {
   done
 }
 
-# Ends every desktop's Wine services and display.
+# Ends every desktop's Wine services and display, all at once.
 stop_desktops() {
-  local env pid
+  local env
   for env in "$DESKTOPS_DIR"/*.env; do
     [ -e "$env" ] || continue
-    (source "$env"; wineserver -k </dev/null >/dev/null 2>&1 || true)
-    pid=$(cat "${env%.env}.xvfb" 2>/dev/null || true)
-    if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; fi
-    rm -f "$env" "${env%.env}.xvfb"
+    (
+      source "$env"
+      wineserver -k </dev/null >/dev/null 2>&1 || true
+      kill "$(cat "${env%.env}.xvfb")" 2>/dev/null || true
+      rm -f "$env" "${env%.env}.xvfb"
+    ) &
   done
+  wait
 }
 
 # Writes a CTest resource specification file that lists the given desktop ids
