@@ -72,8 +72,9 @@ make_desktops() {
   done
   wait
   boot_wine
+  date +%s >"$DESKTOPS_DIR/ready"
 }
-desktops_started=$SECONDS
+desktops_started=$(date +%s)
 make_desktops >"$DESKTOPS_DIR/make.log" 2>&1 &
 desktops_job=$!
 
@@ -100,7 +101,7 @@ if ! wait "$desktops_job"; then
   log "The desktops could not be made"
   exit 1
 fi
-log "== $desktops desktops at 96 DPI in $lanes lanes, with one at each other scale in each lane, ready $((SECONDS - desktops_started)) s after the builds began"
+log "== $desktops desktops at 96 DPI in $lanes lanes, with one at each other scale in each lane, ready $(( $(cat "$DESKTOPS_DIR/ready") - desktops_started )) s after the builds began"
 if [ ${#failed[@]} -gt 0 ]; then
   log "Builds failed: ${failed[*]}"
   exit 1
@@ -109,29 +110,32 @@ source "$DESKTOPS_DIR/default.env"
 hold_desktops "$ROOT/build/${presets[0]}/WindowTool.exe"
 
 cd "$ROOT"
+# A lane runs its builds' suites one after the other; a build whose suite
+# fails is noted in the lane's file.
 run_lane() {
-  local lane=$1 preset code=0 started
+  local lane=$1 spec="$DESKTOPS_DIR/lane$1.json" p preset started
   shift
+  : >"$DESKTOPS_DIR/lane$lane.failed"
   for ((p = lane; p < ${#presets[@]}; p += lanes)); do
     preset=${presets[$p]}
     started=$SECONDS
-    if labelled "$preset" ctest --preset "$preset" --resource-spec-file "$DESKTOPS_DIR/lane$lane.json" \
-         -j "$(( $(grep -o '"id"' "$DESKTOPS_DIR/lane$lane.json" | wc -l) + 2 ))" "$@"; then
+    if labelled "$preset" ctest --preset "$preset" --resource-spec-file "$spec" \
+         -j "$(( $(grep -c '"id"' <(tr '{' '\n' <"$spec")) + 2 ))" "$@"; then
       log "== tested $preset in $((SECONDS - started)) s"
     else
       log "== tested $preset in $((SECONDS - started)) s: FAILED"
-      code=1
+      echo "tests of $preset" >>"$DESKTOPS_DIR/lane$lane.failed"
     fi
   done
-  return $code
 }
 suites=()
 for ((lane = 0; lane < lanes; lane++)); do
   run_lane "$lane" "$@" &
   suites+=($!)
 done
-for job in "${suites[@]}"; do
-  wait "$job" || failed+=(tests)
+wait "${suites[@]}"
+for ((lane = 0; lane < lanes; lane++)); do
+  mapfile -t -O "${#failed[@]}" failed <"$DESKTOPS_DIR/lane$lane.failed"
 done
 end_stage suites
 
