@@ -23,12 +23,13 @@ desktop_count() {
   echo "$count"
 }
 
-# Starts Xvfb on a display number that it picks itself (so that runs side by
-# side never race for one) and prints that number once it answers.
+# Starts Xvfb, 1280x1024 or of the size given, on a display number that it
+# picks itself (so that runs side by side never race for one) and prints its
+# process id and that number once it answers.
 start_xvfb() {
   local numberFile
   numberFile=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$numberFile" </dev/null >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${1:-1280x1024}x24" -nolisten tcp 3>"$numberFile" </dev/null >/dev/null 2>&1 &
   local pid=$! tries=0
   until [ -s "$numberFile" ]; do
     tries=$((tries + 1))
@@ -41,9 +42,12 @@ start_xvfb() {
 
 # Makes the desktop ID at the given LogPixels from the template prefix and
 # starts its display and Wine services; writes DESKTOPS_DIR/ID.env for the
-# test wrapper. The template must be complete and its wineserver ended.
+# test wrapper. The template must be complete and its wineserver ended. The
+# Wine desktop is 1024x768 at 96 DPI and grows with the scale, as a screen
+# of more pixels is what a larger scale is for.
 start_desktop() {
   local id=$1 logPixels=$2 prefix="$DESKTOPS_DIR/$1" started
+  local width=$((1024 * logPixels / 96)) height=$((768 * logPixels / 96))
   # The system files are shared as hard links; what Wine writes (the
   # registry, the users' folders) is a copy of the desktop's own.
   rm -rf "$prefix"
@@ -51,16 +55,13 @@ start_desktop() {
   rm -rf "$prefix"/*.reg "$prefix/drive_c/users"
   cp -p "$WINE_PREFIX"/*.reg "$prefix/"
   cp -a "$WINE_PREFIX/drive_c/users" "$prefix/drive_c/users"
-  started=$(start_xvfb) || return 1
+  started=$(start_xvfb "$((width + 256))x$((height + 256))") || return 1
   printf 'export DISPLAY=:%s WINEPREFIX=%q\n' "${started#* }" "$prefix" >"$DESKTOPS_DIR/$id.env"
   echo "${started%% *}" >"$DESKTOPS_DIR/$id.xvfb"
   (
     source "$DESKTOPS_DIR/$id.env"
-    if [ "$logPixels" != 96 ]; then
-      wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$logPixels" /f </dev/null >/dev/null 2>&1
-    else
-      wine wineboot </dev/null >/dev/null 2>&1
-    fi
+    wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$logPixels" /f </dev/null >/dev/null 2>&1
+    wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d "${width}x${height}" /f </dev/null >/dev/null 2>&1
   )
 }
 
