@@ -2,8 +2,10 @@
 
 #include "controls/ButtonAccessible.h"
 #include "controls/TrackMouseLeave.h"
+#include "framework/Dpi.h"
 #include "framework/Memory.h"
 #include "framework/PaintScope.h"
+#include "framework/ScaledBitmap.h"
 
 namespace {
 
@@ -21,6 +23,28 @@ UINT FirstRepeatPeriod(bool read, UINT delay)
 UINT RepeatPeriod(bool read, UINT speed)
 {
     return read ? 10000 / (speed * 10 + 25) : FALLBACK_PERIOD;
+}
+
+HIMAGELIST LoadImageStripForDpi(HINSTANCE instance, UINT bitmapId, int imageWidth, UINT dpi)
+{
+    if (dpi == BASE_DPI)
+        return ImageList_LoadImageA(instance, MAKEINTRESOURCEA(bitmapId), imageWidth, 1, CLR_NONE, IMAGE_BITMAP,
+                                    LR_CREATEDIBSECTION);
+    HBITMAP strip = LoadBitmapForDpi(instance, bitmapId, dpi, imageWidth);
+    BITMAP size = {};
+    if (!strip || !GetObjectA(strip, sizeof(size), &size)) {
+        if (strip)
+            DeleteObject(strip);
+        return NULL;
+    }
+    const int width = ScaleToDpi(imageWidth, dpi);
+    HIMAGELIST list = ImageList_Create(width, size.bmHeight, ILC_COLOR24, size.bmWidth / width, 1);
+    if (list && ImageList_Add(list, strip, NULL) == -1) {
+        ImageList_Destroy(list);
+        list = NULL;
+    }
+    DeleteObject(strip);
+    return list;
 }
 
 CBitmapButton::CBitmapButton(DWORD options, HIMAGELIST imageList)

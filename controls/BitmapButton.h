@@ -21,6 +21,10 @@ enum {
 UINT FirstRepeatPeriod(bool read, UINT delay);
 UINT RepeatPeriod(bool read, UINT speed);
 
+// A strip of images of imageWidth each from a bitmap resource, as an image
+// list at the DPI given (scaled once when it is not 96); the caller owns it.
+HIMAGELIST LoadImageStripForDpi(HINSTANCE instance, UINT bitmapId, int imageWidth, UINT dpi);
+
 // A push button that paints one of four images of an image list by its state
 // (normal, pushed, focused or hovered, disabled), with an optional frame,
 // focus rectangle, tooltip and click repetition.

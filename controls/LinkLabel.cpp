@@ -201,16 +201,8 @@ void CLinkLabel::SetUpLabel()
         normalFont = reinterpret_cast<HFONT>(SendMessageA(GetParent(hwnd), WM_GETFONT, 0, 0));
         if (!normalFont)
             normalFont = static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
-        if (normalFont && !linkFont) {
-            LOGFONTA font = {};
-            GetObjectA(normalFont, sizeof(font), &font);
-            if ((linkStyle & LINKSTYLE_TAGGED_BOLD) == LINKSTYLE_TAGGED_BOLD)
-                font.lfWeight = FW_BOLD;
-            else if (!(linkStyle & LINKSTYLE_NO_UNDERLINE))
-                font.lfUnderline = TRUE;
-            linkFont = CreateFontIndirectA(&font);
-            ownsLinkFont = 1;
-        }
+        if (normalFont && !linkFont)
+            MakeLinkFont();
     }
 
     toolTip.Create(hwnd);
@@ -511,9 +503,33 @@ LRESULT CLinkLabel::HandleEnable(UINT, WPARAM, LPARAM, BOOL&)
     return 0;
 }
 
+void CLinkLabel::MakeLinkFont()
+{
+    LOGFONTA font = {};
+    GetObjectA(normalFont, sizeof(font), &font);
+    if ((linkStyle & LINKSTYLE_TAGGED_BOLD) == LINKSTYLE_TAGGED_BOLD)
+        font.lfWeight = FW_BOLD;
+    else if (!(linkStyle & LINKSTYLE_NO_UNDERLINE))
+        font.lfUnderline = TRUE;
+    HFONT made = CreateFontIndirectA(&font);
+    if (ownsLinkFont && linkFont)
+        DeleteObject(linkFont);
+    linkFont = made;
+    ownsLinkFont = 1;
+}
+
 LRESULT CLinkLabel::HandleSetFont(UINT, WPARAM wParam, LPARAM lParam, BOOL&)
 {
     normalFont = reinterpret_cast<HFONT>(wParam);
+    // A link font of the label's own follows the new font (a dialog whose DPI
+    // changed gives each child a font of the new size), and so do the link
+    // area and its tool.
+    if (ownsLinkFont && linkFont && normalFont) {
+        MakeLinkFont();
+        ComputeLinkRect();
+        if (IsWindow(toolTip.tipWindow))
+            toolTip.SetToolRect(hwnd, 1, &linkRect);
+    }
     if (lParam) {
         InvalidateRect(hwnd, NULL, TRUE);
         UpdateWindow(hwnd);

@@ -86,6 +86,8 @@ private:
     LRESULT HandleChar(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled);
     LRESULT HandleEnable(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled);
     LRESULT HandleSetFont(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled);
+    // From normalFont, in the label's style; replaces a link font of its own.
+    void MakeLinkFont();
     void RepaintLink();
     void StopHovering();
     bool IsActivation(UINT msg) const;

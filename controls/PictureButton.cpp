@@ -2,7 +2,9 @@
 
 #include "app/AppState.h"
 #include "controls/ButtonAccessible.h"
+#include "framework/Dpi.h"
 #include "framework/MessageMap.h"
+#include "framework/ScaledBitmap.h"
 
 namespace {
 
@@ -11,9 +13,10 @@ const COLORREF GROUND = 0xFF0000;
 
 }  // namespace
 
-CPictureButton::CPictureButton(UINT pictureId) : handled(TRUE), accessible(0)
+CPictureButton::CPictureButton(UINT pictureId)
+    : handled(TRUE), pictureId(pictureId), pictureDpi(WindowDpi(NULL)), accessible(0)
 {
-    picture = LoadBitmapA(appState.resourceInstance, MAKEINTRESOURCEA(pictureId));
+    picture = LoadBitmapForDpi(appState.resourceInstance, pictureId, pictureDpi, 0);
 }
 
 CPictureButton::~CPictureButton()
@@ -36,6 +39,21 @@ BOOL CPictureButton::RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
     if (msg == WM_GETOBJECT && RunHandler(this, result, &CPictureButton::HandleGetObject, wParam, lParam))
         return TRUE;
     return FALSE;
+}
+
+void CPictureButton::ScaleForDpi(UINT dpi)
+{
+    if (dpi == pictureDpi)
+        return;
+    HBITMAP scaled = LoadBitmapForDpi(appState.resourceInstance, pictureId, dpi, 0);
+    if (!scaled)
+        return;
+    if (picture)
+        DeleteObject(picture);
+    picture = scaled;
+    pictureDpi = dpi;
+    if (hwnd)
+        InvalidateRect(hwnd, NULL, TRUE);
 }
 
 void CPictureButton::OnLastMessage(HWND)
@@ -77,7 +95,8 @@ void CPictureButton::HandleDrawItem(DRAWITEMSTRUCT* item)
     ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &item->rcItem, NULL, 0, NULL);
     SelectObject(memory, picture);
     const int offset = (item->itemState & ODS_SELECTED) ? 1 : 0;
-    BitBlt(dc, offset, offset, pictureSize, pictureSize, memory, 0, 0, SRCCOPY);
+    const int size = ScaleToDpi(pictureSize, pictureDpi);
+    BitBlt(dc, offset, offset, size, size, memory, 0, 0, SRCCOPY);
     RestoreDC(memory, -1);
     RestoreDC(dc, -1);
     if (memory)

@@ -6,16 +6,22 @@
 
 class CButtonAccessible;
 
-// An owner-drawn push button that draws an 80 x 80 picture on a blue ground,
-// red while it has the focus, one pixel down and right while it is pushed. The
-// drawing requests come back to it reflected by its parent.
+// An owner-drawn push button that draws an 80 x 80 picture (at 96 DPI; scaled
+// with the DPI) on a blue ground, red while it has the focus, one pixel down
+// and right while it is pushed. The drawing requests come back to it
+// reflected by its parent.
 class CPictureButton : public CControlWindow, public COwnerDrawHook<CPictureButton> {
 public:
     enum { pictureSize = 80 };
 
-    // The picture is loaded here, from the program's bitmap resource pictureId.
+    // The picture is loaded here, from the program's bitmap resource pictureId,
+    // at the system's DPI.
     explicit CPictureButton(UINT pictureId);
     ~CPictureButton();
+
+    // The picture at the button's DPI, when it is another: at set-up, and
+    // when the dialog's DPI changes.
+    void ScaleForDpi(UINT dpi);
 
     BOOL RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId);
     // Retires the accessible object with the window.
@@ -26,6 +32,8 @@ public:
 
     BOOL handled;
     HBITMAP picture;  // owned; null when it could not be loaded
+    UINT pictureId;
+    UINT pictureDpi;
     CButtonAccessible* accessible;  // made at the first request; one reference, until the window goes
 
 private:

@@ -41,6 +41,13 @@ LRESULT CToolTipHelper::AddTool(HWND window, const char* text, const RECT* rect,
     return SendMessageA(tipWindow, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&info));
 }
 
+void CToolTipHelper::SetToolRect(HWND window, UINT_PTR toolId, const RECT* rect)
+{
+    TOOLINFOA info;
+    FillToolInfo(&info, 0, window, toolId, rect, NULL, 0);
+    SendMessageA(tipWindow, TTM_NEWTOOLRECTA, 0, reinterpret_cast<LPARAM>(&info));
+}
+
 void CToolTipHelper::Activate(BOOL active)
 {
     SendMessageA(tipWindow, TTM_ACTIVATE, active, 0);

@@ -14,6 +14,8 @@ public:
     void FillToolInfo(TOOLINFOA* info, UINT flags, HWND window, UINT_PTR toolId, const RECT* rect,
                       const char* text, LPARAM lParam);
     LRESULT AddTool(HWND window, const char* text, const RECT* rect, UINT_PTR toolId);
+    // A new area for a tool that keeps its text.
+    void SetToolRect(HWND window, UINT_PTR toolId, const RECT* rect);
     void Activate(BOOL active);
     void RelayEvent(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
 

@@ -3,6 +3,7 @@
 #include "app/AppState.h"
 #include "dialogs/LinkTarget.h"
 #include "dialogs/LinksDialog.h"
+#include "framework/Dpi.h"
 #include "framework/FmtString.h"
 #include "framework/MessageMap.h"
 
@@ -26,19 +27,32 @@ const UiMapEntry CDemoDialog::updateMap[] = {
 
 namespace {
 
-void SetIconFromGroup(HWND dialog, WPARAM which, int widthMetric, int heightMetric)
+// The width of each of the bitmap button's four images at 96 DPI.
+const int BITMAP_IMAGE_WIDTH = 81;
+// The tree view's own indent at 96 DPI, which it does not scale everywhere.
+const int TREE_INDENT = 19;
+
+HICON LoadIconFrame(int widthMetric, int heightMetric, UINT dpi)
 {
-    HANDLE icon = LoadImageA(appState.resourceInstance, MAKEINTRESOURCEA(IDI_TRELLWICK), IMAGE_ICON,
-                             GetSystemMetrics(widthMetric), GetSystemMetrics(heightMetric), LR_DEFAULTCOLOR);
-    SendMessageA(dialog, WM_SETICON, which, reinterpret_cast<LPARAM>(icon));
+    return static_cast<HICON>(LoadImageA(appState.resourceInstance, MAKEINTRESOURCEA(IDI_TRELLWICK), IMAGE_ICON,
+                                         SystemMetricForDpi(widthMetric, dpi), SystemMetricForDpi(heightMetric, dpi),
+                                         LR_DEFAULTCOLOR));
 }
 
 }  // namespace
 
 CDemoDialog::CDemoDialog()
-    : CDialogObject(templateId), CUiStateTable(updateMap), handled(TRUE), pictureButton(IDB_PICTURE), link(0),
-      season(3), bitmapButton(BBO_FIT_TO_IMAGE, NULL)
+    : CDialogObject(templateId), CUiStateTable(updateMap), handled(TRUE), bigIcon(NULL), smallIcon(NULL),
+      pictureButton(IDB_PICTURE), link(0), season(3), bitmapButton(BBO_FIT_TO_IMAGE, NULL)
 {
+}
+
+CDemoDialog::~CDemoDialog()
+{
+    if (bigIcon)
+        DestroyIcon(bigIcon);
+    if (smallIcon)
+        DestroyIcon(smallIcon);
 }
 
 BOOL CDemoDialog::RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId)
@@ -58,6 +72,8 @@ BOOL CDemoDialog::RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
     if (IsCommand(msg, wParam, IDC_MORE_LINKS) &&
         RunCommandHandler(this, result, &CDemoDialog::HandleMoreLinks, wParam, lParam))
         return TRUE;
+    if (msg == WM_DPICHANGED && RunHandler(this, result, &CDemoDialog::HandleDpiChanged, wParam, lParam))
+        return TRUE;
     if (CCustomDrawHook<CDemoDialog>::RouteMessage(hwnd, msg, wParam, lParam, result, 0))
         return TRUE;
     if (CLayoutResizer<CDemoDialog>::RouteMessage(hwnd, msg, wParam, lParam, result, 0))
@@ -69,10 +85,10 @@ BOOL CDemoDialog::RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
 
 BOOL CDemoDialog::HandleInitDialog(WPARAM, LPARAM)
 {
+    scaling.InitDpi(hwnd);
     InitLayout(true, true, WS_CLIPCHILDREN);
     CenterOnParent(NULL);
-    SetIconFromGroup(hwnd, ICON_BIG, SM_CXICON, SM_CYICON);
-    SetIconFromGroup(hwnd, ICON_SMALL, SM_CXSMICON, SM_CYSMICON);
+    SetIcons(scaling.Dpi());
 
     CMessagePump* pump = appState.FindPump(GetCurrentThreadId());
     if (pump) {
@@ -84,13 +100,53 @@ BOOL CDemoDialog::HandleInitDialog(WPARAM, LPARAM)
         AddWindow(children);
     }
     ExchangeData(false, -1);
+    pictureButton.ScaleForDpi(scaling.Dpi());
     FillFixedTree();
     SetUpBitmapButton();
     char target[LINK_TARGET_SIZE];
     link.SetLinkTarget(ReadLinkTarget(target));
     FillCheckList();
     FillWrapperTree();
+    if (scaling.Dpi() != BASE_DPI)
+        ScaleTreeIndents(scaling.Dpi());
     return TRUE;
+}
+
+void CDemoDialog::SetIcons(UINT dpi)
+{
+    HICON big = LoadIconFrame(SM_CXICON, SM_CYICON, dpi);
+    HICON small = LoadIconFrame(SM_CXSMICON, SM_CYSMICON, dpi);
+    SendMessageA(hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
+    SendMessageA(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
+    // The window shows the new ones now.
+    if (bigIcon)
+        DestroyIcon(bigIcon);
+    if (smallIcon)
+        DestroyIcon(smallIcon);
+    bigIcon = big;
+    smallIcon = small;
+}
+
+LRESULT CDemoDialog::HandleDpiChanged(WPARAM wParam, LPARAM lParam)
+{
+    if (!scaling.ApplyDpiChange(hwnd, wParam, reinterpret_cast<const RECT*>(lParam), this))
+        return 0;
+    const UINT dpi = scaling.Dpi();
+    SetIcons(dpi);
+    pictureButton.ScaleForDpi(dpi);
+    HIMAGELIST old = bitmapButton.AssignImageList(
+        LoadImageStripForDpi(appState.resourceInstance, IDB_BITMAP_BUTTON, BITMAP_IMAGE_WIDTH, dpi));
+    if (old)
+        ImageList_Destroy(old);
+    ScaleTreeIndents(dpi);
+    SendMessageA(checkList.hwnd, LVM_SETCOLUMNWIDTH, 0, MAKELPARAM(LVSCW_AUTOSIZE_USEHEADER, 0));
+    return 0;
+}
+
+void CDemoDialog::ScaleTreeIndents(UINT dpi)
+{
+    SendMessageA(fixedTree.hwnd, TVM_SETINDENT, ScaleToDpi(TREE_INDENT, dpi), 0);
+    SendMessageA(wrapperTree.hwnd, TVM_SETINDENT, ScaleToDpi(TREE_INDENT, dpi), 0);
 }
 
 bool CDemoDialog::FilterMessage(MSG* msg)
@@ -131,8 +187,8 @@ void CDemoDialog::HandleMoreLinks(UINT, int, HWND)
 
 void CDemoDialog::SetUpBitmapButton()
 {
-    HIMAGELIST images = ImageList_LoadImageA(appState.resourceInstance, MAKEINTRESOURCEA(IDB_BITMAP_BUTTON), 81, 1,
-                                             CLR_NONE, IMAGE_BITMAP, LR_CREATEDIBSECTION);
+    HIMAGELIST images =
+        LoadImageStripForDpi(appState.resourceInstance, IDB_BITMAP_BUTTON, BITMAP_IMAGE_WIDTH, scaling.Dpi());
     if (bitmapButton.AttachBySubclass(GetDlgItem(hwnd, IDC_BITMAP_BUTTON)))
         bitmapButton.PrepareWindow();
     bitmapButton.AssignToolTipText("Kestrune");
@@ -232,7 +288,7 @@ void CDemoDialog::FillCheckList()
     LVCOLUMNA column = {};
     column.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
     column.fmt = LVCFMT_LEFT;
-    column.cx = 100;
+    column.cx = ScaleToDpi(100, scaling.Dpi());
     column.pszText = const_cast<LPSTR>("Lanternfolk");
     column.iSubItem = 0;
     checkList.InsertListColumn(0, column);

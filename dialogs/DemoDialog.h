@@ -8,6 +8,7 @@
 #include "controls/TreeViewCtrlEx.h"
 #include "framework/CustomDrawHook.h"
 #include "framework/DialogDataBinder.h"
+#include "framework/DialogDpi.h"
 #include "framework/DialogObject.h"
 #include "framework/LayoutResizer.h"
 #include "framework/UiStateTable.h"
@@ -28,6 +29,7 @@ public:
     static const UiMapEntry updateMap[];
 
     CDemoDialog();
+    ~CDemoDialog();  // frees the icons; the window is gone by then
 
     BOOL RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId);
 
@@ -42,6 +44,8 @@ public:
     // Runs the links dialog modally; the main dialog is disabled meanwhile.
     void HandleMoreLinks(UINT notifyCode, int id, HWND control);
     void CloseAndQuit(int code);
+    // Takes the new DPI from the message; see CDialogDpi.
+    LRESULT HandleDpiChanged(WPARAM wParam, LPARAM lParam);
 
     bool ExchangeData(bool save, int controlId);
     void ReportInvalidValue(UINT controlId, bool save, const ValidationFailure& failure);
@@ -50,12 +54,18 @@ public:
     DWORD HandlePrePaint(int controlId, NMCUSTOMDRAW* record);
     DWORD HandleItemPrePaint(int controlId, NMCUSTOMDRAW* record);
 
+    // The caption's and the taskbar's icons, from the frames for the DPI.
+    void SetIcons(UINT dpi);
     void FillFixedTree();
     void SetUpBitmapButton();
+    void ScaleTreeIndents(UINT dpi);
     void FillCheckList();
     void FillWrapperTree();
 
     BOOL handled;
+    CDialogDpi scaling;
+    HICON bigIcon;    // owned
+    HICON smallIcon;  // owned
     CFixedTreeCtrl fixedTree;
     CPictureButton pictureButton;
     CLinkLabel link;

@@ -32,6 +32,12 @@ BOOL CLinksDialog::RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
         if (handled)
             return TRUE;
     }
+    if (msg == WM_DPICHANGED) {
+        handled = TRUE;
+        result = HandleDpiChanged(wParam, lParam, handled);
+        if (handled)
+            return TRUE;
+    }
     return CLayoutResizer<CLinksDialog>::RouteMessage(hwnd, msg, wParam, lParam, result, 0);
 }
 
@@ -41,6 +47,7 @@ BOOL CLinksDialog::HandleInitDialog(WPARAM, LPARAM, BOOL&)
     link1008.linkStyle = LINKSTYLE_TAGGED_BOLD | LINKSTYLE_HOVER_FONT;
     link1009.linkStyle = LINKSTYLE_TAGGED;
     link1010.linkStyle = LINKSTYLE_TAGGED_BOLD;
+    scaling.InitDpi(hwnd);
     InitLayout(true, false, WS_CLIPCHILDREN);
     CenterOnParent(GetParent(hwnd));
     ExchangeData(false, -1);
@@ -57,6 +64,13 @@ BOOL CLinksDialog::HandleInitDialog(WPARAM, LPARAM, BOOL&)
 LRESULT CLinksDialog::HandleCloseCommand(UINT, int id, HWND, BOOL&)
 {
     EndDialog(hwnd, id);
+    return 0;
+}
+
+LRESULT CLinksDialog::HandleDpiChanged(WPARAM wParam, LPARAM lParam, BOOL&)
+{
+    // The labels re-make their fonts and link areas from the font each is given.
+    scaling.ApplyDpiChange(hwnd, wParam, reinterpret_cast<const RECT*>(lParam), this);
     return 0;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "controls/LinkLabel.h"
 #include "framework/DialogDataBinder.h"
+#include "framework/DialogDpi.h"
 #include "framework/DialogObject.h"
 #include "framework/LayoutResizer.h"
 #include "res/resource.h"
@@ -23,9 +24,12 @@ public:
 
     BOOL HandleInitDialog(WPARAM wParam, LPARAM lParam, BOOL& handled);
     LRESULT HandleCloseCommand(UINT notifyCode, int id, HWND control, BOOL& handled);
+    // Takes the new DPI from the message; see CDialogDpi.
+    LRESULT HandleDpiChanged(WPARAM wParam, LPARAM lParam, BOOL& handled);
 
     bool ExchangeData(bool save, int controlId);
 
+    CDialogDpi scaling;
     CLinkLabel link1008;
     CLinkLabel link1009;
     CLinkLabel link1010;

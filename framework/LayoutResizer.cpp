@@ -1,6 +1,7 @@
 #include "framework/LayoutResizer.h"
 
 #include "app/AppState.h"
+#include "framework/Dpi.h"
 
 namespace {
 
@@ -45,6 +46,28 @@ void PlaceAxisInGroup(LONG& nearEdge, LONG& farEdge, LONG storedNear, LONG store
         farEdge = groupNear + MulDiv(neighbourEdge - groupNear, extent + growth, extent) + (storedFar - neighbourEdge);
     else
         farEdge = groupNear + MulDiv(storedFar - groupNear, extent + growth, extent);
+}
+
+// The grip's place in the bottom-right corner of a client area, at the size
+// the DPI gives a size box.
+RECT GripRect(const SIZE& client, UINT dpi)
+{
+    RECT rect = {client.cx - SystemMetricForDpi(SM_CXVSCROLL, dpi), client.cy - SystemMetricForDpi(SM_CYHSCROLL, dpi),
+                 client.cx, client.cy};
+    return rect;
+}
+
+LONG ScaleEdge(LONG edge, UINT fromDpi, UINT toDpi)
+{
+    return MulDiv(edge, static_cast<int>(toDpi), static_cast<int>(fromDpi));
+}
+
+void ScaleRect(RECT& rect, UINT fromDpi, UINT toDpi)
+{
+    rect.left = ScaleEdge(rect.left, fromDpi, toDpi);
+    rect.top = ScaleEdge(rect.top, fromDpi, toDpi);
+    rect.right = ScaleEdge(rect.right, fromDpi, toDpi);
+    rect.bottom = ScaleEdge(rect.bottom, fromDpi, toDpi);
 }
 
 }  // namespace
@@ -92,8 +115,10 @@ void CLayoutEngine::InitLayout(HWND dialog, const LayoutEntry* map, bool withGri
                                     appState.moduleInstance, NULL);
         if (grip) {
             gripCreated = true;
-            LayoutItem item = {GRIP_CONTROL_ID, GRIP_FLAGS, {0, 0, 0, 0}};
-            ReadClientRect(dialog, grip, item.rect);
+            // The size box takes the system's size; the window's DPI may differ.
+            LayoutItem item = {GRIP_CONTROL_ID, GRIP_FLAGS, GripRect(initialClient, WindowDpi(dialog))};
+            SetWindowPos(grip, NULL, item.rect.left, item.rect.top, item.rect.right - item.rect.left,
+                         item.rect.bottom - item.rect.top, SWP_NOZORDER | SWP_NOACTIVATE);
             items.Append(item);
         }
     }
@@ -328,6 +353,24 @@ bool CLayoutEngine::PlaceItem(HWND dialog, int cx, int cy, const RECT& groupRect
     if (item.flags & PLACEMENT_BITS)
         SetWindowPos(control, NULL, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
     return true;
+}
+
+void CLayoutEngine::ScaleLayout(UINT fromDpi, UINT toDpi)
+{
+    if (fromDpi == 0 || toDpi == 0 || fromDpi == toDpi)
+        return;
+    initialClient.cx = ScaleEdge(initialClient.cx, fromDpi, toDpi);
+    initialClient.cy = ScaleEdge(initialClient.cy, fromDpi, toDpi);
+    if (minTrack.cx != -1 && minTrack.cy != -1) {
+        minTrack.cx = ScaleEdge(minTrack.cx, fromDpi, toDpi);
+        minTrack.cy = ScaleEdge(minTrack.cy, fromDpi, toDpi);
+    }
+    for (int i = 0; i < items.Count(); ++i) {
+        if (items[i].flags & LAYOUT_GRIP_ROW)
+            items[i].rect = GripRect(initialClient, toDpi);
+        else
+            ScaleRect(items[i].rect, fromDpi, toDpi);
+    }
 }
 
 void CLayoutEngine::ClearLayout()

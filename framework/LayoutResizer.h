@@ -56,6 +56,9 @@ public:
     // The neighbour edge of a group member: the next member's stored left or
     // top edge when both stretch that way and the next one lies beyond it now.
     LayoutNeighbour FindNeighbour(HWND dialog, const LayoutItem& member, const LayoutItem& next) const;
+    // The stored rectangles, the start size and the minimum size at another
+    // DPI, for a dialog whose DPI changes; the grip keeps the size box's size.
+    void ScaleLayout(UINT fromDpi, UINT toDpi);
     void ClearLayout();
 
     CGrowArray<LayoutItem> items;

@@ -55,14 +55,20 @@ start_desktop() {
   rm -rf "$prefix"/*.reg "$prefix/drive_c/users"
   cp -p "$WINE_PREFIX"/*.reg "$prefix/"
   cp -a "$WINE_PREFIX/drive_c/users" "$prefix/drive_c/users"
+  # The scale and the desktop's size go into the registry file before Wine
+  # starts: the desktop takes them once, when it comes up.
+  awk -v logPixels="$logPixels" -v size="${width}x${height}" '
+    /^"Default"="[0-9]+x[0-9]+"$/ && desktops { $0 = "\"Default\"=\"" size "\"" }
+    /^\[/ { desktops = ($0 ~ /^\[Software\\\\Wine\\\\Explorer\\\\Desktops\]/) }
+    /^"LogPixels"=/ && panel { next }
+    { print }
+    /^\[/ { panel = ($0 ~ /^\[Control Panel\\\\Desktop\]/) }
+    panel && /^#time=/ { printf "\"LogPixels\"=dword:%08x\n", logPixels }
+  ' "$WINE_PREFIX/user.reg" >"$prefix/user.reg"
   started=$(start_xvfb "$((width + 256))x$((height + 256))") || return 1
   printf 'export DISPLAY=:%s WINEPREFIX=%q\n' "${started#* }" "$prefix" >"$DESKTOPS_DIR/$id.env"
   echo "${started%% *}" >"$DESKTOPS_DIR/$id.xvfb"
-  (
-    source "$DESKTOPS_DIR/$id.env"
-    wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$logPixels" /f </dev/null >/dev/null 2>&1
-    wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d "${width}x${height}" /f </dev/null >/dev/null 2>&1
-  )
+  (source "$DESKTOPS_DIR/$id.env"; wine wineboot </dev/null >/dev/null 2>&1)
 }
 
 # Keeps each desktop's Wine desktop up between test programs, with a program

@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
 """Writes res/Trellwick.ico: a wooden trellis panel with a green leaf,
-as a 32x32 and a 16x16 image, 16 colours each, transparent background."""
+transparent background: 32x32 and 16x16 images of 16 colours, and for the
+larger scales 20, 24, 40, 48 and 64 pixels, drawn from the nearer of the two
+by whole pixels and stored as PNG, which keeps them small."""
 
 import os
 import struct
+import zlib
 
 # The standard 16-colour Windows palette, as (red, green, blue).
 PALETTE = [
@@ -109,13 +112,42 @@ def dib(rows):
     return header + palette + colour + mask
 
 
+def scaled(rows, size):
+    """The picture at another size, each pixel taken from the nearest source pixel."""
+    n = len(rows)
+    return ["".join(rows[y * n // size][x * n // size] for x in range(size)) for y in range(size)]
+
+
+def png(rows):
+    """One icon image as a 4-bit paletted PNG; index 0 is transparent."""
+    size = len(rows)
+    inks = [i for i in sorted(set(v for v in INK.values() if v is not None))]
+    index = {c: (0 if v is None else 1 + inks.index(v)) for c, v in INK.items()}
+    raw = b""
+    for row in rows:
+        nibbles = [index[c] for c in row] + [0]
+        raw += b"\0" + bytes((nibbles[x] << 4) | nibbles[x + 1] for x in range(0, size, 2))
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+    palette = b"\0\0\0" + b"".join(bytes(PALETTE[i]) for i in inks)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 4, 3, 0, 0, 0)) +
+            chunk(b"PLTE", palette) + chunk(b"tRNS", b"\0") + chunk(b"IDAT", zlib.compress(raw, 9)) +
+            chunk(b"IEND", b""))
+
+
 def icon(images):
-    blobs = [dib(rows) for rows in images]
+    """images: (rows, as PNG) pairs."""
+    blobs = [png(rows) if as_png else dib(rows) for rows, as_png in images]
     out = struct.pack("<HHH", 0, 1, len(blobs))  # ICONDIR: reserved, type icon, count
     offset = 6 + 16 * len(blobs)
-    for rows, blob in zip(images, blobs):
+    for (rows, as_png), blob in zip(images, blobs):
         size = len(rows)
-        out += struct.pack("<BBBBHHII", size, size, 16, 0, 1, 4, len(blob), offset)
+        if as_png:
+            out += struct.pack("<BBBBHHII", size, size, 0, 0, 1, 32, len(blob), offset)
+        else:
+            out += struct.pack("<BBBBHHII", size, size, 16, 0, 1, 4, len(blob), offset)
         offset += len(blob)
     return out + b"".join(blobs)
 
@@ -125,7 +157,8 @@ def main():
     path = os.path.join(root, "res", "Trellwick.ico")
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "wb") as f:
-        f.write(icon([ICON_32, ICON_16]))
+        f.write(icon([(ICON_32, False), (ICON_16, False), (scaled(ICON_16, 20), True), (scaled(ICON_16, 24), True),
+                      (scaled(ICON_32, 40), True), (scaled(ICON_32, 48), True), (scaled(ICON_32, 64), True)]))
     print("wrote", path)
 
 

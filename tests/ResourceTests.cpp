@@ -183,6 +183,23 @@ TEST_F(ProgramResources, ManifestAsksForCommonControlsSix)
     EXPECT_NE(std::string::npos, manifest.find("publicKeyToken=\"6595b64144ccf1df\""));
 }
 
+// Per-monitor version 2 where the system knows it, per-monitor before that,
+// and the older form for systems before Windows 10.
+TEST_F(ProgramResources, ManifestDeclaresPerMonitorDpiAwareness)
+{
+    DWORD size = 0;
+    const BYTE* data = Find(MAKEINTRESOURCEA(24), MAKEINTRESOURCEA(1), MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), &size);
+    ASSERT_TRUE(data);
+    const std::string manifest(reinterpret_cast<const char*>(data), size);
+    EXPECT_NE(std::string::npos, manifest.find("<application xmlns=\"urn:schemas-microsoft-com:asm.v3\">"));
+    EXPECT_NE(std::string::npos,
+              manifest.find("<dpiAwareness xmlns=\"http://schemas.microsoft.com/SMI/2016/WindowsSettings\">"
+                            "PerMonitorV2, PerMonitor</dpiAwareness>"));
+    EXPECT_NE(std::string::npos,
+              manifest.find("<dpiAware xmlns=\"http://schemas.microsoft.com/SMI/2005/WindowsSettings\">"
+                            "true/pm</dpiAware>"));
+}
+
 TEST_F(ProgramResources, MachineTypeAndManifestFitTheProcessorOfTheBuild)
 {
 #ifdef _WIN64
@@ -217,7 +234,9 @@ TEST_F(ProgramResources, MachineTypeAndManifestFitTheProcessorOfTheBuild)
     EXPECT_EQ(std::string::npos, manifest.find("processorArchitecture=", manifest.find(architecture, first + 1) + 1));
 }
 
-TEST_F(ProgramResources, IconGroupHoldsLargeAndSmallSixteenColourImages)
+// 32 and 16 pixels as 16-colour images, and a frame for each larger scale
+// (125% to 200%) as PNG.
+TEST_F(ProgramResources, IconGroupHoldsAFrameForEachScale)
 {
     DWORD size = 0;
     const BYTE* data = Find(RT_GROUP_ICON, MAKEINTRESOURCEA(IDI_TRELLWICK), MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), &size);
@@ -225,18 +244,25 @@ TEST_F(ProgramResources, IconGroupHoldsLargeAndSmallSixteenColourImages)
     CTemplateReader reader(data);
     reader.Word();
     EXPECT_EQ(1, reader.Word());  // icons
-    ASSERT_EQ(2, reader.Word());
-    const int sizes[] = {32, 16};
-    for (int expected : sizes) {
-        EXPECT_EQ(expected, reader.Byte());
-        EXPECT_EQ(expected, reader.Byte());
-        EXPECT_EQ(16, reader.Byte());  // colours
+    const struct {
+        int size;
+        bool png;
+    } frames[] = {{32, false}, {16, false}, {20, true}, {24, true}, {40, true}, {48, true}, {64, true}};
+    ASSERT_EQ(sizeof(frames) / sizeof(frames[0]), reader.Word());
+    for (const auto& expected : frames) {
+        EXPECT_EQ(expected.size, reader.Byte());
+        EXPECT_EQ(expected.size, reader.Byte());
+        EXPECT_EQ(expected.png ? 0 : 16, reader.Byte());  // colours
         reader.Byte();
         EXPECT_EQ(1, reader.Word());  // planes
-        EXPECT_EQ(4, reader.Word());  // bits per pixel
+        EXPECT_EQ(expected.png ? 32 : 4, reader.Word());  // bits per pixel
         reader.Dword();
         const WORD iconId = reader.Word();
-        EXPECT_TRUE(FindResourceA(module, MAKEINTRESOURCEA(iconId), RT_ICON));
+        HRSRC image = FindResourceA(module, MAKEINTRESOURCEA(iconId), RT_ICON);
+        ASSERT_TRUE(image) << expected.size;
+        const BYTE* bytes = static_cast<const BYTE*>(LockResource(LoadResource(module, image)));
+        ASSERT_TRUE(bytes);
+        EXPECT_EQ(expected.png, memcmp(bytes, "\x89PNG", 4) == 0) << expected.size;
     }
 }
 

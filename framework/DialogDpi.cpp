@@ -1,0 +1,89 @@
+#include "framework/DialogDpi.h"
+
+#include "framework/Dpi.h"
+#include "framework/LayoutResizer.h"
+
+namespace {
+
+LONG Scale(LONG value, UINT fromDpi, UINT toDpi)
+{
+    return MulDiv(value, static_cast<int>(toDpi), static_cast<int>(fromDpi));
+}
+
+HFONT MakeFontAtDpi(HFONT current, UINT fromDpi, UINT toDpi)
+{
+    LOGFONTA font = {};
+    if (!current || !GetObjectA(current, sizeof(font), &font))
+        return NULL;
+    font.lfHeight = Scale(font.lfHeight, fromDpi, toDpi);
+    font.lfWidth = Scale(font.lfWidth, fromDpi, toDpi);
+    return CreateFontIndirectA(&font);
+}
+
+// Every child keeps its place in proportion; the layout then moves those it lays out.
+void ScaleChildren(HWND dialog, UINT fromDpi, UINT toDpi)
+{
+    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        RECT rect;
+        if (!GetWindowRect(child, &rect))
+            continue;
+        MapWindowPoints(NULL, dialog, reinterpret_cast<POINT*>(&rect), 2);
+        const LONG left = Scale(rect.left, fromDpi, toDpi), top = Scale(rect.top, fromDpi, toDpi);
+        SetWindowPos(child, NULL, left, top, Scale(rect.right, fromDpi, toDpi) - left,
+                     Scale(rect.bottom, fromDpi, toDpi) - top, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+    }
+}
+
+}  // namespace
+
+CDialogDpi::CDialogDpi() : dpi(BASE_DPI), initialDpi(BASE_DPI), initialFont(NULL), font(NULL)
+{
+}
+
+CDialogDpi::~CDialogDpi()
+{
+    if (font)
+        DeleteObject(font);
+}
+
+void CDialogDpi::InitDpi(HWND dialog)
+{
+    dpi = initialDpi = WindowDpi(dialog);
+    initialFont = reinterpret_cast<HFONT>(SendMessageA(dialog, WM_GETFONT, 0, 0));
+}
+
+bool CDialogDpi::ApplyDpiChange(HWND dialog, WPARAM wParam, const RECT* suggested, CLayoutEngine* layout)
+{
+    const UINT newDpi = LOWORD(wParam);
+    if (!IsWindow(dialog) || newDpi == 0 || newDpi == dpi)
+        return false;
+    KeepDialogFromDpiScaling(dialog);
+
+    // Back at the initial DPI the template's font serves again. The dialog
+    // itself keeps it: the dialog manager frees the font it holds.
+    HFONT newFont = newDpi == initialDpi ? NULL : MakeFontAtDpi(initialFont, initialDpi, newDpi);
+    ScaleChildren(dialog, dpi, newDpi);
+    if (layout)
+        layout->ScaleLayout(dpi, newDpi);
+    HFONT given = newFont ? newFont : initialFont;
+    if (given) {
+        for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+            SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(given), FALSE);
+    }
+    // The children hold the new font now: the last one made can go.
+    if (font)
+        DeleteObject(font);
+    font = newFont;
+    dpi = newDpi;
+    RECT before = {0, 0, 0, 0}, after = {0, 0, 0, 0};
+    GetClientRect(dialog, &before);
+    if (suggested)
+        SetWindowPos(dialog, NULL, suggested->left, suggested->top, suggested->right - suggested->left,
+                     suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+    GetClientRect(dialog, &after);
+    // An unchanged size sends no WM_SIZE, so the scaled layout is applied here.
+    if (layout && after.right == before.right && after.bottom == before.bottom)
+        layout->ApplyLayout(dialog, after.right, after.bottom);
+    RedrawWindow(dialog, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    return true;
+}

@@ -1,0 +1,31 @@
+#pragma once
+#include <windows.h>
+
+class CLayoutEngine;
+
+// A dialog's DPI and its answer to a change of it, the same on every system:
+// the dialog manager is kept out, the children and the layout move in
+// proportion, the dialog's font is made anew at the new DPI and given to
+// every child, and the dialog takes the suggested rectangle. The host then
+// re-makes what it scaled itself (pictures, icons, image lists).
+class CDialogDpi {
+public:
+    CDialogDpi();
+    ~CDialogDpi();  // frees the font made for a change; the window is gone by then
+
+    // At WM_INITDIALOG: the DPI the template was laid out for.
+    void InitDpi(HWND dialog);
+    UINT Dpi() const { return dpi; }
+    // WM_DPICHANGED: the new DPI comes from the message, as the platform may
+    // still answer the old one. False when it brings no change.
+    bool ApplyDpiChange(HWND dialog, WPARAM wParam, const RECT* suggested, CLayoutEngine* layout);
+
+private:
+    CDialogDpi(const CDialogDpi&);
+    CDialogDpi& operator=(const CDialogDpi&);
+
+    UINT dpi;
+    UINT initialDpi;
+    HFONT initialFont;  // the dialog manager's, made from the template: never freed here
+    HFONT font;         // made for a change; null at the initial DPI
+};

@@ -1,0 +1,55 @@
+#include "framework/Dpi.h"
+
+namespace {
+
+typedef UINT(WINAPI* GetDpiForWindowCall)(HWND);
+typedef int(WINAPI* GetSystemMetricsForDpiCall)(int, UINT);
+typedef BOOL(WINAPI* SetDialogDpiChangeBehaviorCall)(HWND, int, int);
+
+// DDC_DISABLE_ALL of the platform headers of Windows 10 1703.
+const int DIALOG_DPI_CHANGE_DISABLE_ALL = 0x0001;
+
+// Looked up at each use: none of them is on a path that runs often.
+FARPROC User32Call(const char* name)
+{
+    HMODULE user32 = GetModuleHandleA("user32.dll");
+    return user32 ? GetProcAddress(user32, name) : NULL;
+}
+
+UINT SystemDpi()
+{
+    HDC screen = GetDC(NULL);
+    if (!screen)
+        return BASE_DPI;
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+    ReleaseDC(NULL, screen);
+    return dpi > 0 ? static_cast<UINT>(dpi) : BASE_DPI;
+}
+
+}  // namespace
+
+UINT WindowDpi(HWND window)
+{
+    GetDpiForWindowCall getDpiForWindow =
+        reinterpret_cast<GetDpiForWindowCall>(reinterpret_cast<void*>(User32Call("GetDpiForWindow")));
+    const UINT dpi = getDpiForWindow && window ? getDpiForWindow(window) : 0;
+    return dpi ? dpi : SystemDpi();
+}
+
+int SystemMetricForDpi(int index, UINT dpi)
+{
+    GetSystemMetricsForDpiCall getSystemMetricsForDpi = reinterpret_cast<GetSystemMetricsForDpiCall>(
+        reinterpret_cast<void*>(User32Call("GetSystemMetricsForDpi")));
+    if (getSystemMetricsForDpi)
+        return getSystemMetricsForDpi(index, dpi);
+    // Before Windows 10 every metric is at the system DPI.
+    return MulDiv(GetSystemMetrics(index), static_cast<int>(dpi), static_cast<int>(SystemDpi()));
+}
+
+void KeepDialogFromDpiScaling(HWND dialog)
+{
+    SetDialogDpiChangeBehaviorCall setBehavior = reinterpret_cast<SetDialogDpiChangeBehaviorCall>(
+        reinterpret_cast<void*>(User32Call("SetDialogDpiChangeBehavior")));
+    if (setBehavior)
+        setBehavior(dialog, DIALOG_DPI_CHANGE_DISABLE_ALL, DIALOG_DPI_CHANGE_DISABLE_ALL);
+}
