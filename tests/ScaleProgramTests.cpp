@@ -1,0 +1,305 @@
+// The program at the scale of its desktop (TRELLWICK_TEST_DPI: 96, 120, 144
+// or 192), checked as a person sees it: from the screen's pixels, the
+// windows' sizes and real input.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <stdlib.h>
+
+#include "res/resource.h"
+#include "tests/BrowserStandIn.h"
+#include "tests/Pixels.h"
+#include "tests/ProgramDriver.h"
+
+namespace {
+
+const COLORREF BLUE = RGB(0, 0, 255);
+const COLORREF RED = RGB(255, 0, 0);
+const int GRIP_ID = 0xE801;
+
+int AskedDpi()
+{
+    const char* dpi = getenv("TRELLWICK_TEST_DPI");
+    return dpi ? atoi(dpi) : 96;
+}
+
+int Scaled(int length)
+{
+    return MulDiv(length, AskedDpi(), 96);
+}
+
+int MetricForDpi(int index, int dpi)
+{
+    typedef int(WINAPI * Call)(int, UINT);
+    Call call = reinterpret_cast<Call>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("user32.dll"), "GetSystemMetricsForDpi")));
+    return call ? call(index, dpi) : MulDiv(GetSystemMetrics(index), dpi, 96);
+}
+
+RECT ClientRectOf(HWND dialog, int id)
+{
+    RECT r = {};
+    GetWindowRect(GetDlgItem(dialog, id), &r);
+    MapWindowPoints(NULL, dialog, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+SIZE ClientSizeOf(HWND window)
+{
+    RECT r = {};
+    GetClientRect(window, &r);
+    SIZE size = {r.right, r.bottom};
+    return size;
+}
+
+class ScaledProgram : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(program.Start());
+        dialog = program.WaitForMainDialog();
+        ASSERT_TRUE(dialog) << "the main dialog did not come to the foreground";
+        GetWindowRect(dialog, &startFrame);
+    }
+    void TearDown() override
+    {
+        if (dialog && program.IsRunning()) {
+            PostMessageA(dialog, WM_CLOSE, 0, 0);
+            program.WaitForExit();
+        }
+    }
+
+    CProgram program;
+    HWND dialog = NULL;
+    RECT startFrame = {};
+};
+
+// The part of a window's client area that is neither of the given grounds.
+RECT AreaNotOf(HWND window, COLORREF ground, COLORREF otherGround)
+{
+    CPixels pixels = CPixels::OfScreen(ScreenRectOfClient(window));
+    RECT area = {pixels.width, pixels.height, 0, 0};
+    for (int y = 0; y < pixels.height; ++y) {
+        for (int x = 0; x < pixels.width; ++x) {
+            const COLORREF color = pixels.At(x, y);
+            if (color == ground || color == otherGround)
+                continue;
+            area.left = x < area.left ? x : area.left;
+            area.top = y < area.top ? y : area.top;
+            area.right = x + 1 > area.right ? x + 1 : area.right;
+            area.bottom = y + 1 > area.bottom ? y + 1 : area.bottom;
+        }
+    }
+    return area;
+}
+
+}  // namespace
+
+TEST_F(ScaledProgram, PhotographsFillTheirButtonsAsAtFullSize)
+{
+    // The owner-draw button: the photograph at the DPI's size in its corner,
+    // the rest its ground, about in the proportion it has at 100% (80 of 89 x
+    // 87 pixels there). The button itself grows with the template's font,
+    // whose whole-pixel sizes follow the DPI only to within some 7%.
+    HWND pictureButton = GetDlgItem(dialog, IDC_PICTURE_BUTTON);
+    const SIZE button = ClientSizeOf(pictureButton);
+    const RECT photo = AreaNotOf(pictureButton, BLUE, RED);
+    EXPECT_EQ(0, photo.left);
+    EXPECT_EQ(0, photo.top);
+    EXPECT_NEAR(Scaled(80), photo.right, 1);
+    EXPECT_NEAR(Scaled(80), photo.bottom, 1);
+    EXPECT_LT(photo.right, button.cx);
+    EXPECT_LT(photo.bottom, button.cy);
+    EXPECT_NEAR(MulDiv(button.cx, 80, 89), photo.right, button.cx / 12) << "button " << button.cx << " x " << button.cy;
+    EXPECT_NEAR(MulDiv(button.cy, 80, 87), photo.bottom, button.cy / 12) << "button " << button.cx << " x " << button.cy;
+
+    // The bitmap button takes the size of its images, and its image fills it.
+    HWND bitmapButton = GetDlgItem(dialog, IDC_BITMAP_BUTTON);
+    const SIZE images = ClientSizeOf(bitmapButton);
+    EXPECT_EQ(Scaled(81), images.cx);
+    EXPECT_EQ(Scaled(81), images.cy);
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    CPixels cat = CPixels::OfScreen(ScreenRectOfClient(bitmapButton));
+    const RECT lastRow = {0, cat.height - 1, cat.width, cat.height};
+    const RECT lastColumn = {cat.width - 1, 0, cat.width, cat.height};
+    EXPECT_LT(cat.CountIn(face, lastRow), cat.width / 4);
+    EXPECT_LT(cat.CountIn(face, lastColumn), cat.height / 4);
+}
+
+TEST_F(ScaledProgram, LinkHitAreaCoversItsInk)
+{
+    HWND label = GetDlgItem(dialog, IDC_LINK);
+    const RECT ink = AreaOfColor(label, BLUE);
+    ASSERT_LT(ink.left, ink.right) << "the link shows no ink";
+    POINT aside = {ink.left, ink.top};
+    ClientToScreen(label, &aside);
+    aside.y -= Scaled(40);  // above the label, on the dialog
+    ArriveAt(aside);
+    Sleep(200);
+    CURSORINFO cursor = {};
+    cursor.cbSize = sizeof(cursor);
+    GetCursorInfo(&cursor);
+    const HCURSOR dialogCursor = cursor.hCursor;
+    const POINT corners[] = {{ink.left, ink.top}, {ink.right - 1, ink.top}, {ink.left, ink.bottom - 1},
+                             {ink.right - 1, ink.bottom - 1}};
+    POINT middle = {(ink.left + ink.right) / 2, (ink.top + ink.bottom) / 2};
+    ClientToScreen(label, &middle);
+    for (POINT corner : corners) {
+        POINT at = corner;
+        ClientToScreen(label, &at);
+        // From within the label, so that the last move is over it.
+        MovePointer(middle);
+        MovePointer(at);
+        Sleep(200);
+        GetCursorInfo(&cursor);
+        EXPECT_NE(dialogCursor, cursor.hCursor) << "ink at " << corner.x << "," << corner.y << " is not on the link";
+        ArriveAt(aside);
+    }
+}
+
+TEST_F(ScaledProgram, CaptionShowsTheIconFrameOfItsSize)
+{
+    // The frame of the small icon's size, as the icon file holds it, drawn
+    // opaque pixel by opaque pixel: a frame of another size scaled by the
+    // system would not match.
+    const int size = MetricForDpi(SM_CXSMICON, AskedDpi());
+    ASSERT_EQ(Scaled(16), size);
+    char path[MAX_PATH];
+    GetModuleFileNameA(NULL, path, MAX_PATH);
+    strcpy(strrchr(path, '\\') + 1, "Trellwick.exe");
+    HMODULE exe = LoadLibraryExA(path, NULL, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_TRUE(exe);
+    HICON frame = static_cast<HICON>(LoadImageA(exe, MAKEINTRESOURCEA(IDI_TRELLWICK), IMAGE_ICON, size, size, 0));
+    ASSERT_TRUE(frame);
+    // The frame on white and on black: where both agree, it is opaque.
+    RECT square = {0, 0, size, size};
+    CPixels onWhite, onBlack;
+    for (int pass = 0; pass < 2; ++pass) {
+        HDC screen = GetDC(NULL);
+        HDC memory = CreateCompatibleDC(screen);
+        HBITMAP bitmap = CreateCompatibleBitmap(screen, size, size);
+        ReleaseDC(NULL, screen);
+        HGDIOBJ old = SelectObject(memory, bitmap);
+        FillRect(memory, &square, static_cast<HBRUSH>(GetStockObject(pass == 0 ? WHITE_BRUSH : BLACK_BRUSH)));
+        DrawIconEx(memory, 0, 0, frame, size, size, 0, NULL, DI_NORMAL);
+        CPixels& into = pass == 0 ? onWhite : onBlack;
+        into.width = into.height = size;
+        into.pixels.resize(static_cast<size_t>(size) * size);
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x)
+                into.pixels[y * size + x] = GetPixel(memory, x, y);
+        SelectObject(memory, old);
+        DeleteObject(bitmap);
+        DeleteDC(memory);
+    }
+    DestroyIcon(frame);
+    FreeLibrary(exe);
+
+    // Somewhere at the left of the caption bar.
+    RECT client = ScreenRectOfClient(dialog);
+    RECT caption = {startFrame.left, startFrame.top, startFrame.left + 4 * size, client.top};
+    CPixels bar = CPixels::OfScreen(caption);
+    bool found = false;
+    for (int top = 0; top + size <= bar.height && !found; ++top) {
+        for (int left = 0; left + size <= bar.width && !found; ++left) {
+            bool match = true;
+            int opaque = 0;
+            for (int y = 0; y < size && match; ++y) {
+                for (int x = 0; x < size && match; ++x) {
+                    const COLORREF color = onWhite.At(x, y);
+                    if (color != onBlack.At(x, y))
+                        continue;
+                    ++opaque;
+                    match = bar.At(left + x, top + y) == color;
+                }
+            }
+            found = match && opaque > size * size / 4;
+        }
+    }
+    EXPECT_TRUE(found) << "no " << size << "-pixel frame of the icon on the caption";
+}
+
+TEST_F(ScaledProgram, GripAndMinimumSizeFollowTheScale)
+{
+    HWND grip = GetDlgItem(dialog, GRIP_ID);
+    ASSERT_TRUE(grip);
+    const SIZE box = ClientSizeOf(grip);
+    EXPECT_EQ(MetricForDpi(SM_CXVSCROLL, AskedDpi()), box.cx);
+    EXPECT_EQ(MetricForDpi(SM_CYHSCROLL, AskedDpi()), box.cy);
+    // In the corner of the client area.
+    const RECT at = ClientRectOf(dialog, GRIP_ID);
+    const SIZE client = ClientSizeOf(dialog);
+    EXPECT_EQ(client.cx, at.right);
+    EXPECT_EQ(client.cy, at.bottom);
+
+    // The start size, the template's at this scale, is the least there is.
+    POINT gripPoint = CentreOf(grip);
+    ASSERT_TRUE(DragFrame(dialog, gripPoint, POINT{gripPoint.x - Scaled(200), gripPoint.y - Scaled(200)}));
+    RECT frame;
+    GetWindowRect(dialog, &frame);
+    EXPECT_EQ(startFrame.right - startFrame.left, frame.right - frame.left);
+    EXPECT_EQ(startFrame.bottom - startFrame.top, frame.bottom - frame.top);
+}
+
+namespace {
+
+// Each control of the main dialog with its client rectangle at the start at
+// 100%, and how it follows the growth: right edge, left edge, bottom edge.
+struct ScaledLayoutRow {
+    int id;
+    RECT atFullSize;
+    bool rightFollows, leftFollows, bottomFollows;
+};
+
+const ScaledLayoutRow mainLayout[] = {
+    {IDOK, {215, 11, 290, 34}, true, true, false},
+    {IDCANCEL, {215, 39, 290, 62}, true, true, false},
+    {IDC_MORE_LINKS, {215, 67, 290, 90}, true, true, false},
+    {IDC_FIXED_TREE, {11, 39, 193, 167}, true, false, false},
+    {IDC_LINK, {215, 141, 290, 167}, true, true, false},
+    {IDC_CHECK_LIST, {11, 309, 170, 390}, true, false, false},
+    {IDC_SEASON_LABEL, {183, 309, 290, 335}, true, true, false},
+    {IDC_SEASON, {182, 343, 242, 366}, true, true, false},
+    {IDC_WRAPPER_TREE, {11, 421, 193, 507}, true, false, true},
+    {IDC_PICTURE_BUTTON, {11, 197, 100, 283}, false, false, false},
+};
+// The client area at the start at 100%.
+const SIZE fullSizeClient = {300, 518};
+
+}  // namespace
+
+TEST_F(ScaledProgram, GripDragLaysOutAsAtFullSizeScaled)
+{
+    // The template scales by its font, in whole pixels per dialog unit on
+    // each axis: the start layout is the 100% one scaled by the client area's
+    // own growth on that axis, to a pixel or two.
+    const SIZE client = ClientSizeOf(dialog);
+    RECT start[sizeof(mainLayout) / sizeof(mainLayout[0])];
+    for (size_t i = 0; i < sizeof(mainLayout) / sizeof(mainLayout[0]); ++i) {
+        start[i] = ClientRectOf(dialog, mainLayout[i].id);
+        const RECT& r = start[i];
+        const RECT& e = mainLayout[i].atFullSize;
+        EXPECT_NEAR(MulDiv(e.left, client.cx, fullSizeClient.cx), r.left, 2 + r.left / 100) << mainLayout[i].id;
+        EXPECT_NEAR(MulDiv(e.right, client.cx, fullSizeClient.cx), r.right, 2 + r.right / 100) << mainLayout[i].id;
+        EXPECT_NEAR(MulDiv(e.top, client.cy, fullSizeClient.cy), r.top, 2 + r.top / 100) << mainLayout[i].id;
+        EXPECT_NEAR(MulDiv(e.bottom, client.cy, fullSizeClient.cy), r.bottom, 2 + r.bottom / 100) << mainLayout[i].id;
+    }
+
+    HWND grip = GetDlgItem(dialog, GRIP_ID);
+    ASSERT_TRUE(grip);
+    const POINT gripPoint = CentreOf(grip);
+    ASSERT_TRUE(DragFrame(dialog, gripPoint, POINT{gripPoint.x + Scaled(60), gripPoint.y + Scaled(40)}));
+    RECT frame;
+    GetWindowRect(dialog, &frame);
+    // Wine may take the press a pixel from where it was made.
+    const int grownX = frame.right - startFrame.right, grownY = frame.bottom - startFrame.bottom;
+    EXPECT_NEAR(Scaled(60), grownX, 1);
+    EXPECT_NEAR(Scaled(40), grownY, 1);
+    for (size_t i = 0; i < sizeof(mainLayout) / sizeof(mainLayout[0]); ++i) {
+        const ScaledLayoutRow& row = mainLayout[i];
+        const RECT r = ClientRectOf(dialog, row.id);
+        EXPECT_EQ(start[i].right + (row.rightFollows ? grownX : 0), r.right) << row.id;
+        EXPECT_EQ(start[i].left + (row.leftFollows ? grownX : 0), r.left) << row.id;
+        EXPECT_EQ(start[i].bottom + (row.bottomFollows ? grownY : 0), r.bottom) << row.id;
+        EXPECT_EQ(start[i].top, r.top) << row.id;
+    }
+}
