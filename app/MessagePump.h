@@ -1,7 +1,7 @@
 #pragma once
 #include <windows.h>
 
-#include "framework/GrowArray.h"
+#include "../framework/GrowArray.h"
 
 // May consume a message before it is translated and dispatched.
 class IPumpFilter {

@@ -2,8 +2,8 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include "controls/ToolTipHelper.h"
-#include "framework/ControlWindow.h"
+#include "ToolTipHelper.h"
+#include "../framework/ControlWindow.h"
 
 class CButtonAccessible;
 

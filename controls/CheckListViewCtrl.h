@@ -2,7 +2,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include "framework/ControlWindow.h"
+#include "../framework/ControlWindow.h"
 
 // Extended styles of the check list, written over every extended style the
 // control had: grid lines, check boxes, one-click activation, hot underline.

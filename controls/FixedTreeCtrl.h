@@ -2,8 +2,8 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include "framework/ControlWindow.h"
-#include "framework/CustomDrawHook.h"
+#include "../framework/ControlWindow.h"
+#include "../framework/CustomDrawHook.h"
 
 // A tree view whose items expand but never collapse, drawn in text colours
 // chosen by their item data (1 green, 2 red, 3 blue, 4 grey). It answers the

@@ -1,8 +1,8 @@
 #pragma once
 #include <windows.h>
 
-#include "controls/ToolTipHelper.h"
-#include "framework/ControlWindow.h"
+#include "ToolTipHelper.h"
+#include "../framework/ControlWindow.h"
 
 class CLinkAccessible;
 

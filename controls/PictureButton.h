@@ -1,8 +1,8 @@
 #pragma once
 #include <windows.h>
 
-#include "framework/ControlWindow.h"
-#include "framework/OwnerDrawHook.h"
+#include "../framework/ControlWindow.h"
+#include "../framework/OwnerDrawHook.h"
 
 class CButtonAccessible;
 

@@ -2,7 +2,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include "framework/ControlWindow.h"
+#include "../framework/ControlWindow.h"
 
 class CTreeViewCtrlEx;
 

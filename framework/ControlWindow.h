@@ -1,5 +1,5 @@
 #pragma once
-#include "framework/WindowObject.h"
+#include "WindowObject.h"
 
 LRESULT CALLBACK ObjectWindowProc(CWindowObject* object, UINT msg, WPARAM wParam, LPARAM lParam);
 

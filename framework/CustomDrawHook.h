@@ -2,7 +2,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include "framework/Reflection.h"
+#include "Reflection.h"
 
 // Turns NM_CUSTOMDRAW into one call per drawing stage. A mixin without data:
 // THost derives from it and supplies a BOOL member `handled` and

@@ -1,5 +1,5 @@
 #pragma once
-#include "framework/WindowObject.h"
+#include "WindowObject.h"
 
 INT_PTR CALLBACK BootstrapDialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 INT_PTR CALLBACK ObjectDialogProc(CWindowObject* object, UINT msg, WPARAM wParam, LPARAM lParam);

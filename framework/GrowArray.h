@@ -1,7 +1,7 @@
 #pragma once
 #include <limits.h>
 
-#include "framework/Memory.h"
+#include "Memory.h"
 
 // A count, a capacity and one heap block of plain values. An append to a full
 // array doubles the capacity (from 0 to 1); a failed reallocation leaves the

@@ -1,7 +1,7 @@
 #pragma once
 #include <windows.h>
 
-#include "framework/Reflection.h"
+#include "Reflection.h"
 
 // Turns the four owner-draw messages into calls of one handler each. A mixin
 // without data: THost derives from it and from CWindowObject, and supplies a

@@ -1,7 +1,7 @@
 #pragma once
 #include <windows.h>
 
-#include "framework/GrowArray.h"
+#include "GrowArray.h"
 
 // One row of a dialog's static update map; id 0xFFFF ends the map.
 struct UiMapEntry {

@@ -1,7 +1,7 @@
 #pragma once
 #include <windows.h>
 
-#include "framework/ProcThunk.h"
+#include "ProcThunk.h"
 
 class CWindowObject;
 
