@@ -1,4 +1,6 @@
 #pragma once
+/// \file
+/// The owner-drawn picture button.
 #include <windows.h>
 
 #include "../framework/ControlWindow.h"
@@ -6,27 +8,33 @@
 
 class CButtonAccessible;
 
-// An owner-drawn push button that draws an 80 x 80 picture on a blue ground,
-// red while it has the focus, one pixel down and right while it is pushed. The
-// drawing requests come back to it reflected by its parent.
+/// An owner-drawn push button that draws an 80 x 80 picture on a blue ground,
+/// red while it has the focus, one pixel down and right while it is pushed. The
+/// drawing requests come back to it reflected by its parent.
 class CPictureButton : public CControlWindow, public COwnerDrawHook<CPictureButton> {
 public:
+    /// The picture's width and height in pixels.
     enum { pictureSize = 80 };
 
-    // The picture is loaded here, from the program's bitmap resource pictureId.
+    /// The picture is loaded here, from the program's bitmap resource pictureId
+    /// (appState.resourceInstance, so after CAppState::Init).
     explicit CPictureButton(UINT pictureId);
+    /// Deletes the picture.
     ~CPictureButton();
 
+    /// The button's map: the reflected owner-draw messages, a default answer to
+    /// every other reflected message, and the accessible object.
     BOOL RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId);
-    // Retires the accessible object with the window.
+    /// Retires the accessible object with the window.
     void OnLastMessage(HWND lastHwnd);
+    /// Draws the ground and the picture for the item's state.
     void HandleDrawItem(DRAWITEMSTRUCT* item);
-    // The client area's accessible object, named by the label before the button.
+    /// The client area's accessible object, named by the label before the button.
     LRESULT HandleGetObject(WPARAM wParam, LPARAM lParam);
 
-    BOOL handled;
-    HBITMAP picture;  // owned; null when it could not be loaded
-    CButtonAccessible* accessible;  // made at the first request; one reference, until the window goes
+    BOOL handled;     ///< the handled flag of the map's entries
+    HBITMAP picture;  ///< owned; null when it could not be loaded
+    CButtonAccessible* accessible;  ///< made at the first request; one reference, until the window goes
 
 private:
     void RetireAccessible();
