@@ -12,7 +12,7 @@ fault() { echo "$*" >&2; status=1; }
 
 installed=$(sed -n '/^set(TRELLWICK_PUBLIC_HEADERS/,/^)/p' cmake/TrellwickKit.cmake | grep -oE '[a-z]+/[A-Za-z]+\.h' | sort)
 excluded=$(sed -n '/^EXCLUDE /,/^[A-Z_]* *=/p' docs/Doxyfile | grep -oE '[a-z]+/[A-Za-z]+\.h' | sort)
-inputs=$(sed -n 's/^INPUT *= *//p' docs/Doxyfile)
+inputs=$(sed -n "s/^INPUT *= *//p" docs/Doxyfile | tr " " "\n" | grep -v "\.md$")
 read=$(for folder in $inputs; do ls "$folder"/*.h; done | sort | comm -23 - <(echo "$excluded"))
 [ "$read" = "$installed" ] || fault "docs/Doxyfile reads other headers than the package installs:
 $(diff <(echo "$read") <(echo "$installed") || true)"
