@@ -1,31 +1,41 @@
 #pragma once
+/// \file
+/// The check list: a list view whose checks spread to the selection.
 #include <windows.h>
 #include <commctrl.h>
 
-#include "framework/ControlWindow.h"
+#include "../framework/ControlWindow.h"
 
-// Extended styles of the check list, written over every extended style the
-// control had: grid lines, check boxes, one-click activation, hot underline.
+/// Extended styles of the check list, written over every extended style the
+/// control had: grid lines, check boxes, one-click activation, hot underline.
 const DWORD CHECKLIST_EX_STYLES = LVS_EX_GRIDLINES | LVS_EX_CHECKBOXES | LVS_EX_ONECLICKACTIVATE | LVS_EX_UNDERLINEHOT;
 
-// A report list view with a check box in front of every item, whose checks
-// follow the selection: checking or unchecking one selected item gives every
-// other selected item the same state.
+/// A report list view with a check box in front of every item, whose checks
+/// follow the selection: checking or unchecking one selected item gives every
+/// other selected item the same state. It owns nothing; the items are the list view's.
 class CCheckListViewCtrl : public CControlWindow {
 public:
+    /// Binds to a list view and gives it CHECKLIST_EX_STYLES; false as CControlWindow's.
     bool AttachBySubclass(HWND control);
 
+    /// The list's map: creation, clicks on a check box and Space.
     BOOL RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId);
 
+    /// A list view created after binding gets CHECKLIST_EX_STYLES too.
     LRESULT HandleCreate(WPARAM wParam, LPARAM lParam);
+    /// A click on a selected item's check box spreads the check (not with Ctrl held).
     void HandleClick(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled);
+    /// Space spreads the focused item's check (not with Ctrl held).
     void HandleKeyDown(WPARAM wParam, BOOL& handled);
 
-    // Runs before the list view toggles the item: the other selected items
-    // take the state that the item is about to get.
+    /// Runs before the list view toggles the item: the other selected items
+    /// take the state that the item is about to get.
     void SpreadCheckToSelection(int index);
+    /// Checks or unchecks one item; FALSE when the list view refuses.
     BOOL SetItemCheck(int index, BOOL checked);
 
+    /// Inserts a column; its index, or -1 on failure.
     int InsertListColumn(int index, const LVCOLUMNA& column);
+    /// Inserts an item with the fields that mask names; its index, or -1 on failure.
     int InsertListItem(UINT mask, int index, LPSTR text, UINT state, UINT stateMask, int image, LPARAM data);
 };

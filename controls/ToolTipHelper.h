@@ -1,23 +1,31 @@
 #pragma once
+/// \file
+/// A control's own tooltip window.
 #include <windows.h>
 #include <commctrl.h>
 
-// A control's own tooltip window: created owned by the control, fed with the
-// control's mouse messages, and destroyed by the platform with its owner.
+/// A control's own tooltip window: created owned by the control, fed with the
+/// control's mouse messages, and destroyed by the platform with its owner.
 class CToolTipHelper {
 public:
     CToolTipHelper();
 
-    // tipWindow stays null when the window cannot be created.
+    /// Creates the tooltip window, owned by owner; tipWindow stays null when the
+    /// window cannot be created.
     void Create(HWND owner);
-    // Tool id 0 makes the window itself the tool, registered with its parent.
+    /// Fills a tool record of the size every version of the control takes.
+    /// Tool id 0 makes the window itself the tool, registered with its parent.
     void FillToolInfo(TOOLINFOA* info, UINT flags, HWND window, UINT_PTR toolId, const RECT* rect,
                       const char* text, LPARAM lParam);
+    /// Adds (or replaces) a tool showing text over rect of window; the control's
+    /// answer to TTM_ADDTOOLA, 0 on failure. The tooltip copies the text.
     LRESULT AddTool(HWND window, const char* text, const RECT* rect, UINT_PTR toolId);
-    // A new area for a tool that keeps its text.
+    /// A new area for a tool that keeps its text.
     void SetToolRect(HWND window, UINT_PTR toolId, const RECT* rect);
+    /// Turns the tooltip on or off.
     void Activate(BOOL active);
+    /// Hands a mouse message of window to the tooltip; nothing without a tooltip window.
     void RelayEvent(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
 
-    HWND tipWindow;
+    HWND tipWindow;  ///< the tooltip window, destroyed with its owner; null when none
 };

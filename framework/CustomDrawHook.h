@@ -1,18 +1,24 @@
 #pragma once
+/// \file
+/// Custom-draw routing: NM_CUSTOMDRAW as one handler call per drawing stage.
 #include <windows.h>
 #include <commctrl.h>
 
-#include "framework/Reflection.h"
+#include "Reflection.h"
 
-// Turns NM_CUSTOMDRAW into one call per drawing stage. A mixin without data:
-// THost derives from it and supplies a BOOL member `handled` and
-//   DWORD HandlePrePaint(int controlId, NMCUSTOMDRAW* record);
-//   DWORD HandleItemPrePaint(int controlId, NMCUSTOMDRAW* record);
-// either of which may clear `handled` to decline. Map id 0 takes WM_NOTIFY as
-// a parent receives it; map id 1 takes it reflected back to the control.
+/// Turns NM_CUSTOMDRAW into one call per drawing stage. A mixin without data:
+/// THost derives from it and supplies a BOOL member `handled` and
+///
+///     DWORD HandlePrePaint(int controlId, NMCUSTOMDRAW* record);
+///     DWORD HandleItemPrePaint(int controlId, NMCUSTOMDRAW* record);
+///
+/// either of which may clear `handled` to decline. Map id 0 takes WM_NOTIFY as
+/// a parent receives it; map id 1 takes it reflected back to the control.
 template <class THost>
 class CCustomDrawHook {
 public:
+    /// True when the message is NM_CUSTOMDRAW for this map id and the host's
+    /// handler kept it, with the handler's answer in result.
     BOOL RouteMessage(HWND, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId)
     {
         UINT expected;
@@ -29,6 +35,8 @@ public:
         return flag;
     }
 
+    /// Calls the handler of the record's stage; other stages get 0 (the default
+    /// drawing) and an unknown stage clears flag.
     LRESULT HandleCustomDraw(int controlId, NMCUSTOMDRAW* record, BOOL& flag)
     {
         THost* host = static_cast<THost*>(this);

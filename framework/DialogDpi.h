@@ -1,23 +1,30 @@
 #pragma once
+/// \file
+/// A dialog's DPI and its answer to a change of it.
 #include <windows.h>
 
 class CLayoutEngine;
 
-// A dialog's DPI and its answer to a change of it, the same on every system:
-// the dialog manager is kept out, the children and the layout move in
-// proportion, the dialog's font is made anew at the new DPI and given to
-// every child, and the dialog takes the suggested rectangle. The host then
-// re-makes what it scaled itself (pictures, icons, image lists).
+/// A dialog's DPI and its answer to WM_DPICHANGED, the same on every system:
+/// the dialog manager is kept out, the children and the layout move in
+/// proportion, the dialog's font is made anew at the new DPI and given to
+/// every child, and the dialog takes the suggested rectangle. The host then
+/// re-makes what it scaled itself (pictures, icons, image lists). A member of
+/// the dialog object; it owns the font it makes.
 class CDialogDpi {
 public:
+    /// At 96 DPI until InitDpi.
     CDialogDpi();
-    ~CDialogDpi();  // frees the font made for a change; the window is gone by then
+    /// Frees the font made for a change; the window is gone by then.
+    ~CDialogDpi();
 
-    // At WM_INITDIALOG: the DPI the template was laid out for.
+    /// At WM_INITDIALOG: the DPI the template was laid out for, and its font.
     void InitDpi(HWND dialog);
+    /// The DPI the dialog is laid out for now.
     UINT Dpi() const { return dpi; }
-    // WM_DPICHANGED: the new DPI comes from the message, as the platform may
-    // still answer the old one. False when it brings no change.
+    /// WM_DPICHANGED: the new DPI comes from the message's wParam, as the
+    /// platform may still answer the old one; suggested is its lParam, layout
+    /// the dialog's layout engine or null. False when it brings no change.
     bool ApplyDpiChange(HWND dialog, WPARAM wParam, const RECT* suggested, CLayoutEngine* layout);
 
 private:

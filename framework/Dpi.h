@@ -1,19 +1,27 @@
 #pragma once
+/// \file
+/// Sizes for the DPI a window is shown at. The calls newer than Windows 7 are
+/// looked up at run time; without them the system DPI stands in.
 #include <windows.h>
 
-// Sizes for the DPI a window is shown at. The calls newer than Windows 7 are
-// looked up at run time; without them the system DPI stands in.
+/// The DPI at which lengths are given: 100%.
 const UINT BASE_DPI = 96;
 
-// The window's DPI, or the system's where the platform cannot say.
+/// The window's DPI (GetDpiForWindow), or the system's where the platform
+/// cannot say; a null window gives the system's.
 UINT WindowDpi(HWND window);
-// A length given at 96 DPI, at the DPI given.
+
+/// A length given at 96 DPI, at the DPI given.
 inline int ScaleToDpi(int length, UINT dpi)
 {
     return MulDiv(length, static_cast<int>(dpi), BASE_DPI);
 }
-// GetSystemMetrics at the DPI given.
+
+/// GetSystemMetrics at the DPI given (GetSystemMetricsForDpi, or the system
+/// DPI's metric scaled where that call is missing).
 int SystemMetricForDpi(int index, UINT dpi);
-// Keeps the dialog manager from rescaling the dialog on its own when its DPI
-// changes, so that the dialog's own handling is the only one.
+
+/// Keeps the dialog manager from rescaling the dialog on its own when its DPI
+/// changes (SetDialogDpiChangeBehavior, where it exists), so that the
+/// dialog's own handling is the only one.
 void KeepDialogFromDpiScaling(HWND dialog);

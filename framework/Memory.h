@@ -1,23 +1,29 @@
 #pragma once
+/// \file
+/// The kit's heap: every block it allocates goes through these functions.
 #include <stddef.h>
 
-// Every heap block of the framework is reallocated and freed through one
-// function, so that a test can make an allocation fail and check that the
-// caller keeps its data unchanged, or see where blocks move and go.
-// Given 0 bytes, the function frees the block and returns null.
+/// Every heap block of the framework is reallocated and freed through one
+/// function, so that a test can make an allocation fail and check that the
+/// caller keeps its data unchanged, or see where blocks move and go.
+/// Given 0 bytes, the function frees the block and returns null.
 typedef void* (*ReallocFunction)(void* block, size_t bytes);
 
-void* MemRealloc(void* block, size_t bytes);  // block may be null; null on failure
-void MemFree(void* block);                    // block may be null
+/// Allocates (block null) or resizes a block through the current function;
+/// null on failure, the old block then unchanged.
+void* MemRealloc(void* block, size_t bytes);
+/// Frees a block of MemRealloc; block may be null.
+void MemFree(void* block);
 
-// Replaces the allocator; returns the previous one. Pass null for the default.
+/// Replaces the allocator; returns the previous one. Pass null for the default.
 ReallocFunction SetReallocFunction(ReallocFunction function);
 
-// Blocks that the processor may execute (the window objects' thunks) go
-// through a function of the same form: called with a null block to allocate,
-// with 0 bytes to free; such a block is never resized.
-void* MemAllocExecutable(size_t bytes);  // zero-filled; null on failure
-void MemFreeExecutable(void* block);     // block may be null
+/// Blocks that the processor may execute (the window objects' thunks) go
+/// through a function of the same form: called with a null block to allocate,
+/// with 0 bytes to free; such a block is never resized. Zero-filled; null on failure.
+void* MemAllocExecutable(size_t bytes);
+/// Frees a block of MemAllocExecutable; block may be null.
+void MemFreeExecutable(void* block);
 
-// Replaces the executable allocator; returns the previous one. Pass null for the default.
+/// Replaces the executable allocator; returns the previous one. Pass null for the default.
 ReallocFunction SetExecutableAllocFunction(ReallocFunction function);

@@ -1,16 +1,20 @@
 #pragma once
+/// \file
+/// Owner-draw routing: the four owner-draw messages as one handler call each.
 #include <windows.h>
 
-#include "framework/Reflection.h"
+#include "Reflection.h"
 
-// Turns the four owner-draw messages into calls of one handler each. A mixin
-// without data: THost derives from it and from CWindowObject, and supplies a
-// BOOL member `handled` and void HandleDrawItem(DRAWITEMSTRUCT* record), which
-// may clear `handled` to let the message go on. Map id 0 takes the messages as
-// a parent receives them; map id 1 takes them reflected back to the control.
+/// Turns the four owner-draw messages into calls of one handler each. A mixin
+/// without data: THost derives from it and from CWindowObject, and supplies a
+/// BOOL member `handled` and void HandleDrawItem(DRAWITEMSTRUCT* record), which
+/// may clear `handled` to let the message go on. Map id 0 takes the messages as
+/// a parent receives them; map id 1 takes them reflected back to the control.
 template <class THost>
 class COwnerDrawHook {
 public:
+    /// True when the message is an owner-draw message for this map id that the
+    /// handlers kept, with its answer in result. A null record is left alone.
     BOOL RouteMessage(HWND, UINT msg, WPARAM, LPARAM lParam, LRESULT& result, DWORD mapId)
     {
         UINT plain;
@@ -47,8 +51,8 @@ public:
         return FALSE;
     }
 
-    // A menu item is as high as the menu bar; a control's item as high as the
-    // font of its DC.
+    /// A menu item is as high as the menu bar; a control's item as high as the
+    /// font of its DC.
     void HandleMeasureItem(MEASUREITEMSTRUCT* record)
     {
         if (record->CtlType == ODT_MENU) {
@@ -63,7 +67,9 @@ public:
         ReleaseDC(control, dc);
     }
 
+    /// Every two items compare equal: 0.
     int HandleCompareItem(COMPAREITEMSTRUCT*) { return 0; }
 
+    /// An item's deletion needs nothing freed.
     void HandleDeleteItem(DELETEITEMSTRUCT*) {}
 };

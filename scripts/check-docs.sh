@@ -3,7 +3,8 @@
 # every name in backquotes appears in one of the files its paragraph names, the
 # picture's nodes name files that exist and names found in them, and the
 # committed SVG is what scripts/make-architecture.sh makes from the .dot
-# source. Also checks that the README names the packages by the project version.
+# source. Also checks that the README names the packages by the project
+# version, and that the code of docs/using-the-controls.md is the example's.
 set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$ROOT"
@@ -90,5 +91,43 @@ for package in $named; do
   esac
 done
 
-[ $status -eq 0 ] && echo "$page, its picture and the README's package names match the code"
+# The guide to the controls: each code block is an excerpt of the example
+# program, found as consecutive lines of one of its files (indentation aside),
+# and each path it names exists.
+guide=docs/using-the-controls.md
+excerpts=$(mktemp -d)
+trap 'rm -rf "$excerpts"' EXIT
+awk -v dir="$excerpts" '
+  /^```/ {
+    if (open) { close(file); open = 0 } else if ($0 != "```") { count++; file = dir "/" count; open = 1; printf "" > file }
+    next
+  }
+  open { print > file }
+' "$guide"
+[ -n "$(ls "$excerpts")" ] || fault "$guide has no code excerpts"
+for excerpt in "$excerpts"/*; do
+  found=
+  for file in examples/*.cpp examples/*.h examples/*.rc examples/*.manifest examples/CMakeLists.txt; do
+    if awk 'function trim(s) { gsub(/^[ \t]+|[ \t]+$/, "", s); return s }
+            NR == FNR { want[n++] = trim($0); next }
+            { have[m++] = trim($0) }
+            END {
+              for (i = 0; i + n <= m; i++) {
+                for (j = 0; j < n && have[i + j] == want[j]; j++) {}
+                if (j == n) exit 0
+              }
+              exit 1
+            }' "$excerpt" "$file"; then
+      found=1
+      break
+    fi
+  done
+  [ -n "$found" ] || fault "$guide: this excerpt is in no file of examples/:
+$(cat "$excerpt")"
+done
+for token in $(grep -oE '`(app|framework|controls|dialogs|examples|scripts|docs|tests|cmake|res)/[^` ]*`' "$guide" | tr -d '`'); do
+  [ -e "$token" ] || fault "$guide names $token, which does not exist"
+done
+
+[ $status -eq 0 ] && echo "$page, its picture, the README's package names and the excerpts of $guide match the code"
 exit $status

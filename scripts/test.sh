@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Trellwick and its tests for each processor
 # with GCC and with clang, and runs every test under Wine, the program tests
-# on desktops of their own side by side; then checks the architecture page and
-# the release package of each build, and runs the benchmarks of the first
+# on desktops of their own side by side; then checks the architecture page,
+# the guide and the API reference, the release package of each build and the
+# example built on the installed kit, and runs the benchmarks of the first
 # build once in their short mode. Arguments go to each CTest run (and leave
 # the benchmarks out). TRELLWICK_PRESETS picks the builds, TRELLWICK_DESKTOPS
 # the number of desktops at 96 DPI.
@@ -147,19 +148,24 @@ on_desktop() {
   shift
   (source "$env"; "$@")
 }
-check_packages() {
+# A build's checks: its package, and the kit installed and used by the example.
+check_builds() {
   local slot=$1 code=0
   for ((i = slot; i < ${#presets[@]}; i += ${#plain[@]})); do
     on_desktop "${plain[$slot]}" labelled "package ${presets[$i]}" bash "$ROOT/scripts/check-package.sh" "${presets[$i]}" ||
       { code=1; log "== the package of ${presets[$i]} FAILED"; }
+    on_desktop "${plain[$slot]}" labelled "example ${presets[$i]}" bash "$ROOT/scripts/check-example.sh" "${presets[$i]}" ||
+      { code=1; log "== the example of ${presets[$i]} FAILED"; }
   done
   return $code
 }
 labelled docs bash "$ROOT/scripts/check-docs.sh" &
 checks=("docs $!")
+labelled reference bash "$ROOT/scripts/check-reference.sh" &
+checks+=("reference $!")
 for ((slot = 0; slot < ${#plain[@]} && slot < ${#presets[@]}; slot++)); do
-  check_packages "$slot" &
-  checks+=("packages $!")
+  check_builds "$slot" &
+  checks+=("packages-and-examples $!")
 done
 for check in "${checks[@]}"; do
   wait "${check#* }" || failed+=("${check%% *}")

@@ -1,0 +1,123 @@
+#include "LandingsDialog.h"
+
+#include <trellwick/app/AppState.h>
+#include <trellwick/framework/MessageMap.h>
+
+namespace {
+
+const char* const timetableAddress = "https://www.quillmere.example/ferry/timetable/";
+const char* const landingNames[] = {"Amberlee", "Coldwater Quay", "Harrowby"};
+const int landingCount = sizeof(landingNames) / sizeof(landingNames[0]);
+
+}  // namespace
+
+// The list takes the growth; what lies right of it or below it moves with it.
+const LayoutEntry CLandingsDialog::layoutMap[] = {
+    {IDC_PROMPT, LAYOUT_STRETCH_X},
+    {IDC_LANDINGS, LAYOUT_STRETCH_X | LAYOUT_STRETCH_Y},
+    {IDC_SELECT_ALL, LAYOUT_SHIFT_X},
+    {IDC_TIMETABLE, LAYOUT_SHIFT_Y},
+    {IDOK, LAYOUT_SHIFT_X | LAYOUT_SHIFT_Y},
+    {-1, 0},
+};
+
+// The button owns the image list it is given; the label copies its address.
+CLandingsDialog::CLandingsDialog()
+    : CDialogObject(templateId), selectAll(BBO_FIT_TO_IMAGE, NULL), timetable(0)
+{
+}
+
+BOOL CLandingsDialog::RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId)
+{
+    if (mapId != 0)
+        return FALSE;
+    if (msg == WM_INITDIALOG) {
+        result = HandleInitDialog();
+        return TRUE;
+    }
+    if (IsCommand(msg, wParam, IDC_SELECT_ALL)) {
+        SelectAllLandings();
+        return TRUE;
+    }
+    if (IsCommand(msg, wParam, IDOK)) {
+        CloseAndQuit(10 + CountCheckedLandings());
+        return TRUE;
+    }
+    if (IsCommand(msg, wParam, IDCANCEL)) {
+        CloseAndQuit(1);
+        return TRUE;
+    }
+    return CLayoutResizer<CLandingsDialog>::RouteMessage(hwnd, msg, wParam, lParam, result, 0);
+}
+
+bool CLandingsDialog::FilterMessage(MSG* msg)
+{
+    return IsDialogMessageA(hwnd, msg) != FALSE;
+}
+
+BOOL CLandingsDialog::HandleInitDialog()
+{
+    CMessagePump* pump = appState.FindPump(GetCurrentThreadId());
+    if (pump)
+        pump->AddFilter(this);
+
+    if (landings.AttachBySubclass(GetDlgItem(hwnd, IDC_LANDINGS))) {
+        LVCOLUMNA column = {};
+        column.mask = LVCF_WIDTH;
+        column.cx = 100;
+        landings.InsertListColumn(0, column);
+        for (int i = 0; i < landingCount; ++i)
+            landings.InsertListItem(LVIF_TEXT, i, const_cast<LPSTR>(landingNames[i]), 0, 0, 0, 0);
+        SendMessageA(landings.hwnd, LVM_SETCOLUMNWIDTH, 0, MAKELPARAM(LVSCW_AUTOSIZE_USEHEADER, 0));
+    }
+
+    // Four 32-pixel pictures side by side: normal, pushed, focused, disabled.
+    HIMAGELIST pictures = ImageList_LoadImageA(appState.resourceInstance, MAKEINTRESOURCEA(IDB_SELECT_ALL), 32, 1,
+                                               CLR_NONE, IMAGE_BITMAP, LR_CREATEDIBSECTION);
+    if (selectAll.AttachBySubclass(GetDlgItem(hwnd, IDC_SELECT_ALL)))
+        selectAll.PrepareWindow();
+    selectAll.AssignImageList(pictures);
+    selectAll.SetImageIndexes(0, 1, 2, 3);
+    selectAll.AssignToolTipText("Select every landing");
+
+    // The target first: set-up then gives the tooltip the address, and keeps
+    // the static's text as the label.
+    timetable.SetLinkTarget(timetableAddress);
+    if (timetable.AttachBySubclass(GetDlgItem(hwnd, IDC_TIMETABLE)))
+        timetable.SetUpLabel();
+
+    // Once the button has taken its picture's size: the layout keeps the
+    // sizes it finds. The grip, and the template's size as the smallest.
+    InitLayout(true, true, WS_CLIPCHILDREN);
+    return TRUE;
+}
+
+// Selects every row and gives the list the focus: Space or a click on one
+// box then checks them all, as the check list spreads a check to the selection.
+void CLandingsDialog::SelectAllLandings()
+{
+    LVITEMA item = {};
+    item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    for (int i = 0; i < landingCount; ++i) {
+        item.state = i == 0 ? LVIS_SELECTED | LVIS_FOCUSED : LVIS_SELECTED;
+        SendMessageA(landings.hwnd, LVM_SETITEMSTATE, i, reinterpret_cast<LPARAM>(&item));
+    }
+    SendMessageA(hwnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(landings.hwnd), TRUE);
+}
+
+int CLandingsDialog::CountCheckedLandings() const
+{
+    int checked = 0;
+    for (int i = 0; i < landingCount; ++i) {
+        UINT state = static_cast<UINT>(SendMessageA(landings.hwnd, LVM_GETITEMSTATE, i, LVIS_STATEIMAGEMASK));
+        if ((state >> 12) == 2)
+            ++checked;
+    }
+    return checked;
+}
+
+void CLandingsDialog::CloseAndQuit(int code)
+{
+    DestroyWindow(hwnd);
+    PostQuitMessage(code);
+}

@@ -1,0 +1,32 @@
+#pragma once
+#include <trellwick/app/MessagePump.h>
+#include <trellwick/controls/BitmapButton.h>
+#include <trellwick/controls/CheckListViewCtrl.h>
+#include <trellwick/controls/LinkLabel.h>
+#include <trellwick/framework/DialogObject.h>
+#include <trellwick/framework/LayoutResizer.h>
+
+#include "resource.h"
+
+// The program's one window: a resizable modeless dialog with the landings to
+// check, a button that selects them all and a link to the timetable.
+class CLandingsDialog : public CDialogObject, public IPumpFilter, public CLayoutResizer<CLandingsDialog> {
+public:
+    enum { templateId = IDD_LANDINGS };
+    static const LayoutEntry layoutMap[];
+
+    CLandingsDialog();
+
+    BOOL RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId);
+    bool FilterMessage(MSG* msg);
+
+private:
+    BOOL HandleInitDialog();
+    void SelectAllLandings();
+    int CountCheckedLandings() const;
+    void CloseAndQuit(int code);
+
+    CCheckListViewCtrl landings;
+    CBitmapButton selectAll;
+    CLinkLabel timetable;
+};

@@ -1,0 +1,9 @@
+#pragma once
+
+#define IDD_LANDINGS 100
+#define IDB_SELECT_ALL 200
+
+#define IDC_PROMPT 1001
+#define IDC_LANDINGS 1002
+#define IDC_SELECT_ALL 1003
+#define IDC_TIMETABLE 1004

@@ -1,0 +1,203 @@
+// Drives the kit's example program, Ferry Landings, as a user does: resizes
+// it by its grip, clicks its link, selects all landings with the bitmap
+// button and checks them with Space, then clicks Done. Fails (exit code 1)
+// unless the controls moved with the growth, the shell was asked to open the
+// timetable's address once, and the program ended with 13 (10 and three
+// landings checked). Usage: ExampleDriver FerryLandings.exe [picture.bmp];
+// the picture shows the resized dialog with its landings checked.
+#include <windows.h>
+#include <stdio.h>
+
+#include <string>
+
+#include "tests/BrowserStandIn.h"
+#include "tests/Pixels.h"
+#include "tests/ProgramDriver.h"
+
+namespace {
+
+const char* const caption = "Ferry Landings";
+const char* const address = "https://www.quillmere.example/ferry/timetable/";
+const int promptId = 1001, listId = 1002, selectAllId = 1003, linkId = 1004, gripId = 0xE801;
+const int expectedExitCode = 13;
+
+int failures = 0;
+
+void Expect(bool condition, const char* what)
+{
+    if (!condition) {
+        fprintf(stderr, "ExampleDriver: %s\n", what);
+        ++failures;
+    }
+}
+
+struct Search {
+    DWORD processId;
+    HWND found;
+};
+
+BOOL CALLBACK FindDialog(HWND window, LPARAM lParam)
+{
+    Search& search = *reinterpret_cast<Search*>(lParam);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    char text[64] = "";
+    GetWindowTextA(window, text, sizeof(text));
+    if (owner != search.processId || !IsWindowVisible(window) || strcmp(text, caption) != 0)
+        return TRUE;
+    search.found = window;
+    return FALSE;
+}
+
+HWND WaitForDialog(const PROCESS_INFORMATION& process)
+{
+    for (int tries = 0; tries < 300; ++tries) {
+        Search search = {process.dwProcessId, NULL};
+        EnumWindows(FindDialog, reinterpret_cast<LPARAM>(&search));
+        if (search.found && WaitForForeground(search.found))
+            return search.found;
+        if (WaitForSingleObject(process.hProcess, 50) == WAIT_OBJECT_0)
+            return NULL;
+    }
+    return NULL;
+}
+
+// A control's window rectangle in the dialog's client coordinates.
+RECT PlaceOf(HWND dialog, int id)
+{
+    RECT rect = {};
+    GetWindowRect(GetDlgItem(dialog, id), &rect);
+    MapWindowPoints(NULL, dialog, reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+SIZE ClientSize(HWND dialog)
+{
+    RECT client;
+    GetClientRect(dialog, &client);
+    SIZE size = {client.right, client.bottom};
+    return size;
+}
+
+bool Moved(const RECT& before, const RECT& after, int left, int top, int right, int bottom)
+{
+    return after.left - before.left == left && after.top - before.top == top && after.right - before.right == right &&
+           after.bottom - before.bottom == bottom;
+}
+
+void CheckGrowth(HWND dialog)
+{
+    const int ids[] = {promptId, listId, selectAllId, linkId, IDOK};
+    RECT before[5], after[5];
+    for (int i = 0; i < 5; ++i)
+        before[i] = PlaceOf(dialog, ids[i]);
+    SIZE start = ClientSize(dialog);
+    POINT grip = CentreOf(GetDlgItem(dialog, gripId));
+    Expect(GetDlgItem(dialog, gripId) != NULL, "the dialog has no size grip");
+    Expect(DragFrame(dialog, grip, POINT{grip.x + 120, grip.y + 80}), "the grip started no sizing");
+    SIZE end = ClientSize(dialog);
+    int dx = end.cx - start.cx, dy = end.cy - start.cy;
+    printf("grip: the client area grew by %d x %d\n", dx, dy);
+    // Wine may take the press a pixel off; the growth itself must be there.
+    Expect(dx >= 110 && dy >= 70, "the dialog did not grow by the drag");
+    for (int i = 0; i < 5; ++i)
+        after[i] = PlaceOf(dialog, ids[i]);
+    Expect(Moved(before[0], after[0], 0, 0, dx, 0), "the prompt did not widen with the dialog");
+    Expect(Moved(before[1], after[1], 0, 0, dx, dy), "the list did not take the growth");
+    Expect(Moved(before[2], after[2], dx, 0, dx, 0), "the bitmap button did not move right");
+    Expect(Moved(before[3], after[3], 0, dy, 0, dy), "the link did not move down");
+    Expect(Moved(before[4], after[4], dx, dy, dx, dy), "Done did not move to the corner");
+}
+
+// The dialog's frame as it shows on the screen, as a 32-bit top-down BMP.
+bool SavePicture(HWND dialog, const char* path)
+{
+    RECT frame;
+    GetWindowRect(dialog, &frame);
+    CPixels pixels = CPixels::OfScreen(frame);
+    BITMAPINFOHEADER info = {};
+    info.biSize = sizeof(info);
+    info.biWidth = pixels.width;
+    info.biHeight = -pixels.height;
+    info.biPlanes = 1;
+    info.biBitCount = 32;
+    DWORD bytes = static_cast<DWORD>(pixels.pixels.size() * 4);
+    BITMAPFILEHEADER header = {};
+    header.bfType = 0x4D42;
+    header.bfOffBits = sizeof(header) + sizeof(info);
+    header.bfSize = header.bfOffBits + bytes;
+    FILE* file = fopen(path, "wb");
+    if (!file)
+        return false;
+    fwrite(&header, sizeof(header), 1, file);
+    fwrite(&info, sizeof(info), 1, file);
+    for (COLORREF colour : pixels.pixels) {
+        const BYTE bgra[4] = {GetBValue(colour), GetGValue(colour), GetRValue(colour), 0};
+        fwrite(bgra, 4, 1, file);
+    }
+    return fclose(file) == 0;
+}
+
+bool WaitForFocus(HWND dialog, HWND control)
+{
+    for (int tries = 0; tries < 50 && FocusOf(dialog) != control; ++tries)
+        Sleep(100);
+    return FocusOf(dialog) == control;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        fprintf(stderr, "usage: ExampleDriver FerryLandings.exe [picture.bmp]\n");
+        return 2;
+    }
+    CBrowserStandIn browser;
+    if (!browser.Install()) {
+        fprintf(stderr, "ExampleDriver: the stand-in browser could not be installed\n");
+        return 1;
+    }
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process = {};
+    std::string command = std::string("\"") + argv[1] + "\"";
+    if (!CreateProcessA(argv[1], &command[0], NULL, NULL, FALSE, 0, NULL, NULL, &startup, &process)) {
+        fprintf(stderr, "ExampleDriver: %s did not start\n", argv[1]);
+        return 1;
+    }
+    HWND dialog = WaitForDialog(process);
+    Expect(dialog != NULL, "the dialog did not show");
+    if (dialog) {
+        CheckGrowth(dialog);
+
+        // A point on the link's text, which starts at the label's left edge.
+        RECT link;
+        GetWindowRect(GetDlgItem(dialog, linkId), &link);
+        Click(POINT{link.left + 10, (link.top + link.bottom) / 2});
+        std::string opened = browser.Opened();
+        printf("link: the shell was asked to open %s", opened.empty() ? "nothing\n" : opened.c_str());
+        Expect(opened == std::string(address) + "\n", "the shell was not asked to open the timetable once");
+
+        Expect(WaitForForeground(dialog), "the dialog lost the foreground");
+        Click(CentreOf(GetDlgItem(dialog, selectAllId)));
+        HWND list = GetDlgItem(dialog, listId);
+        Expect(WaitForFocus(dialog, list), "the bitmap button did not hand the focus to the list");
+        PressKey(VK_SPACE);
+        if (argc > 2) {
+            Sleep(300);  // the repaint of the checks
+            Expect(SavePicture(dialog, argv[2]), "the picture could not be saved");
+        }
+        Click(CentreOf(GetDlgItem(dialog, IDOK)));
+    }
+    DWORD code = STILL_ACTIVE;
+    if (WaitForSingleObject(process.hProcess, 10000) == WAIT_OBJECT_0)
+        GetExitCodeProcess(process.hProcess, &code);
+    else
+        TerminateProcess(process.hProcess, 99);
+    printf("exit code: %lu\n", code);
+    Expect(code == expectedExitCode, "the program did not end with 13 (Done with three landings checked)");
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return failures == 0 ? 0 : 1;
+}
