@@ -11,19 +11,6 @@
 
 namespace {
 
-// How far the underline of the DC's font reaches below its text cell, as it
-// does at some sizes: the link's area must cover all of its ink.
-LONG UnderlineOverhang(HDC dc)
-{
-    OUTLINETEXTMETRICA metrics = {};
-    metrics.otmSize = sizeof(metrics);
-    if (!GetOutlineTextMetricsA(dc, sizeof(metrics), &metrics) || !metrics.otmTextMetrics.tmUnderlined)
-        return 0;
-    const LONG bottom = metrics.otmTextMetrics.tmAscent - metrics.otmsUnderscorePosition +
-                        static_cast<LONG>(metrics.otmsUnderscoreSize);
-    return bottom > metrics.otmTextMetrics.tmHeight ? bottom - metrics.otmTextMetrics.tmHeight : 0;
-}
-
 const char* const settingsKey = "Software\\Microsoft\\Internet Explorer\\Settings";
 
 // Colour values take at most 12 bytes; anything longer is not read.
@@ -299,15 +286,12 @@ bool CLinkLabel::ComputeLinkRect()
         if (beforeLength > 0)
             working.left = beforeRect.right;
         DrawTextA(dc, link ? link : "", linkLength, &working, DT_CALCRECT | DT_WORDBREAK);
-        working.bottom += UnderlineOverhang(dc);
         SelectObject(dc, previousFont);
         linkRect = working;
     } else {
         HGDIOBJ previousFont = linkFont ? SelectObject(dc, linkFont) : NULL;
         LONG style = GetWindowLongA(hwnd, GWL_STYLE);
         DrawTextA(dc, DisplayText(), -1, &linkRect, AlignmentOf(style) | DT_CALCRECT | DT_WORDBREAK);
-        if (previousFont)
-            linkRect.bottom += UnderlineOverhang(dc);
         if (previousFont)
             SelectObject(dc, previousFont);
         if (style & SS_CENTER)

@@ -64,7 +64,7 @@ bool CDialogDpi::ApplyDpiChange(HWND dialog, WPARAM wParam, const RECT* suggeste
     HFONT newFont = newDpi == initialDpi ? NULL : MakeFontAtDpi(initialFont, initialDpi, newDpi);
     ScaleChildren(dialog, dpi, newDpi);
     if (layout)
-        layout->ScaleLayout(dpi, newDpi);
+        layout->ScaleLayout(newDpi);
     HFONT given = newFont ? newFont : initialFont;
     if (given) {
         for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))

@@ -72,12 +72,14 @@ void ScaleRect(RECT& rect, UINT fromDpi, UINT toDpi)
 
 }  // namespace
 
-CLayoutEngine::CLayoutEngine() : gripCreated(false)
+CLayoutEngine::CLayoutEngine() : gripCreated(false), layoutDpi(BASE_DPI)
 {
     initialClient.cx = 0;
     initialClient.cy = 0;
     minTrack.cx = -1;
     minTrack.cy = -1;
+    recordedClient = initialClient;
+    recordedMinTrack = minTrack;
 }
 
 void CLayoutEngine::InitLayout(HWND dialog, const LayoutEntry* map, bool withGrip, bool recordMinSize, DWORD addStyle)
@@ -105,6 +107,7 @@ void CLayoutEngine::InitLayout(HWND dialog, const LayoutEntry* map, bool withGri
     GetClientRect(dialog, &client);
     initialClient.cx = client.right;
     initialClient.cy = client.bottom;
+    layoutDpi = WindowDpi(dialog);
 
     if (withGrip && !GetDlgItem(dialog, GRIP_CONTROL_ID)) {
         // The bottom-right-align style shrinks the control to the size box in
@@ -116,7 +119,7 @@ void CLayoutEngine::InitLayout(HWND dialog, const LayoutEntry* map, bool withGri
         if (grip) {
             gripCreated = true;
             // The size box takes the system's size; the window's DPI may differ.
-            LayoutItem item = {GRIP_CONTROL_ID, GRIP_FLAGS, GripRect(initialClient, WindowDpi(dialog))};
+            LayoutItem item = {GRIP_CONTROL_ID, GRIP_FLAGS, GripRect(initialClient, layoutDpi), {0, 0, 0, 0}};
             SetWindowPos(grip, NULL, item.rect.left, item.rect.top, item.rect.right - item.rect.left,
                          item.rect.bottom - item.rect.top, SWP_NOZORDER | SWP_NOACTIVATE);
             items.Append(item);
@@ -132,6 +135,8 @@ void CLayoutEngine::InitLayout(HWND dialog, const LayoutEntry* map, bool withGri
         minTrack.cx = bounds.right - bounds.left;
         minTrack.cy = bounds.bottom - bounds.top;
     }
+    recordedClient = initialClient;
+    recordedMinTrack = minTrack;
 
     int openGroup = -1;
     for (const LayoutEntry* row = map; !(row->id == -1 && row->flags == 0); ++row) {
@@ -150,7 +155,7 @@ void CLayoutEngine::AppendControl(HWND dialog, const LayoutEntry& row, int openG
 {
     // Only the placement bits are kept, so that no row can pose as a group
     // start or as the engine's grip.
-    LayoutItem item = {row.id, row.flags & PLACEMENT_BITS, {0, 0, 0, 0}};
+    LayoutItem item = {row.id, row.flags & PLACEMENT_BITS, {0, 0, 0, 0}, {0, 0, 0, 0}};
     if (openGroup != -1 && items.Count() == openGroup)
         item.flags |= LAYOUT_GROUP_OPEN;
     // A missing control is still stored, with the mapping of a zeroed
@@ -158,7 +163,7 @@ void CLayoutEngine::AppendControl(HWND dialog, const LayoutEntry& row, int openG
     RECT screen = {0, 0, 0, 0};
     GetWindowRect(GetDlgItem(dialog, row.id), &screen);
     MapWindowPoints(NULL, dialog, reinterpret_cast<POINT*>(&screen), 2);
-    item.rect = screen;
+    item.rect = item.recorded = screen;
     items.Append(item);
 }
 
@@ -355,21 +360,26 @@ bool CLayoutEngine::PlaceItem(HWND dialog, int cx, int cy, const RECT& groupRect
     return true;
 }
 
-void CLayoutEngine::ScaleLayout(UINT fromDpi, UINT toDpi)
+void CLayoutEngine::ScaleLayout(UINT dpi)
 {
-    if (fromDpi == 0 || toDpi == 0 || fromDpi == toDpi)
+    if (dpi == 0)
         return;
-    initialClient.cx = ScaleEdge(initialClient.cx, fromDpi, toDpi);
-    initialClient.cy = ScaleEdge(initialClient.cy, fromDpi, toDpi);
-    if (minTrack.cx != -1 && minTrack.cy != -1) {
-        minTrack.cx = ScaleEdge(minTrack.cx, fromDpi, toDpi);
-        minTrack.cy = ScaleEdge(minTrack.cy, fromDpi, toDpi);
+    initialClient.cx = ScaleEdge(recordedClient.cx, layoutDpi, dpi);
+    initialClient.cy = ScaleEdge(recordedClient.cy, layoutDpi, dpi);
+    // The minimum is a window size: its client part scales, the frame is
+    // kept as it was (Wine never scales it; Windows adds a pixel or two).
+    if (recordedMinTrack.cx != -1 && recordedMinTrack.cy != -1) {
+        minTrack.cx = recordedMinTrack.cx - recordedClient.cx + initialClient.cx;
+        minTrack.cy = recordedMinTrack.cy - recordedClient.cy + initialClient.cy;
     }
     for (int i = 0; i < items.Count(); ++i) {
-        if (items[i].flags & LAYOUT_GRIP_ROW)
-            items[i].rect = GripRect(initialClient, toDpi);
-        else
-            ScaleRect(items[i].rect, fromDpi, toDpi);
+        LayoutItem& item = items[i];
+        if (item.flags & LAYOUT_GRIP_ROW) {
+            item.rect = GripRect(initialClient, dpi);
+        } else {
+            item.rect = item.recorded;
+            ScaleRect(item.rect, layoutDpi, dpi);
+        }
     }
 }
 

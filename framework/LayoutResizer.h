@@ -17,7 +17,8 @@ struct LayoutEntry {
 struct LayoutItem {
     int id;       ///< control id
     DWORD flags;  ///< placement bits, with the group start and member count
-    RECT rect;    ///< window rectangle in the dialog's client coordinates at InitLayout
+    RECT rect;    ///< window rectangle in the dialog's client coordinates at InitLayout, at the dialog's DPI
+    RECT recorded;  ///< the same at the DPI of InitLayout, from which every other DPI's is scaled
 };
 
 /// Placement bits of a map row (any combination), and the marker kinds.
@@ -78,15 +79,19 @@ public:
     /// top edge when both stretch that way and the next one lies beyond it now.
     LayoutNeighbour FindNeighbour(HWND dialog, const LayoutItem& member, const LayoutItem& next) const;
     /// The stored rectangles, the start size and the minimum size at another
-    /// DPI, for a dialog whose DPI changes; the grip keeps the size box's size.
-    void ScaleLayout(UINT fromDpi, UINT toDpi);
+    /// DPI, for a dialog whose DPI changes, scaled from those of InitLayout so
+    /// that no rounding adds up; the grip keeps the size box's size.
+    void ScaleLayout(UINT dpi);
     /// Forgets every stored control.
     void ClearLayout();
 
     CGrowArray<LayoutItem> items;  ///< the grip first (when made), then the map's controls
-    SIZE initialClient;            ///< the client size at InitLayout
+    SIZE initialClient;            ///< the client size at InitLayout, at the dialog's DPI
     SIZE minTrack;                 ///< the smallest window size; -1 when none is recorded
     bool gripCreated;              ///< whether InitLayout made the grip
+    UINT layoutDpi;                ///< the dialog's DPI at InitLayout
+    SIZE recordedClient;           ///< initialClient at layoutDpi
+    SIZE recordedMinTrack;         ///< minTrack at layoutDpi
 
 private:
     void AppendControl(HWND dialog, const LayoutEntry& row, int openGroup);

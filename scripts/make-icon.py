@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Writes res/Trellwick.ico: a wooden trellis panel with a green leaf,
 transparent background: 32x32 and 16x16 images of 16 colours, and for the
-larger scales 20, 24, 40, 48 and 64 pixels, drawn from the nearer of the two
-by whole pixels and stored as PNG, which keeps them small."""
+larger scales 20, 24, 40, 48 and 64 pixels, drawn by whole pixels from the
+16x16 image (20) or the 32x32 one (the others), so that none is what the
+system makes by scaling the frame of 16 for the 150% caption, and stored as
+PNG, which keeps them small."""
 
 import os
 import struct
@@ -157,7 +159,7 @@ def main():
     path = os.path.join(root, "res", "Trellwick.ico")
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "wb") as f:
-        f.write(icon([(ICON_32, False), (ICON_16, False), (scaled(ICON_16, 20), True), (scaled(ICON_16, 24), True),
+        f.write(icon([(ICON_32, False), (ICON_16, False), (scaled(ICON_16, 20), True), (scaled(ICON_32, 24), True),
                       (scaled(ICON_32, 40), True), (scaled(ICON_32, 48), True), (scaled(ICON_32, 64), True)]))
     print("wrote", path)
 
