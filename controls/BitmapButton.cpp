@@ -334,7 +334,8 @@ void CBitmapButton::PaintButton(HDC dc)
     else if (!InHoverMode() || hovering)
         DrawEdge(dc, &rect, thin ? BDR_RAISEDINNER : EDGE_RAISED, BF_RECT);
     if (!InHoverMode() && focused) {
-        InflateRect(&rect, -2 * GetSystemMetrics(SM_CXEDGE), -2 * GetSystemMetrics(SM_CYEDGE));
+        const UINT dpi = WindowDpi(hwnd);
+        InflateRect(&rect, -2 * SystemMetricForDpi(SM_CXEDGE, dpi), -2 * SystemMetricForDpi(SM_CYEDGE, dpi));
         DrawFocusRect(dc, &rect);
     }
 }

@@ -5,6 +5,9 @@
 #include <windows.h>
 #include <stdlib.h>
 
+#include <string>
+#include <vector>
+
 #include "res/resource.h"
 #include "tests/BrowserStandIn.h"
 #include "tests/Pixels.h"
@@ -302,4 +305,50 @@ TEST_F(ScaledProgram, GripDragLaysOutAsAtFullSizeScaled)
         EXPECT_EQ(start[i].bottom + (row.bottomFollows ? grownY : 0), r.bottom) << row.id;
         EXPECT_EQ(start[i].top, r.top) << row.id;
     }
+}
+
+namespace {
+
+struct StaticSearch {
+    std::vector<HWND> statics;
+};
+
+BOOL CALLBACK CollectStatic(HWND window, LPARAM lParam)
+{
+    char className[16] = "";
+    GetClassNameA(window, className, sizeof(className));
+    const LONG type = GetWindowLongA(window, GWL_STYLE) & SS_TYPEMASK;
+    if (lstrcmpiA(className, "Static") == 0 && (type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT) &&
+        GetWindowTextLengthA(window) > 0)
+        reinterpret_cast<StaticSearch*>(lParam)->statics.push_back(window);
+    return TRUE;
+}
+
+}  // namespace
+
+// Each text of the template fits its static at this scale, in the dialog's
+// font ("MS Shell Dlg" at 8 points, as the template asks).
+TEST_F(ScaledProgram, NoStaticTextIsClipped)
+{
+    StaticSearch search;
+    EnumChildWindows(dialog, CollectStatic, reinterpret_cast<LPARAM>(&search));
+    ASSERT_GE(search.statics.size(), 6u);
+    HDC screen = GetDC(NULL);
+    HFONT font = CreateFontA(-MulDiv(8, GetDeviceCaps(screen, LOGPIXELSY), 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE,
+                             FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                             DEFAULT_PITCH | FF_DONTCARE, "MS Shell Dlg");
+    HGDIOBJ old = SelectObject(screen, font);
+    for (HWND label : search.statics) {
+        const std::string text = TextOf(label);
+        RECT client;
+        GetClientRect(label, &client);
+        RECT needed = {0, 0, client.right, 0};
+        DrawTextA(screen, text.c_str(), -1, &needed, DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS);
+        EXPECT_LE(needed.right, client.right) << "\"" << text << "\"";
+        EXPECT_LE(needed.bottom, client.bottom) << "\"" << text << "\" needs " << needed.bottom << " of "
+                                                << client.bottom << " pixels";
+    }
+    SelectObject(screen, old);
+    DeleteObject(font);
+    ReleaseDC(NULL, screen);
 }
