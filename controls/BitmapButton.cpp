@@ -27,9 +27,6 @@ UINT RepeatPeriod(bool read, UINT speed)
 
 HIMAGELIST LoadImageStripForDpi(HINSTANCE instance, UINT bitmapId, int imageWidth, UINT dpi)
 {
-    if (dpi == BASE_DPI)
-        return ImageList_LoadImageA(instance, MAKEINTRESOURCEA(bitmapId), imageWidth, 1, CLR_NONE, IMAGE_BITMAP,
-                                    LR_CREATEDIBSECTION);
     HBITMAP strip = LoadBitmapForDpi(instance, bitmapId, dpi, imageWidth);
     BITMAP size = {};
     if (!strip || !GetObjectA(strip, sizeof(size), &size)) {

@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """Writes res/Trellwick.ico: a wooden trellis panel with a green leaf,
-transparent background: 32x32 and 16x16 images of 16 colours, and for the
+transparent background: 32x32 and 16x16 images drawn by hand, and for the
 larger scales 20, 24, 40, 48 and 64 pixels, drawn by whole pixels from the
 16x16 image (20) or the 32x32 one (the others), so that none is what the
-system makes by scaling the frame of 16 for the 150% caption, and stored as
-PNG, which keeps them small."""
+system makes by scaling the frame of 16 for the 150% caption. Every frame is
+a paletted PNG of the standard 16 colours, which keeps them small (Windows
+reads PNG frames since Vista)."""
 
 import os
 import struct
@@ -82,38 +83,6 @@ ICON_16 = [
 ]
 
 
-def pad4(data):
-    return data + b"\0" * (-len(data) % 4)
-
-
-def dib(rows):
-    """One icon image: BITMAPINFOHEADER, palette, 4-bit colour rows, 1-bit AND mask."""
-    size = len(rows)
-    assert all(len(row) == size for row in rows), "image must be square"
-    colour = b""
-    mask = b""
-    # DIB rows are stored bottom-up.
-    for row in reversed(rows):
-        index = [INK[c] for c in row]
-        # Transparent pixels are black in the colour plane so AND/XOR leaves the screen alone.
-        nibbles = [0 if i is None else i for i in index]
-        colour += pad4(bytes((nibbles[x] << 4) | nibbles[x + 1] for x in range(0, size, 2)))
-        bits = "".join("1" if i is None else "0" for i in index)
-        mask += pad4(bytes(int(bits[x:x + 8].ljust(8, "0"), 2) for x in range(0, size, 8)))
-    header = struct.pack("<IiiHHIIiiII",
-                         40,          # biSize
-                         size,        # biWidth
-                         size * 2,    # biHeight counts colour and mask planes
-                         1,           # biPlanes
-                         4,           # biBitCount
-                         0,           # biCompression = BI_RGB
-                         len(colour) + len(mask),
-                         0, 0,        # resolution, unused for icons
-                         16, 0)       # biClrUsed, biClrImportant
-    palette = b"".join(bytes((b, g, r, 0)) for r, g, b in PALETTE)
-    return header + palette + colour + mask
-
-
 def scaled(rows, size):
     """The picture at another size, each pixel taken from the nearest source pixel."""
     n = len(rows)
@@ -140,16 +109,12 @@ def png(rows):
 
 
 def icon(images):
-    """images: (rows, as PNG) pairs."""
-    blobs = [png(rows) if as_png else dib(rows) for rows, as_png in images]
+    blobs = [png(rows) for rows in images]
     out = struct.pack("<HHH", 0, 1, len(blobs))  # ICONDIR: reserved, type icon, count
     offset = 6 + 16 * len(blobs)
-    for (rows, as_png), blob in zip(images, blobs):
+    for rows, blob in zip(images, blobs):
         size = len(rows)
-        if as_png:
-            out += struct.pack("<BBBBHHII", size, size, 0, 0, 1, 32, len(blob), offset)
-        else:
-            out += struct.pack("<BBBBHHII", size, size, 16, 0, 1, 4, len(blob), offset)
+        out += struct.pack("<BBBBHHII", size, size, 0, 0, 1, 32, len(blob), offset)
         offset += len(blob)
     return out + b"".join(blobs)
 
@@ -159,8 +124,8 @@ def main():
     path = os.path.join(root, "res", "Trellwick.ico")
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "wb") as f:
-        f.write(icon([(ICON_32, False), (ICON_16, False), (scaled(ICON_16, 20), True), (scaled(ICON_32, 24), True),
-                      (scaled(ICON_32, 40), True), (scaled(ICON_32, 48), True), (scaled(ICON_32, 64), True)]))
+        f.write(icon([ICON_32, ICON_16, scaled(ICON_16, 20), scaled(ICON_32, 24), scaled(ICON_32, 40),
+                      scaled(ICON_32, 48), scaled(ICON_32, 64)]))
     print("wrote", path)
 
 

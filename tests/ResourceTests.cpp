@@ -234,8 +234,8 @@ TEST_F(ProgramResources, MachineTypeAndManifestFitTheProcessorOfTheBuild)
     EXPECT_EQ(std::string::npos, manifest.find("processorArchitecture=", manifest.find(architecture, first + 1) + 1));
 }
 
-// 32 and 16 pixels as 16-colour images, and a frame for each larger scale
-// (125% to 200%) as PNG.
+// A frame for 100% (32 and 16 pixels) and for each larger scale (125% to
+// 200%), every one a PNG.
 TEST_F(ProgramResources, IconGroupHoldsAFrameForEachScale)
 {
     DWORD size = 0;
@@ -244,25 +244,22 @@ TEST_F(ProgramResources, IconGroupHoldsAFrameForEachScale)
     CTemplateReader reader(data);
     reader.Word();
     EXPECT_EQ(1, reader.Word());  // icons
-    const struct {
-        int size;
-        bool png;
-    } frames[] = {{32, false}, {16, false}, {20, true}, {24, true}, {40, true}, {48, true}, {64, true}};
-    ASSERT_EQ(sizeof(frames) / sizeof(frames[0]), reader.Word());
-    for (const auto& expected : frames) {
-        EXPECT_EQ(expected.size, reader.Byte());
-        EXPECT_EQ(expected.size, reader.Byte());
-        EXPECT_EQ(expected.png ? 0 : 16, reader.Byte());  // colours
+    const int sizes[] = {32, 16, 20, 24, 40, 48, 64};
+    ASSERT_EQ(sizeof(sizes) / sizeof(sizes[0]), reader.Word());
+    for (int expected : sizes) {
+        EXPECT_EQ(expected, reader.Byte());
+        EXPECT_EQ(expected, reader.Byte());
+        EXPECT_EQ(0, reader.Byte());  // colours: a PNG says them itself
         reader.Byte();
-        EXPECT_EQ(1, reader.Word());  // planes
-        EXPECT_EQ(expected.png ? 32 : 4, reader.Word());  // bits per pixel
+        EXPECT_EQ(1, reader.Word());   // planes
+        EXPECT_EQ(32, reader.Word());  // bits per pixel
         reader.Dword();
         const WORD iconId = reader.Word();
         HRSRC image = FindResourceA(module, MAKEINTRESOURCEA(iconId), RT_ICON);
-        ASSERT_TRUE(image) << expected.size;
+        ASSERT_TRUE(image) << expected;
         const BYTE* bytes = static_cast<const BYTE*>(LockResource(LoadResource(module, image)));
         ASSERT_TRUE(bytes);
-        EXPECT_EQ(expected.png, memcmp(bytes, "\x89PNG", 4) == 0) << expected.size;
+        EXPECT_EQ(0, memcmp(bytes, "\x89PNG", 4)) << expected;
     }
 }
 
