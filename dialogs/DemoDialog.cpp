@@ -129,9 +129,12 @@ void CDemoDialog::SetIcons(UINT dpi)
 
 LRESULT CDemoDialog::HandleDpiChanged(WPARAM wParam, LPARAM lParam)
 {
-    if (!scaling.ApplyDpiChange(hwnd, wParam, reinterpret_cast<const RECT*>(lParam), this))
-        return 0;
-    const UINT dpi = scaling.Dpi();
+    scaling.ApplyDpiChange(hwnd, wParam, reinterpret_cast<const RECT*>(lParam), this, this);
+    return 0;
+}
+
+void CDemoDialog::RescaleForDpi(UINT dpi)
+{
     SetIcons(dpi);
     pictureButton.ScaleForDpi(dpi);
     HIMAGELIST old = bitmapButton.AssignImageList(
@@ -140,7 +143,6 @@ LRESULT CDemoDialog::HandleDpiChanged(WPARAM wParam, LPARAM lParam)
         ImageList_Destroy(old);
     ScaleTreeIndents(dpi);
     SendMessageA(checkList.hwnd, LVM_SETCOLUMNWIDTH, 0, MAKELPARAM(LVSCW_AUTOSIZE_USEHEADER, 0));
-    return 0;
 }
 
 void CDemoDialog::ScaleTreeIndents(UINT dpi)

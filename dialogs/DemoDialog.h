@@ -19,6 +19,7 @@
 class CDemoDialog : public CDialogObject,
                     public IPumpFilter,
                     public IPumpIdle,
+                    public IDpiRescale,
                     public CUiStateTable,
                     public CDialogDataBinder<CDemoDialog>,
                     public CCustomDrawHook<CDemoDialog>,
@@ -46,6 +47,8 @@ public:
     void CloseAndQuit(int code);
     // Takes the new DPI from the message; see CDialogDpi.
     LRESULT HandleDpiChanged(WPARAM wParam, LPARAM lParam);
+    // The icons, the pictures, the image strip, the tree indents and the list column.
+    void RescaleForDpi(UINT dpi);
 
     bool ExchangeData(bool save, int controlId);
     void ReportInvalidValue(UINT controlId, bool save, const ValidationFailure& failure);

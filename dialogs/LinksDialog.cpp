@@ -70,7 +70,7 @@ LRESULT CLinksDialog::HandleCloseCommand(UINT, int id, HWND, BOOL&)
 LRESULT CLinksDialog::HandleDpiChanged(WPARAM wParam, LPARAM lParam, BOOL&)
 {
     // The labels re-make their fonts and link areas from the font each is given.
-    scaling.ApplyDpiChange(hwnd, wParam, reinterpret_cast<const RECT*>(lParam), this);
+    scaling.ApplyDpiChange(hwnd, wParam, reinterpret_cast<const RECT*>(lParam), this, NULL);
     return 0;
 }
 

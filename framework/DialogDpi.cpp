@@ -20,18 +20,25 @@ HFONT MakeFontAtDpi(HFONT current, UINT fromDpi, UINT toDpi)
     return CreateFontIndirectA(&font);
 }
 
-// Every child keeps its place in proportion; the layout then moves those it lays out.
+// Every child keeps its place in proportion, in one batch; the layout then
+// moves those it lays out.
 void ScaleChildren(HWND dialog, UINT fromDpi, UINT toDpi)
 {
-    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    int children = 0;
+    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        ++children;
+    HDWP batch = BeginDeferWindowPos(children);
+    for (HWND child = GetWindow(dialog, GW_CHILD); child && batch; child = GetWindow(child, GW_HWNDNEXT)) {
         RECT rect;
         if (!GetWindowRect(child, &rect))
             continue;
         MapWindowPoints(NULL, dialog, reinterpret_cast<POINT*>(&rect), 2);
         const LONG left = Scale(rect.left, fromDpi, toDpi), top = Scale(rect.top, fromDpi, toDpi);
-        SetWindowPos(child, NULL, left, top, Scale(rect.right, fromDpi, toDpi) - left,
-                     Scale(rect.bottom, fromDpi, toDpi) - top, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+        batch = DeferWindowPos(batch, child, NULL, left, top, Scale(rect.right, fromDpi, toDpi) - left,
+                               Scale(rect.bottom, fromDpi, toDpi) - top, SWP_NOZORDER | SWP_NOACTIVATE);
     }
+    if (batch)
+        EndDeferWindowPos(batch);
 }
 
 }  // namespace
@@ -52,12 +59,17 @@ void CDialogDpi::InitDpi(HWND dialog)
     initialFont = reinterpret_cast<HFONT>(SendMessageA(dialog, WM_GETFONT, 0, 0));
 }
 
-bool CDialogDpi::ApplyDpiChange(HWND dialog, WPARAM wParam, const RECT* suggested, CLayoutEngine* layout)
+bool CDialogDpi::ApplyDpiChange(HWND dialog, WPARAM wParam, const RECT* suggested, CLayoutEngine* layout,
+                                IDpiRescale* host)
 {
     const UINT newDpi = LOWORD(wParam);
     if (!IsWindow(dialog) || newDpi == 0 || newDpi == dpi)
         return false;
     KeepDialogFromDpiScaling(dialog);
+    // Painted once, at the end, instead of at each step.
+    const bool visible = IsWindowVisible(dialog) != FALSE;
+    if (visible)
+        SendMessageA(dialog, WM_SETREDRAW, FALSE, 0);
 
     // Back at the initial DPI the template's font serves again. The dialog
     // itself keeps it: the dialog manager frees the font it holds.
@@ -75,6 +87,9 @@ bool CDialogDpi::ApplyDpiChange(HWND dialog, WPARAM wParam, const RECT* suggeste
         DeleteObject(font);
     font = newFont;
     dpi = newDpi;
+    if (host)
+        host->RescaleForDpi(newDpi);
+
     RECT before = {0, 0, 0, 0}, after = {0, 0, 0, 0};
     GetClientRect(dialog, &before);
     if (suggested)
@@ -84,6 +99,8 @@ bool CDialogDpi::ApplyDpiChange(HWND dialog, WPARAM wParam, const RECT* suggeste
     // An unchanged size sends no WM_SIZE, so the scaled layout is applied here.
     if (layout && after.right == before.right && after.bottom == before.bottom)
         layout->ApplyLayout(dialog, after.right, after.bottom);
-    RedrawWindow(dialog, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    if (visible)
+        SendMessageA(dialog, WM_SETREDRAW, TRUE, 0);
+    RedrawWindow(dialog, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
     return true;
 }

@@ -59,5 +59,14 @@ for preset in "${presets[@]}"; do
   if [ "$code" -eq 2 ] || { [ "$mode" = full ] && { [ "$code" -ne 0 ] || [ -n "$size_failed" ]; }; }; then
     status=1
   fi
+  code=0
+  if [ "$mode" = short ]; then
+    wine "$ROOT/build/$preset/TrellwickDpiBench.exe" --short </dev/null | tr -d '\r' || code=$?
+  else
+    wine "$ROOT/build/$preset/TrellwickDpiBench.exe" </dev/null | tr -d '\r' || code=$?
+  fi
+  if [ "$code" -eq 2 ] || { [ "$mode" = full ] && [ "$code" -ne 0 ]; }; then
+    status=1
+  fi
 done
 exit $status
