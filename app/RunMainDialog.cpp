@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "app/MessagePump.h"
+#include "app/StartProfile.h"
 #include "dialogs/DemoDialog.h"
 
 int RunMainDialog(LPSTR, int showCommand, IPumpIdle* startWatcher)
@@ -15,7 +16,9 @@ int RunMainDialog(LPSTR, int showCommand, IPumpIdle* startWatcher)
     {
         CDemoDialog dialog;
         if (dialog.CreateModeless(0, 0)) {
+            MarkStartStep("dialog-created");
             ShowWindow(dialog.hwnd, showCommand);
+            MarkStartStep("ShowWindow");
             if (startWatcher)
                 pump.AddIdleTask(startWatcher);
             code = pump.Run();

@@ -1,5 +1,7 @@
 #include "app/StartClock.h"
 
+#include "app/StartProfile.h"
+
 bool IsStartClockSwitch(LPCSTR commandLine)
 {
     return commandLine && lstrcmpA(commandLine, "--startup-clock") == 0;
@@ -8,8 +10,10 @@ bool IsStartClockSwitch(LPCSTR commandLine)
 CStartClock::CStartClock(LPCSTR commandLine) : asked(IsStartClockSwitch(commandLine)), reported(false)
 {
     started.QuadPart = 0;
-    if (asked)
+    if (asked) {
         QueryPerformanceCounter(&started);
+        KeepStartSteps();
+    }
 }
 
 LONGLONG CStartClock::ElapsedMicroseconds() const
@@ -25,8 +29,13 @@ bool CStartClock::OnIdleTick()
     if (!asked || reported)
         return false;
     reported = true;
+    const unsigned long elapsed = static_cast<unsigned long>(ElapsedMicroseconds());
+    // The steps first: the total ends the report.
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
+    WriteStartSteps(GetStdHandle(STD_OUTPUT_HANDLE), started, frequency);
     char line[48];
-    int length = wsprintfA(line, "startup-us %lu\r\n", static_cast<unsigned long>(ElapsedMicroseconds()));
+    int length = wsprintfA(line, "startup-us %lu\r\n", elapsed);
     DWORD written = 0;
     WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), line, static_cast<DWORD>(length), &written, NULL);
     return false;

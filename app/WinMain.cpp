@@ -3,6 +3,7 @@
 
 #include "app/AppState.h"
 #include "app/RunMainDialog.h"
+#include "app/StartProfile.h"
 #ifdef TRELLWICK_BENCH
 #include "bench/BenchProbe.h"
 #else
@@ -18,9 +19,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCom
     CStartClock clock(commandLine);
 #endif
     CoInitialize(NULL);
+    MarkStartStep("CoInitialize");
     DefWindowProcA(NULL, WM_NULL, 0, 0);
+    MarkStartStep("first-window-call");
     INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_BAR_CLASSES | ICC_COOL_CLASSES};
     InitCommonControlsEx(&controls);
+    MarkStartStep("InitCommonControlsEx");
 
     int result = 0;
     // Without the pump registry no dialog can find its pump: end as a failed start.

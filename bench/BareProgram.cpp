@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include "app/StartProfile.h"
 #include "res/resource.h"
 #ifdef TRELLWICK_BENCH
 #include "bench/BenchProbe.h"
@@ -16,8 +17,10 @@ namespace {
 
 INT_PTR CALLBACK BareDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM)
 {
-    if (msg == WM_INITDIALOG)
+    if (msg == WM_INITDIALOG) {
+        MarkStartStep("template-made");
         return TRUE;
+    }
     if (msg == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
         DestroyWindow(dialog);
         PostQuitMessage(LOWORD(wParam) == IDOK ? 1 : 2);
@@ -43,10 +46,13 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCom
     // The template's tree and list views need the common controls.
     INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_BAR_CLASSES | ICC_COOL_CLASSES};
     InitCommonControlsEx(&controls);
+    MarkStartStep("InitCommonControlsEx");
     HWND dialog = CreateDialogParamA(instance, MAKEINTRESOURCEA(IDD_DEMO), NULL, BareDialogProc, 0);
     if (!dialog)
         return 0;
+    MarkStartStep("dialog-created");
     ShowWindow(dialog, showCommand);
+    MarkStartStep("ShowWindow");
 
     MSG msg;
     bool idleArmed = true;

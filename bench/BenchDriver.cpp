@@ -732,20 +732,37 @@ bool Start(const char* name, bool withClock, Launch& launch)
     return started != FALSE;
 }
 
-// The microseconds that the program's own clock reports, or -1.
-long ReadClock(HANDLE output)
+// The marks of a program's steps at start, in microseconds from its WinMain.
+struct StartSteps {
+    int count;
+    char names[32][32];
+    double microseconds[32];
+};
+
+// The microseconds that the program's own clock reports, or -1; the steps it
+// reports before them go into steps.
+long ReadClock(HANDLE output, StartSteps& steps)
 {
-    char text[64];
-    DWORD used = 0, got = 0;
-    while (used < sizeof text - 1 && ReadFile(output, text + used, 1, &got, NULL) && got == 1) {
-        if (text[used++] == '\n')
-            break;
+    steps.count = 0;
+    for (;;) {
+        char text[96];
+        DWORD used = 0, got = 0;
+        while (used < sizeof text - 1 && ReadFile(output, text + used, 1, &got, NULL) && got == 1) {
+            if (text[used++] == '\n')
+                break;
+        }
+        text[used] = 0;
+        if (used == 0)
+            return -1;
+        unsigned long microseconds = 0;
+        if (sscanf(text, "startup-us %lu", &microseconds) == 1)
+            return static_cast<long>(microseconds);
+        char name[32];
+        if (steps.count < 32 && sscanf(text, "startup-step %31s %lu", name, &microseconds) == 2) {
+            strcpy(steps.names[steps.count], name);
+            steps.microseconds[steps.count++] = microseconds;
+        }
     }
-    text[used] = 0;
-    unsigned long microseconds = 0;
-    if (sscanf(text, "startup-us %lu", &microseconds) != 1)
-        return -1;
-    return static_cast<long>(microseconds);
 }
 
 struct FindDialog {
@@ -789,6 +806,7 @@ struct StartRun {
     double idleMs;   // from CreateProcess to WaitForInputIdle's return
     double clockMs;  // the program's own clock, or -1
     double workingSetKB;
+    StartSteps steps;
 };
 
 bool RunOnce(const char* name, bool withClock, StartRun& run)
@@ -803,7 +821,7 @@ bool RunOnce(const char* name, bool withClock, StartRun& run)
     run.workingSetKB = 0;
     bool ok = waited == 0;
     if (ok && withClock) {
-        long microseconds = ReadClock(launch.output);
+        long microseconds = ReadClock(launch.output, run.steps);
         ok = microseconds >= 0;
         run.clockMs = microseconds / 1000.0;
         // The clock has reported: the first idle tick is over.
@@ -816,11 +834,40 @@ bool RunOnce(const char* name, bool withClock, StartRun& run)
     return ok;
 }
 
+// Each step's median time from WinMain and what it adds to the one before,
+// over the rounds that report the same steps as the first, then the rest of
+// the start to the end of the first idle pass. The clocks are sorted already.
+void PrintProfile(const char* program, const StartSteps* steps, double* clockMs, int rounds)
+{
+    double* at = new double[rounds];
+    double previous = 0;
+    for (int step = 0; step < steps[0].count; ++step) {
+        int counted = 0;
+        for (int round = 0; round < rounds; ++round) {
+            if (steps[round].count == steps[0].count)
+                at[counted++] = steps[round].microseconds[step] / 1000.0;
+        }
+        const double median = Median(at, counted);
+        char figure[64], text[32];
+        snprintf(figure, sizeof figure, "startup.step %s %s", program, steps[0].names[step]);
+        snprintf(text, sizeof text, "%.1f ms +%.1f", median, median - previous);
+        Record(figure, text);
+        previous = median;
+    }
+    const double total = Median(clockMs, rounds);
+    char figure[64], text[32];
+    snprintf(figure, sizeof figure, "startup.step %s first-idle", program);
+    snprintf(text, sizeof text, "%.1f ms +%.1f", total, total - previous);
+    Record(figure, text);
+    delete[] at;
+}
+
 void MeasureStartUp(int rounds)
 {
     double* idle[2] = {new double[rounds], new double[rounds]};
     double* clock[2] = {new double[rounds], new double[rounds]};
     double* workingSet[2] = {new double[rounds], new double[rounds]};
+    StartSteps* steps[2] = {new StartSteps[rounds], new StartSteps[rounds]};
     const char* names[2] = {"Trellwick.exe", "TrellwickBare.exe"};
     bool ok = true;
     StartRun warmUp;
@@ -835,6 +882,7 @@ void MeasureStartUp(int rounds)
             idle[which][round] = run.idleMs;
             clock[which][round] = run.clockMs;
             workingSet[which][round] = run.workingSetKB;
+            steps[which][round] = run.steps;
         }
     }
     if (!ok) {
@@ -853,11 +901,14 @@ void MeasureStartUp(int rounds)
         snprintf(text, sizeof text, "%.0f/%.0f KB", Median(workingSet[0], rounds), Median(workingSet[1], rounds));
         Record("memory.working set program/bare", text);
         Budget("memory.working set ratio", setRatio, "%.3fx", "<= 1.25x", setRatio <= 1.25);
+        PrintProfile("program", steps[0], clock[0], rounds);
+        PrintProfile("bare", steps[1], clock[1], rounds);
     }
     for (int i = 0; i < 2; ++i) {
         delete[] idle[i];
         delete[] clock[i];
         delete[] workingSet[i];
+        delete[] steps[i];
     }
 }
 

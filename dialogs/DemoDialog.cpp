@@ -1,6 +1,7 @@
 #include "dialogs/DemoDialog.h"
 
 #include "app/AppState.h"
+#include "app/StartProfile.h"
 #include "dialogs/LinkTarget.h"
 #include "dialogs/LinksDialog.h"
 #include "framework/Dpi.h"
@@ -85,10 +86,13 @@ BOOL CDemoDialog::RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
 
 BOOL CDemoDialog::HandleInitDialog(WPARAM, LPARAM)
 {
+    MarkStartStep("template-made");
     scaling.InitDpi(hwnd);
     InitLayout(true, true, WS_CLIPCHILDREN);
+    MarkStartStep("InitLayout");
     CenterOnParent(NULL);
     SetIcons(scaling.Dpi());
+    MarkStartStep("icons");
 
     CMessagePump* pump = appState.FindPump(GetCurrentThreadId());
     if (pump) {
@@ -99,16 +103,22 @@ BOOL CDemoDialog::HandleInitDialog(WPARAM, LPARAM)
         UiWindow children = {hwnd, UIKIND_CHILD_WINDOW};
         AddWindow(children);
     }
+    MarkStartStep("pump-registration");
     ExchangeData(false, -1);
+    MarkStartStep("attach-controls");
     pictureButton.ScaleForDpi(scaling.Dpi());
     FillFixedTree();
+    MarkStartStep("fixed-tree");
     SetUpBitmapButton();
+    MarkStartStep("bitmap-button");
     char target[LINK_TARGET_SIZE];
     link.SetLinkTarget(ReadLinkTarget(target));
+    MarkStartStep("link-target");
     FillCheckList();
     FillWrapperTree();
     if (scaling.Dpi() != BASE_DPI)
         ScaleTreeIndents(scaling.Dpi());
+    MarkStartStep("lists-and-trees");
     return TRUE;
 }
 

@@ -72,7 +72,7 @@ void ScaleRect(RECT& rect, UINT fromDpi, UINT toDpi)
 
 }  // namespace
 
-CLayoutEngine::CLayoutEngine() : gripCreated(false), layoutDpi(BASE_DPI)
+CLayoutEngine::CLayoutEngine() : gripCreated(false), atStart(false), layoutDpi(BASE_DPI)
 {
     initialClient.cx = 0;
     initialClient.cy = 0;
@@ -102,6 +102,7 @@ void CLayoutEngine::InitLayout(HWND dialog, const LayoutEntry* map, bool withGri
     minTrack.cx = -1;
     minTrack.cy = -1;
     gripCreated = false;
+    atStart = true;
 
     RECT client = {0, 0, 0, 0};
     GetClientRect(dialog, &client);
@@ -212,6 +213,11 @@ LRESULT CLayoutEngine::HandleSize(HWND dialog, UINT sizeType, int cx, int cy)
         if (sizeType == SIZE_RESTORED)
             ShowWindow(grip, SW_SHOW);
     }
+    // The first WM_SIZE at the recorded size (the one a dialog gets when it
+    // is first shown) would move nothing, and its forced repaint would paint
+    // the whole dialog before the first paint does.
+    if (atStart && cx == initialClient.cx && cy == initialClient.cy)
+        return 0;
     if (sizeType != SIZE_MINIMIZED)
         ApplyLayout(dialog, cx, cy);
     return 0;
@@ -227,6 +233,7 @@ void CLayoutEngine::HandleMinMaxInfo(MINMAXINFO* info)
 
 void CLayoutEngine::ApplyLayout(HWND dialog, int cx, int cy)
 {
+    atStart = false;
     // A top-level dialog is held at its minimum by WM_GETMINMAXINFO instead.
     if ((GetWindowLongA(dialog, GWL_STYLE) & WS_CHILD) && minTrack.cx != -1 && minTrack.cy != -1) {
         if (cx < minTrack.cx)
@@ -364,6 +371,7 @@ void CLayoutEngine::ScaleLayout(UINT dpi)
 {
     if (dpi == 0)
         return;
+    atStart = false;  // the controls stand where the old DPI put them
     initialClient.cx = ScaleEdge(recordedClient.cx, layoutDpi, dpi);
     initialClient.cy = ScaleEdge(recordedClient.cy, layoutDpi, dpi);
     // The minimum is a window size: its client part scales, the frame is

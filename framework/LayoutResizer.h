@@ -89,6 +89,7 @@ public:
     SIZE initialClient;            ///< the client size at InitLayout, at the dialog's DPI
     SIZE minTrack;                 ///< the smallest window size; -1 when none is recorded
     bool gripCreated;              ///< whether InitLayout made the grip
+    bool atStart;                  ///< whether the controls still stand where InitLayout found them
     UINT layoutDpi;                ///< the dialog's DPI at InitLayout
     SIZE recordedClient;           ///< initialClient at layoutDpi
     SIZE recordedMinTrack;         ///< minTrack at layoutDpi
