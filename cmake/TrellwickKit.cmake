@@ -25,6 +25,7 @@ set(TRELLWICK_PUBLIC_HEADERS
   framework/ProcThunk.h
   framework/Reflection.h
   framework/ScaledBitmap.h
+  framework/SystemLibrary.h
   framework/UiStateTable.h
   framework/WindowObject.h
   controls/BitmapButton.h

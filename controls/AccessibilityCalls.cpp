@@ -1,19 +1,8 @@
 #include "controls/AccessibilityCalls.h"
 
-namespace {
+#include "framework/SystemLibrary.h"
 
-// From the system folder only: a library of the same name beside the program
-// or in the current folder must never be taken instead.
-HMODULE LoadSystemLibrary(const char* name)
-{
-    char path[MAX_PATH];
-    const UINT length = GetSystemDirectoryA(path, MAX_PATH);
-    if (length == 0 || length + 1 + lstrlenA(name) >= MAX_PATH)
-        return NULL;
-    path[length] = '\\';
-    lstrcpyA(path + length + 1, name);
-    return LoadLibraryA(path);
-}
+namespace {
 
 template <typename Function>
 bool Find(HMODULE library, const char* name, Function& function)

@@ -2,12 +2,11 @@
 
 #include <stdlib.h>
 
-#include <shellapi.h>
-
 #include "controls/LinkAccessible.h"
 #include "controls/TrackMouseLeave.h"
 #include "framework/Memory.h"
 #include "framework/PaintScope.h"
+#include "framework/SystemLibrary.h"
 
 namespace {
 
@@ -554,7 +553,7 @@ bool CLinkLabel::Navigate()
     }
     if (!linkTarget)
         return false;
-    HINSTANCE opened = ShellExecuteA(NULL, "open", linkTarget, NULL, NULL, SW_SHOWNORMAL);
+    HINSTANCE opened = ShellExecuteOnDemand(NULL, "open", linkTarget, NULL, NULL, SW_SHOWNORMAL);
     if (reinterpret_cast<UINT_PTR>(opened) <= 32)
         return false;
     visited = 1;

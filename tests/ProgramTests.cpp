@@ -4,6 +4,7 @@
 
 #include "res/resource.h"
 #include "tests/AccessibleClient.h"
+#include "tests/BrowserStandIn.h"
 #include "tests/ProgramDriver.h"
 
 namespace {
@@ -112,6 +113,29 @@ TEST(Program, LoadsTheAccessibilityLibrariesOnlyWhenAScreenReaderAsks)
         EXPECT_EQ(ROLE_SYSTEM_LINK, label.Role());
     }
     EXPECT_TRUE(HasLoaded(program, "oleacc.dll"));
+    PostMessageA(dialog, WM_CLOSE, 0, 0);
+    EXPECT_EQ(2, program.WaitForExit());
+}
+
+TEST(Program, LoadsTheShellOnlyWhenALinkOpens)
+{
+    CBrowserStandIn browser;
+    ASSERT_TRUE(browser.Install());
+    CProgram program;
+    ASSERT_TRUE(program.Start());
+    HWND dialog = program.WaitForMainDialog();
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(HasLoaded(program, "comctl32.dll")) << "the module list cannot be read";
+    EXPECT_FALSE(HasLoaded(program, "shell32.dll"));
+
+    HWND label = GetDlgItem(dialog, IDC_LINK);
+    const RECT ink = AreaOfColor(label, RGB(0, 0, 255));
+    ASSERT_LT(ink.left, ink.right) << "the link shows no ink";
+    POINT onLink = {(ink.left + ink.right) / 2, (ink.top + ink.bottom) / 2};
+    ClientToScreen(label, &onLink);
+    Click(onLink);
+    EXPECT_FALSE(browser.Opened().empty());
+    EXPECT_TRUE(HasLoaded(program, "shell32.dll"));
     PostMessageA(dialog, WM_CLOSE, 0, 0);
     EXPECT_EQ(2, program.WaitForExit());
 }
