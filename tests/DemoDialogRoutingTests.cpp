@@ -158,6 +158,23 @@ TEST_F(DemoDialogRouting, CommandOfAControlWithoutAnObjectIsReflectedAndItsReply
     EXPECT_TRUE(edit.seen.empty());
 }
 
+TEST_F(DemoDialogRouting, ReflectedColourRequestGetsThePlainDefaultAnswerFromTheTreeAndThePictureButton)
+{
+    // Both end their maps with the default answer: their own procedures
+    // would answer the reflected number with 0, the default with a brush.
+    for (int id : {IDC_FIXED_TREE, IDC_PICTURE_BUTTON}) {
+        HWND control = GetDlgItem(dialog.hwnd, id);
+        HDC dc = GetDC(control);
+        for (UINT msg : {static_cast<UINT>(WM_CTLCOLORSTATIC), static_cast<UINT>(WM_CTLCOLORBTN)}) {
+            const LRESULT plain = DefWindowProcA(control, msg, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(control));
+            ASSERT_NE(0, plain);
+            EXPECT_EQ(plain, SendMessageA(dialog.hwnd, msg, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(control)))
+                << "control " << id << ", message 0x" << std::hex << msg;
+        }
+        ReleaseDC(control, dc);
+    }
+}
+
 TEST_F(DemoDialogRouting, LoadingAgainAttachesNothingNew)
 {
     const HWND trees[] = {dialog.fixedTree.hwnd, dialog.checkList.hwnd, dialog.wrapperTree.hwnd};
