@@ -339,6 +339,12 @@ TEST(LinkLabelSetUp, TextBecomesTheTargetAndTheStaticReportsTheMouse)
     EXPECT_EQ("Visit Quillmere", ToolText(label.toolTip.tipWindow, 0));
     EXPECT_EQ("https://example.org/", ToolText(label.toolTip.tipWindow, 1));
     EXPECT_TRUE(EqualRect(&measured, &label.linkRect));
+
+    // A new text is the static's text too, for whoever asks the window.
+    ASSERT_TRUE(label.SetLabelText("Visit the Quillmere"));
+    char text[32] = "";
+    GetWindowTextA(label.hwnd, text, sizeof(text));
+    EXPECT_STREQ("Visit the Quillmere", text);
 }
 
 TEST(LinkLabelSetUp, FrameStaticKeepsItsOwnLookAndIsAllLink)
@@ -1282,7 +1288,8 @@ TEST(LinkLabelAccessible, OnlyTheClientObjectOfASelfPaintingLabelIsItsOwn)
 
 TEST(LinkLabelTip, RestingOnTheLinkShowsTheTipUnlessTheStyleSaysNoTip)
 {
-    for (DWORD style : {static_cast<DWORD>(0), static_cast<DWORD>(LINKSTYLE_NO_TIP)}) {
+    const DWORD styles[] = {0, LINKSTYLE_HOVER_FONT, LINKSTYLE_NO_TIP, LINKSTYLE_NO_TIP | LINKSTYLE_HOVER_FONT};
+    for (DWORD style : styles) {
         SCOPED_TRACE(style);
         CLabelFixture fixture(ID_PLAIN, style);
         ASSERT_TRUE(fixture.Ready());
@@ -1294,7 +1301,7 @@ TEST(LinkLabelTip, RestingOnTheLinkShowsTheTipUnlessTheStyleSaysNoTip)
 
         MoveTo(CentreOfRect(fixture.label.hwnd, fixture.label.linkRect), dialog);
         const bool shown = PumpUntil([&] { return IsWindowVisible(tip) != FALSE; }, 2000, dialog);
-        EXPECT_EQ(style == 0, shown);
+        EXPECT_EQ((style & LINKSTYLE_NO_TIP) == 0, shown);
         MoveTo(ScreenPoint(dialog, 5, 200), dialog);
     }
 }
