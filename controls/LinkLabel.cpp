@@ -56,19 +56,6 @@ UINT AlignmentOf(LONG style)
     return 0;
 }
 
-// Reads a colour value of the settings key into color when it is one.
-void ReadColorValue(HKEY key, const char* name, COLORREF& color)
-{
-    // One byte more than is read, so that a value without NUL still ends.
-    char text[COLOR_VALUE_BYTES + 1] = "";
-    DWORD size = COLOR_VALUE_BYTES;
-    if (RegQueryValueExA(key, name, NULL, NULL, reinterpret_cast<BYTE*>(text), &size) != ERROR_SUCCESS)
-        return;
-    COLORREF parsed = ParseColorText(text);
-    if (parsed != CLR_INVALID)
-        color = parsed;
-}
-
 // As by atoi, but defined for numbers beyond the range of int.
 int ToInt(const char* text)
 {
@@ -624,6 +611,18 @@ COLORREF ParseColorText(char* text)
         return CLR_INVALID;
     int blue = ToInt(position);  // the rest of the text, further commas included
     return static_cast<COLORREF>(((blue & 0xFF) << 16) | ((components[1] & 0xFF) << 8) | (components[0] & 0xFF));
+}
+
+void ReadColorValue(HKEY key, const char* name, COLORREF& color)
+{
+    // One byte more than is read, so that a value without NUL still ends.
+    char text[COLOR_VALUE_BYTES + 1] = "";
+    DWORD size = COLOR_VALUE_BYTES;
+    if (RegQueryValueExA(key, name, NULL, NULL, reinterpret_cast<BYTE*>(text), &size) != ERROR_SUCCESS)
+        return;
+    COLORREF parsed = ParseColorText(text);
+    if (parsed != CLR_INVALID)
+        color = parsed;
 }
 
 void AttachLinkLabel(HWND dialog, int controlId, CLinkLabel& label, bool save)

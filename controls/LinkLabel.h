@@ -119,6 +119,10 @@ private:
 /// text; 0xFFFFFFFF when it is not a colour.
 COLORREF ParseColorText(char* text);
 
+/// Reads a colour value of the browser settings' key, at most 12 bytes of any
+/// type, into color when it is one; otherwise color keeps its value.
+void ReadColorValue(HKEY key, const char* name, COLORREF& color);
+
 /// The data-exchange entry of a label: on loading, attaches a label that has
 /// no window yet to the dialog's control and sets it up. Saving does nothing.
 void AttachLinkLabel(HWND dialog, int controlId, CLinkLabel& label, bool save);

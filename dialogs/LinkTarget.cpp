@@ -54,7 +54,7 @@ bool IsWebAddress(const char* text)
         return false;
     for (const char* c = text; *c; ++c) {
         unsigned char byte = static_cast<unsigned char>(*c);
-        if (byte <= ' ' || byte > '~' || byte == '"')
+        if (byte <= ' ' || byte > '~' || byte == '"' || byte == '\'')
             return false;
     }
     return true;

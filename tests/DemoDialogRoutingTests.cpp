@@ -158,6 +158,45 @@ TEST_F(DemoDialogRouting, CommandOfAControlWithoutAnObjectIsReflectedAndItsReply
     EXPECT_TRUE(edit.seen.empty());
 }
 
+namespace {
+
+// Reflected numbers that get past a control object to the control's own
+// procedure, seen by a procedure put in the object's place of the previous one.
+std::vector<UINT> reachedOwnProcedure;
+WNDPROC ownProcedure;
+
+LRESULT CALLBACK RecordOwnProcedure(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg >= 0x2000 && msg < 0x3000)
+        reachedOwnProcedure.push_back(msg);
+    return CallWindowProcA(ownProcedure, hwnd, msg, wParam, lParam);
+}
+
+}  // namespace
+
+TEST_F(DemoDialogRouting, ReflectedMessagesNoEntryTakesStopAtTheTreeAndThePictureButton)
+{
+    CControlWindow* objects[] = {&dialog.fixedTree, &dialog.pictureButton};
+    for (CControlWindow* object : objects) {
+        HWND control = object->hwnd;
+        SCOPED_TRACE(GetDlgCtrlID(control));
+        ownProcedure = object->prevProc;
+        object->prevProc = RecordOwnProcedure;
+        reachedOwnProcedure.clear();
+        HDC dc = GetDC(control);
+        for (UINT msg : {static_cast<UINT>(WM_CTLCOLORSTATIC), static_cast<UINT>(WM_CTLCOLORBTN)}) {
+            // The default's answer, which the control's own procedure would not give for the reflected number.
+            const LRESULT plain = DefWindowProcA(control, msg, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(control));
+            EXPECT_EQ(plain, SendMessageA(dialog.hwnd, msg, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(control)));
+        }
+        NMHDR header = {control, static_cast<UINT_PTR>(GetDlgCtrlID(control)), static_cast<UINT>(NM_CLICK)};
+        EXPECT_EQ(0, SendMessageA(dialog.hwnd, WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header)));
+        ReleaseDC(control, dc);
+        object->prevProc = ownProcedure;
+        EXPECT_TRUE(reachedOwnProcedure.empty()) << reachedOwnProcedure.size() << " reached the control's own procedure";
+    }
+}
+
 TEST_F(DemoDialogRouting, LoadingAgainAttachesNothingNew)
 {
     const HWND trees[] = {dialog.fixedTree.hwnd, dialog.checkList.hwnd, dialog.wrapperTree.hwnd};

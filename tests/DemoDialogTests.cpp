@@ -9,6 +9,7 @@
 #include "app/MessagePump.h"
 #include "dialogs/DemoDialog.h"
 #include "dialogs/LinkTarget.h"
+#include "tests/GuardPage.h"
 #include "tests/MainDialogFixture.h"
 #include "tests/SavedKey.h"
 
@@ -214,6 +215,9 @@ const SettingCase settingCases[] = {
     {"NUL inside", REG_SZ, std::string("https://example.org/\0C:\\run.exe", 31), "https://example.org/"},
     {"longest", REG_SZ, Terminated(longest), longest},
     {"one byte too long", REG_SZ, Terminated(longest + "a"), defaultLinkTarget},
+    {"one byte too long without NUL", REG_SZ, longest + "a", defaultLinkTarget},
+    {"double quote", REG_SZ, Terminated("https://example.org/\"--run=calc.exe"), defaultLinkTarget},
+    {"single quote", REG_SZ, Terminated("https://example.org/'--run=calc.exe"), defaultLinkTarget},
     {"a path", REG_SZ, Terminated("C:\\windows\\system32\\notepad.exe"), defaultLinkTarget},
     {"another scheme", REG_SZ, Terminated("file:///C:/windows/system32/notepad.exe"), defaultLinkTarget},
     {"empty", REG_SZ, Terminated(""), defaultLinkTarget},
@@ -233,11 +237,22 @@ TEST(LinkTargetSetting, OnlyAWebAddressStringIsTakenElseTheHomePage)
         ASSERT_TRUE(program.SetString("Other", "https://example.org/"));
         EXPECT_STREQ(defaultLinkTarget, ReadLinkTarget(target)) << "no value";
     }
-    for (const SettingCase& c : settingCases) {
+    CFaultReport::Install();
+    const int count = sizeof(settingCases) / sizeof(settingCases[0]);
+    for (int index = 0; index < count; ++index) {
+        const SettingCase& c = settingCases[index];
         SCOPED_TRACE(c.name);
+        CFaultReport::Name("link target setting, case %llu of %d", index, count);
         CSavedKey program(HKEY_CURRENT_USER, "Software\\Trellwick");
-        ASSERT_TRUE(program.SetValue("Link Target", c.type, c.data.data(), static_cast<DWORD>(c.data.size())));
-        char target[LINK_TARGET_SIZE];
+        // The registry counts a NUL that follows a string's bytes as one of
+        // them; a byte other than NUL after them keeps a value without NUL.
+        const std::string stored = c.data + "x";
+        ASSERT_TRUE(program.SetValue("Link Target", c.type, stored.data(), static_cast<DWORD>(c.data.size())));
+        // The buffer ends at a guard page, so that reading past it faults, and
+        // holds no NUL before the setting is read.
+        CGuardedRegion region(LINK_TARGET_SIZE);
+        char* target = region.End() - LINK_TARGET_SIZE;
+        memset(target, 'x', LINK_TARGET_SIZE);
         EXPECT_EQ(c.expected, ReadLinkTarget(target));
     }
 }

@@ -162,3 +162,87 @@ TEST(DialogObject, RunModalReturnsTheEndCodeAndOwnsToTheActiveWindow)
     EXPECT_EQ(1u, dialog.lastMessageHandles.size());
     DestroyWindow(owner);
 }
+
+namespace {
+
+const UINT itemsTemplate = 201;
+const int itemList = 20;
+
+// Answers its list's questions with values that differ from what TRUE would say.
+class CItemsDialog : public CDialogObject {
+public:
+    CItemsDialog() : CDialogObject(itemsTemplate) {}
+
+    BOOL RouteMessage(HWND, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId) override
+    {
+        if (mapId != 0)
+            return FALSE;
+        if (msg == WM_COMPAREITEM) {
+            // By item data.
+            const COMPAREITEMSTRUCT* items = reinterpret_cast<const COMPAREITEMSTRUCT*>(lParam);
+            result = items->itemData1 < items->itemData2 ? -1 : items->itemData1 > items->itemData2 ? 1 : 0;
+            return TRUE;
+        }
+        if (msg == WM_VKEYTOITEM) {
+            result = LOWORD(wParam) == VK_DOWN ? 2 : -1;  // Down jumps to the third item
+            return TRUE;
+        }
+        if (msg == WM_CHARTOITEM) {
+            result = LOWORD(wParam) == 'x' ? 2 : -1;
+            return TRUE;
+        }
+        return FALSE;
+    }
+};
+
+void PumpMessagesFor(DWORD ms)
+{
+    const DWORD start = GetTickCount();
+    do {
+        MSG msg;
+        while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        Sleep(10);
+    } while (GetTickCount() - start < ms);
+}
+
+void PressKeyOf(WORD virtualKey)
+{
+    INPUT keys[2] = {};
+    keys[0].type = keys[1].type = INPUT_KEYBOARD;
+    keys[0].ki.wVk = keys[1].ki.wVk = virtualKey;
+    keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, keys, sizeof(INPUT));
+    PumpMessagesFor(200);
+}
+
+}  // namespace
+
+TEST(DialogObject, ListQuestionsAreAnsweredWithTheMapsOwnResult)
+{
+    CItemsDialog dialog;
+    HWND window = dialog.CreateModeless(NULL, 0);
+    ASSERT_TRUE(window);
+    HWND list = GetDlgItem(window, itemList);
+    // Sorted by the answers to WM_COMPAREITEM: any one answer for all
+    // comparisons would leave another order.
+    for (LPARAM data : {2, 3, 1})
+        SendMessageA(list, LB_ADDSTRING, 0, data);
+    for (int index = 0; index < 3; ++index)
+        EXPECT_EQ(index + 1, SendMessageA(list, LB_GETITEMDATA, index, 0)) << "item " << index;
+
+    ShowWindow(window, SW_SHOW);
+    SetForegroundWindow(window);
+    PumpMessagesFor(300);
+    ASSERT_EQ(window, GetForegroundWindow());
+    SetFocus(list);
+    SendMessageA(list, LB_SETCURSEL, 0, 0);
+    PressKeyOf(VK_DOWN);  // the answer to WM_VKEYTOITEM
+    EXPECT_EQ(2, SendMessageA(list, LB_GETCURSEL, 0, 0));
+    SendMessageA(list, LB_SETCURSEL, 0, 0);
+    PressKeyOf('X');  // the answer to WM_CHARTOITEM
+    EXPECT_EQ(2, SendMessageA(list, LB_GETCURSEL, 0, 0));
+    DestroyWindow(window);
+}

@@ -6,6 +6,7 @@
 
 #include "framework/CustomDrawHook.h"
 #include "framework/OwnerDrawHook.h"
+#include "tests/ResourceCounter.h"
 
 namespace {
 
@@ -88,6 +89,7 @@ TEST(CustomDrawHook, AnswersEachStageAsItsTableSaysUnderBothMapIds)
         for (const StageCase& row : stageCases) {
             SCOPED_TRACE(::testing::Message() << "map id " << mapId << ", stage 0x" << std::hex << row.stage);
             CDrawHost host;
+            host.handled = FALSE;  // as an earlier message of the host may leave it
             NMCUSTOMDRAW record = CustomDrawRecord(row.stage);
             LRESULT result = 99;
             EXPECT_EQ(row.handled, host.RouteCustomDraw(messages[mapId], reinterpret_cast<LPARAM>(&record), result, mapId) != FALSE);
@@ -167,6 +169,7 @@ TEST(OwnerDrawHook, AnswersEachMessageUnderItsOwnNumberOfBothMapIds)
             const UINT own = row.msg + (mapId ? 0x2000 : 0), other = row.msg + (mapId ? 0 : 0x2000);
             SCOPED_TRACE(::testing::Message() << "map id " << mapId << ", message 0x" << std::hex << own);
             CDrawHost host;
+            host.handled = FALSE;  // as an earlier message of the host may leave it
             OwnerDrawRecord record = {};
             record.measure.CtlType = ODT_MENU;
             LRESULT result = 99;
@@ -208,4 +211,32 @@ TEST(OwnerDrawHook, MeasuresAMenuItemAsTheMenuBarAndAControlByItsDcFont)
     button.CtlID = 1001;
     ASSERT_TRUE(host.RouteOwnerDraw(WM_MEASUREITEM + 0x2000, reinterpret_cast<LPARAM>(&button), result, 1));
     EXPECT_EQ(static_cast<UINT>(metrics.tmHeight), button.itemHeight);
+}
+
+TEST(OwnerDrawHook, MeasuringGivesBackTheDcItBorrowsWithOrWithoutTheControl)
+{
+    ASSERT_TRUE(InstallResourceCounter());
+    HWND window = CreateWindowExA(0, "Static", "", WS_POPUP, 0, 0, 100, 100, NULL, NULL, NULL, NULL);
+    ASSERT_TRUE(window);
+    HWND control = CreateWindowExA(0, "Static", "", WS_CHILD, 0, 0, 50, 20, window,
+                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(1001)), NULL, NULL);
+    ASSERT_TRUE(control);
+    HDC dc = GetDC(control);
+    TEXTMETRICA metrics = {};
+    GetTextMetricsA(dc, &metrics);
+    ReleaseDC(control, dc);
+
+    const long before = LiveResources().screenDCs;
+    for (HWND hostWindow : {window, static_cast<HWND>(NULL)}) {
+        CDrawHost host;
+        host.hwnd = hostWindow;
+        MEASUREITEMSTRUCT item = {};
+        item.CtlType = ODT_LISTBOX;
+        item.CtlID = 1001;
+        LRESULT result = 0;
+        ASSERT_TRUE(host.RouteOwnerDraw(WM_MEASUREITEM, reinterpret_cast<LPARAM>(&item), result, 0));
+        EXPECT_EQ(static_cast<UINT>(metrics.tmHeight), item.itemHeight);
+        EXPECT_EQ(before, LiveResources().screenDCs) << (hostWindow ? "the control's DC" : "the screen's DC");
+    }
+    DestroyWindow(window);
 }

@@ -2,6 +2,7 @@
 #include <windows.h>
 #include <aclapi.h>
 #include <commctrl.h>
+#include <shellapi.h>
 
 #include <string.h>
 
@@ -13,6 +14,7 @@
 #include "framework/DialogObject.h"
 #include "tests/AccessibleClient.h"
 #include "tests/FailingAllocator.h"
+#include "tests/ImportHook.h"
 #include "tests/Pixels.h"
 #include "tests/ProgramDriver.h"
 #include "tests/SavedKey.h"
@@ -29,6 +31,8 @@ enum {
     ID_FRAME = 14,
     ID_OTHER = 15,
     ID_PICTURE = 16,
+    ID_EMPTY = 17,
+    ID_TAGGED_AFTER = 18,
 };
 
 const COLORREF BLUE = RGB(0, 0, 255);
@@ -139,27 +143,39 @@ public:
         if (msg == WM_COMMAND) {
             MSG seen = {NULL, msg, wParam, lParam, 0, {0, 0}};
             commands.push_back(seen);
+            events += "command ";
         }
-        if (msg == WM_NOTIFY)
+        if (msg == WM_NOTIFY) {
             notifications.push_back(*reinterpret_cast<NMHDR*>(lParam));
+            notifyWParams.push_back(wParam);
+            events += "notify ";
+        }
         return FALSE;
     }
 
     std::vector<MSG> commands;
     std::vector<NMHDR> notifications;
+    std::vector<WPARAM> notifyWParams;
+    std::string events;  // what the label told its parent, with the shell's calls between
 };
 
 // One label of the test dialog, attached and set up as a dialog's data
 // exchange does; the window goes before the objects.
 class CLabelFixture {
 public:
-    CLabelFixture(int id, DWORD style) : label(0)
+    // Without attach the test attaches the label itself, with Attach.
+    CLabelFixture(int id, DWORD style, bool attach = true) : label(0), id(id)
     {
         label.linkStyle = style;
         ParkPointer();
         if (!dialog.CreateModeless(NULL, 0))
             return;
         SetWindowPos(dialog.hwnd, HWND_TOP, 100, 100, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
+        if (attach)
+            Attach();
+    }
+    void Attach()
+    {
         AttachLinkLabel(dialog.hwnd, id, label, false);
         UpdateWindow(dialog.hwnd);
     }
@@ -182,6 +198,7 @@ public:
 
     CLabelDialog dialog;
     CLinkLabel label;
+    int id;
 };
 
 // The extent of text drawn in font, as the label measures it.
@@ -213,6 +230,16 @@ std::string ToolText(HWND tip, UINT index)
     if (!SendMessageA(tip, TTM_ENUMTOOLSA, index, reinterpret_cast<LPARAM>(&info)))
         return "(no tool)";
     return text;
+}
+
+RECT ToolRect(HWND tip, UINT index)
+{
+    RECT none = {};
+    TOOLINFOA info = {};
+    info.cbSize = sizeof(info);
+    if (!SendMessageA(tip, TTM_ENUMTOOLSA, index, reinterpret_cast<LPARAM>(&info)))
+        return none;
+    return info.rect;
 }
 
 }  // namespace
@@ -302,6 +329,8 @@ TEST(LinkLabelSetUp, TextBecomesTheTargetAndTheStaticReportsTheMouse)
     EXPECT_EQ(fixture.dialog.hwnd, GetWindow(label.toolTip.tipWindow, GW_OWNER));
     ASSERT_EQ(1, SendMessageA(label.toolTip.tipWindow, TTM_GETTOOLCOUNT, 0, 0));
     EXPECT_EQ("Visit Quillmere", ToolText(label.toolTip.tipWindow, 0));
+    RECT toolRect = ToolRect(label.toolTip.tipWindow, 0);
+    EXPECT_TRUE(EqualRect(&label.linkRect, &toolRect)) << "the tip belongs to the link, not the whole label";
 
     RECT measured = label.linkRect;
     ASSERT_TRUE(label.SetLinkTarget("https://example.org/"));
@@ -310,6 +339,12 @@ TEST(LinkLabelSetUp, TextBecomesTheTargetAndTheStaticReportsTheMouse)
     EXPECT_EQ("Visit Quillmere", ToolText(label.toolTip.tipWindow, 0));
     EXPECT_EQ("https://example.org/", ToolText(label.toolTip.tipWindow, 1));
     EXPECT_TRUE(EqualRect(&measured, &label.linkRect));
+
+    // A new text is the static's text too, for whoever asks the window.
+    ASSERT_TRUE(label.SetLabelText("Visit the Quillmere"));
+    char text[32] = "";
+    GetWindowTextA(label.hwnd, text, sizeof(text));
+    EXPECT_STREQ("Visit the Quillmere", text);
 }
 
 TEST(LinkLabelSetUp, FrameStaticKeepsItsOwnLookAndIsAllLink)
@@ -357,6 +392,118 @@ TEST(LinkLabelSetUp, FailedCopiesLeaveNoTextAndSayFalse)
     EXPECT_FALSE(label.Navigate());  // no target: nothing to open
 }
 
+TEST(LinkLabelSetUp, TargetGivenToALabelWithoutTextIsMeasuredDrawnAndTipped)
+{
+    CLabelFixture fixture(ID_EMPTY, 0);
+    ASSERT_TRUE(fixture.Ready());
+    CLinkLabel& label = fixture.label;
+    EXPECT_EQ(nullptr, label.labelText);
+    EXPECT_EQ(nullptr, label.linkTarget);
+    EXPECT_TRUE(IsRectEmpty(&label.linkRect));
+    EXPECT_EQ(0, SendMessageA(label.toolTip.tipWindow, TTM_GETTOOLCOUNT, 0, 0));
+
+    const char* const target = "https://example.org/";
+    ASSERT_TRUE(label.SetLinkTarget(target));
+    // The target is the display text: the link is where it stands.
+    RECT text = Measure(label.hwnd, label.linkFont, target, -1, fixture.Client().right);
+    EXPECT_TRUE(EqualRect(&text, &label.linkRect));
+    ASSERT_EQ(1, SendMessageA(label.toolTip.tipWindow, TTM_GETTOOLCOUNT, 0, 0));
+    EXPECT_EQ(target, ToolText(label.toolTip.tipWindow, 0));
+    RECT toolRect = ToolRect(label.toolTip.tipWindow, 0);
+    EXPECT_TRUE(EqualRect(&text, &toolRect));
+    CPixels printed = fixture.Printed();
+    EXPECT_GT(printed.CountIn(BLUE, text), text.right - text.left - 2) << "no underlined link";
+    EXPECT_EQ(printed.Count(BLUE), printed.CountIn(BLUE, text));
+}
+
+namespace {
+
+// Messages that reach the static's own procedure, recorded by a procedure
+// put between the label and the static.
+std::vector<UINT> staticSaw;
+WNDPROC staticBelowLabel;
+
+LRESULT CALLBACK RecordBelowLabel(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    staticSaw.push_back(msg);
+    return CallWindowProcA(staticBelowLabel, hwnd, msg, wParam, lParam);
+}
+
+bool StaticSaw(UINT msg)
+{
+    for (UINT seen : staticSaw) {
+        if (seen == msg)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST(LinkLabelMap, MessagesTheLabelAnswersItselfNeverReachTheStatic)
+{
+    struct MapCase {
+        UINT msg;
+        bool reachesPlain;  // of a label that paints itself
+        bool reachesFrame;  // of a label on a frame static
+    } cases[] = {
+        {WM_ERASEBKGND, false, false},
+        {WM_PRINTCLIENT, false, true},
+        {WM_SETFOCUS, false, true},
+        {WM_KILLFOCUS, false, true},
+        {WM_GETDLGCODE, false, false},
+        {WM_ENABLE, false, false},
+        {WM_GETFONT, false, false},
+        {WM_SETFONT, false, false},
+        {WM_UPDATEUISTATE, false, false},
+        {WM_CHAR, false, false},
+        {WM_RBUTTONDOWN, true, true},  // relayed to the tip and passed on
+        {WM_LBUTTONDBLCLK, true, true},
+        {WM_GETTEXTLENGTH, true, true},
+    };
+    for (int id : {static_cast<int>(ID_PLAIN), static_cast<int>(ID_FRAME)}) {
+        CLabelFixture fixture(id, LINKSTYLE_SEND_COMMAND, false);
+        HWND text = GetDlgItem(fixture.dialog.hwnd, id);
+        ASSERT_TRUE(text);
+        staticBelowLabel = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrA(text, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(RecordBelowLabel)));
+        fixture.Attach();
+        ASSERT_TRUE(fixture.Ready());
+        CLinkLabel& label = fixture.label;
+        HDC dc = GetDC(label.hwnd);
+        for (const MapCase& c : cases) {
+            SCOPED_TRACE(::testing::Message() << "label " << id << ", message 0x" << std::hex << c.msg);
+            WPARAM wParam = 0;
+            LPARAM lParam = 0;
+            if (c.msg == WM_ERASEBKGND || c.msg == WM_PRINTCLIENT)
+                wParam = reinterpret_cast<WPARAM>(dc);
+            if (c.msg == WM_ENABLE)
+                wParam = TRUE;
+            if (c.msg == WM_SETFONT)
+                wParam = reinterpret_cast<WPARAM>(label.normalFont);
+            if (c.msg == WM_CHAR)
+                wParam = 'x';
+            staticSaw.clear();
+            const LRESULT result = SendMessageA(label.hwnd, c.msg, wParam, lParam);
+            EXPECT_EQ(id == ID_PLAIN ? c.reachesPlain : c.reachesFrame, StaticSaw(c.msg));
+            if (c.msg == WM_ERASEBKGND) {
+                EXPECT_EQ(1, result);
+            }
+            if (c.msg == WM_GETDLGCODE) {
+                EXPECT_EQ(DLGC_WANTCHARS, result);
+            }
+        }
+        // A repaint with erase: the static never erases under the label.
+        staticSaw.clear();
+        InvalidateRect(label.hwnd, NULL, TRUE);
+        UpdateWindow(label.hwnd);
+        EXPECT_FALSE(StaticSaw(WM_ERASEBKGND)) << "label " << id;
+        EXPECT_EQ(id == ID_FRAME, StaticSaw(WM_PAINT)) << "label " << id;
+        ReleaseDC(label.hwnd, dc);
+        DestroyWindow(fixture.dialog.hwnd);
+    }
+}
+
 // --- Painting ---
 
 TEST(LinkLabelPaint, PrintClientPaintsBackgroundAndLinkIntoTheGivenDC)
@@ -377,26 +524,103 @@ TEST(LinkLabelPaint, PrintClientPaintsBackgroundAndLinkIntoTheGivenDC)
 
 TEST(LinkLabelPaint, PaintShowsTheLinkOnScreenAndTheFocusAroundIt)
 {
-    CLabelFixture fixture(ID_PLAIN, 0);
+    for (int id : {static_cast<int>(ID_PLAIN), static_cast<int>(ID_TAGGED_AFTER)}) {
+        SCOPED_TRACE(id);
+        CLabelFixture fixture(id, id == ID_TAGGED_AFTER ? LINKSTYLE_TAGGED : 0);
+        ASSERT_TRUE(fixture.Ready());
+        ASSERT_TRUE(BecomeForeground(fixture.dialog.hwnd));
+        const CLinkLabel& label = fixture.label;
+        CPixels unfocused = fixture.OnScreen();
+        EXPECT_GT(unfocused.CountIn(BLUE, label.linkRect), 0);
+
+        SetFocus(label.hwnd);
+        PumpFor(200);
+        CPixels focused = fixture.OnScreen();
+        EXPECT_GT(focused.CountIn(BLUE, label.linkRect), 0);
+        // The focus rectangle lies on the link's edge, where the unfocused label shows background.
+        RECT edge = {label.linkRect.left, label.linkRect.top, label.linkRect.right, label.linkRect.top + 1};
+        const COLORREF face = unfocused.At(label.linkRect.left + 1, label.linkRect.top);
+        EXPECT_EQ(edge.right - edge.left, unfocused.CountIn(face, edge));
+        EXPECT_LT(focused.CountIn(face, edge), edge.right - edge.left);
+
+        SetFocus(GetDlgItem(fixture.dialog.hwnd, ID_OTHER));
+        PumpFor(200);
+        EXPECT_TRUE(fixture.OnScreen() == unfocused);
+    }
+}
+
+namespace {
+
+// The bounding box of a colour's pixels within part; empty when none shows there.
+RECT BoxOf(const CPixels& pixels, COLORREF color, const RECT& part)
+{
+    RECT box = {};
+    for (int y = part.top; y < part.bottom && y < pixels.height; ++y) {
+        for (int x = part.left; x < part.right && x < pixels.width; ++x) {
+            if (pixels.At(x, y) != color)
+                continue;
+            RECT pixel = {x, y, x + 1, y + 1};
+            UnionRect(&box, &box, &pixel);
+        }
+    }
+    return box;
+}
+
+}  // namespace
+
+TEST(LinkLabelPaint, TaggedLabelDrawsTheWordsAroundTheLinkInTheDialogsTextColour)
+{
+    CLabelFixture fixture(ID_TAGGED_AFTER, LINKSTYLE_TAGGED);
+    ASSERT_TRUE(fixture.Ready());
+    const CLinkLabel& label = fixture.label;
+    const RECT client = fixture.Client();
+    const RECT link = label.linkRect;
+    ASSERT_LT(link.right, client.right) << "the words after the link need room beside it";
+    const COLORREF text = GetSysColor(COLOR_WINDOWTEXT);  // the dialog's answer to WM_CTLCOLORSTATIC
+    ASSERT_NE(BLUE, text);
+    CPixels printed = fixture.Printed();
+
+    const RECT beforePart = {0, 0, link.left, client.bottom};
+    const RECT afterPart = {link.right, 0, client.right, client.bottom};  // its lines wrap back to the link's edge
+    EXPECT_GT(printed.CountIn(text, beforePart), 0) << "no words before the link";
+    EXPECT_GT(printed.CountIn(text, afterPart), 0) << "no words after the link";
+    EXPECT_EQ(printed.Count(text), printed.CountIn(text, beforePart) + printed.CountIn(text, afterPart));
+    EXPECT_GT(printed.CountIn(BLUE, link), 0);
+    EXPECT_EQ(printed.Count(BLUE), printed.CountIn(BLUE, link));
+    // Two lines after the link: the second starts at the link's right edge too.
+    const RECT after = BoxOf(printed, text, afterPart);
+    EXPECT_GT(after.bottom, link.bottom) << "the words after the link must wrap for this check";
+}
+
+TEST(LinkLabelPaint, SetFontRepaintsAtOnceWithTheNewFontOutsideTheLink)
+{
+    CLabelFixture fixture(ID_TAGGED, LINKSTYLE_TAGGED);
     ASSERT_TRUE(fixture.Ready());
     ASSERT_TRUE(BecomeForeground(fixture.dialog.hwnd));
-    const CLinkLabel& label = fixture.label;
-    CPixels unfocused = fixture.OnScreen();
-    EXPECT_GT(unfocused.CountIn(BLUE, label.linkRect), 0);
+    CLinkLabel& label = fixture.label;
+    const RECT link = label.linkRect;
+    const COLORREF text = GetSysColor(COLOR_WINDOWTEXT);
+    const RECT beforePart = {0, 0, link.left, fixture.Client().bottom};
+    const RECT small = BoxOf(fixture.OnScreen(), text, beforePart);
+    ASSERT_FALSE(IsRectEmpty(&small));
 
-    SetFocus(label.hwnd);
-    PumpFor(200);
-    CPixels focused = fixture.OnScreen();
-    EXPECT_GT(focused.CountIn(BLUE, label.linkRect), 0);
-    // The focus rectangle lies on the link's edge, where the unfocused label shows background.
-    RECT edge = {label.linkRect.left, label.linkRect.top, label.linkRect.right, label.linkRect.top + 1};
-    const COLORREF face = unfocused.At(label.linkRect.left + 1, label.linkRect.top);
-    EXPECT_EQ(edge.right - edge.left, unfocused.CountIn(face, edge));
-    EXPECT_LT(focused.CountIn(face, edge), edge.right - edge.left);
-
-    SetFocus(GetDlgItem(fixture.dialog.hwnd, ID_OTHER));
-    PumpFor(200);
-    EXPECT_TRUE(fixture.OnScreen() == unfocused);
+    LOGFONTA bigger = FontOf(label.normalFont);
+    bigger.lfHeight = bigger.lfHeight < 0 ? bigger.lfHeight * 2 : -24;
+    bigger.lfWidth = 0;
+    HFONT font = CreateFontIndirectA(&bigger);
+    ASSERT_TRUE(font);
+    SendMessageA(label.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    RECT pending;
+    EXPECT_FALSE(GetUpdateRect(label.hwnd, &pending, FALSE)) << "not repainted at once";
+    EXPECT_EQ(reinterpret_cast<LRESULT>(font), SendMessageA(label.hwnd, WM_GETFONT, 0, 0));
+    PumpFor(100);
+    const RECT large = BoxOf(fixture.OnScreen(), text, beforePart);
+    EXPECT_GT(large.bottom - large.top, small.bottom - small.top)
+        << "the words before the link kept their font: " << FontOf(label.normalFont).lfHeight << " "
+        << bigger.lfHeight;
+    EXPECT_TRUE(EqualRect(&link, &label.linkRect)) << "the link keeps its measure";
+    DestroyWindow(fixture.dialog.hwnd);
+    DeleteObject(font);
 }
 
 TEST(LinkLabelPaint, DisabledLabelDrawsGreyAndTheLinkColourAtOnceWhenEnabled)
@@ -538,8 +762,10 @@ const RegistryColorCase registryColorCases[] = {
          SetBoth(key, REG_BINARY, red, sizeof(red));
      },
      BLUE, PURPLE},
+    // The registry counts a NUL that follows a string's bytes as one of them:
+    // the byte after these twelve is not one.
     {"12 bytes without NUL, no colour",
-     [](CSavedKey& key) { SetBoth(key, REG_SZ, "255255255255", 12); }, BLUE, PURPLE},
+     [](CSavedKey& key) { SetBoth(key, REG_SZ, "255255255255x", 12); }, BLUE, PURPLE},
     // Whatever its type, a value is read as text: 12 bytes that spell a
     // colour are taken, and nothing after them.
     {"12 bytes without NUL, a colour",
@@ -606,6 +832,61 @@ TEST(LinkLabelColors, KeyThatMayOnlyBeReadStillGivesItsColours)
     ExpectLinkPainted(fixture, RGB(0, 128, 0));
 }
 
+namespace {
+
+// What the colour reader asks of the registry: the room it offers and
+// whether the byte after that room ends the text, as the reader's own buffer
+// must, for a value that fills the room without a NUL.
+struct ColorRead {
+    std::string name;
+    DWORD room;
+    bool endedBeyond;
+};
+std::vector<ColorRead> colorReads;
+decltype(&RegQueryValueExA) realRegQueryValueExA;
+
+LONG WINAPI RecordRegQueryValueExA(HKEY key, LPCSTR name, LPDWORD reserved, LPDWORD type, LPBYTE data,
+                                   LPDWORD size)
+{
+    if (name && strncmp(name, "Anchor Color", 12) == 0 && data && size) {
+        ColorRead read = {name, *size, data[*size] == '\0'};
+        colorReads.push_back(read);
+    }
+    return realRegQueryValueExA(key, name, reserved, type, data, size);
+}
+
+// Leaves a pattern without NUL on the stack below its caller, so that a
+// function called next finds no NUL there that it did not write itself.
+void PaintStack()
+{
+    volatile char area[4096];
+    for (size_t i = 0; i < sizeof(area); ++i)
+        area[i] = 'x';
+}
+
+}  // namespace
+
+TEST(LinkLabelColors, ValueThatFillsItsTwelveBytesIsEndedByTheReadersOwnBuffer)
+{
+    CSavedKey settings(HKEY_CURRENT_USER, settingsPath);
+    ASSERT_TRUE(settings.SetValue("Anchor Color", REG_BINARY, "200,100,0050", 12));
+    HKEY key;
+    ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExA(HKEY_CURRENT_USER, settingsPath, 0, KEY_READ, &key));
+    CImportHook<decltype(&RegQueryValueExA)> query("advapi32.dll", "RegQueryValueExA", RecordRegQueryValueExA);
+    ASSERT_TRUE(query.IsHooked());
+    realRegQueryValueExA = query.original;
+    colorReads.clear();
+    COLORREF color = BLUE;
+    void (*volatile paint)() = PaintStack;  // through a pointer, so that it is not inlined
+    paint();
+    ReadColorValue(key, "Anchor Color", color);
+    RegCloseKey(key);
+    ASSERT_EQ(1u, colorReads.size());
+    EXPECT_EQ(12u, colorReads[0].room);
+    EXPECT_TRUE(colorReads[0].endedBeyond) << "the text read is not ended inside the buffer";
+    EXPECT_EQ(RGB(200, 100, 50), color);
+}
+
 // --- Pointer ---
 
 TEST(LinkLabelPointer, HoverFontSwitchesOnTheLinkAndBackBesideItOrOutside)
@@ -667,6 +948,9 @@ TEST(LinkLabelPointer, HandCursorShowsOverTheLiveLinkOnly)
 
     MoveTo(CentreOfRect(label.hwnd, label.linkRect));
     EXPECT_EQ(hand, GetCursor());
+    // Over the link the static's procedure never sets its class cursor.
+    SendMessageA(label.hwnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(label.hwnd), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    EXPECT_EQ(hand, GetCursor());
     MoveTo(ScreenPoint(label.hwnd, fixture.Client().right - 3, 2));
     EXPECT_NE(hand, GetCursor()) << "beside the link";
     MoveTo(CentreOfRect(label.hwnd, label.linkRect));
@@ -727,7 +1011,7 @@ TEST(LinkLabelActivation, InADialogSpaceActivatesAFocusedLabelAndEnterStaysWithT
     Key(VK_SPACE, dialog);
     ASSERT_EQ(1u, commands.size());
     EXPECT_EQ(static_cast<WPARAM>(ID_PLAIN), commands[0].wParam);
-    Key('A', dialog);
+    Key('O', dialog);  // the label takes characters: no mnemonic presses "&Other"
     EXPECT_EQ(1u, commands.size());
     Key(VK_RETURN, dialog);
     ASSERT_EQ(2u, commands.size());
@@ -793,35 +1077,107 @@ TEST(LinkLabelActivation, OutsideADialogEnterAndSpaceActivateAndOtherCharactersA
     PumpFor(0);
 }
 
-TEST(LinkLabelActivation, NotifyAndCommandLabelsTellTheParentAndStayUnvisited)
+namespace {
+
+// The shell's side of navigation, without a browser: each call is noted in
+// the dialog's events and answered with the given result.
+struct ShellCall {
+    HWND window;
+    std::string verb, file;
+    bool parameters, directory;
+    INT show;
+};
+std::vector<ShellCall> shellCalls;
+std::string* shellEvents;
+UINT_PTR shellAnswer;
+
+HINSTANCE WINAPI RecordShellExecuteA(HWND window, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR directory,
+                                     INT show)
 {
-    for (DWORD style : {static_cast<DWORD>(LINKSTYLE_SEND_COMMAND), static_cast<DWORD>(LINKSTYLE_SEND_NOTIFY)}) {
-        SCOPED_TRACE(style);
-        CLabelFixture fixture(ID_PLAIN, style);
+    ShellCall call = {window, verb ? verb : "(null)", file ? file : "(null)", parameters != NULL, directory != NULL,
+                      show};
+    shellCalls.push_back(call);
+    if (shellEvents)
+        *shellEvents += "shell ";
+    return reinterpret_cast<HINSTANCE>(shellAnswer);
+}
+
+// The label finds ShellExecuteA when it first opens a link: the lookup is
+// where the recorder takes its place.
+FARPROC(WINAPI* realGetProcAddress)(HMODULE, LPCSTR);
+
+FARPROC WINAPI LookUpWithRecorder(HMODULE module, LPCSTR name)
+{
+    if (HIWORD(reinterpret_cast<UINT_PTR>(name)) && lstrcmpA(name, "ShellExecuteA") == 0)
+        return reinterpret_cast<FARPROC>(reinterpret_cast<void*>(RecordShellExecuteA));
+    return realGetProcAddress(module, name);
+}
+
+}  // namespace
+
+TEST(LinkLabelActivation, EachStyleTellsTheParentOrOpensTheShellButNeverBoth)
+{
+    struct StyleCase {
+        const char* name;
+        DWORD style;
+        UINT_PTR shellAnswer;
+        const char* events;
+        bool visited;
+    } cases[] = {
+        {"shell takes the target", 0, 42, "shell ", true},
+        {"shell fails", 0, SE_ERR_NOASSOC, "shell ", false},
+        {"command", LINKSTYLE_SEND_COMMAND, 42, "command ", false},
+        {"notify", LINKSTYLE_SEND_NOTIFY, 42, "notify ", false},
+    };
+    CSavedKey settings(HKEY_CURRENT_USER, settingsPath);
+    settings.DeleteKey();  // blue, and purple once visited
+    CImportHook<decltype(&GetProcAddress)> lookup("kernel32.dll", "GetProcAddress", LookUpWithRecorder);
+    ASSERT_TRUE(lookup.IsHooked());
+    realGetProcAddress = lookup.original;
+    const char* const target = "https://example.org/";
+    for (const StyleCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CLabelFixture fixture(ID_PLAIN, c.style);
         ASSERT_TRUE(fixture.Ready());
         HWND dialog = fixture.dialog.hwnd;
         ASSERT_TRUE(BecomeForeground(dialog));
-        const CLinkLabel& label = fixture.label;
+        CLinkLabel& label = fixture.label;
+        ASSERT_TRUE(label.SetLinkTarget(target));  // a command or notify label must not open it
+        shellCalls.clear();
+        shellEvents = &fixture.dialog.events;
+        shellAnswer = c.shellAnswer;
         MoveTo(CentreOfRect(label.hwnd, label.linkRect), dialog);
         Button(MOUSEEVENTF_LEFTDOWN, dialog);
         Button(MOUSEEVENTF_LEFTUP, dialog);
+        PumpFor(100, dialog);
+        shellEvents = NULL;
 
+        EXPECT_EQ(c.events, fixture.dialog.events);
         const std::vector<MSG>& commands = fixture.dialog.commands;
         const std::vector<NMHDR>& notifications = fixture.dialog.notifications;
-        if (style == LINKSTYLE_SEND_NOTIFY) {
-            EXPECT_TRUE(commands.empty());
+        if (c.style == LINKSTYLE_SEND_NOTIFY) {
             ASSERT_EQ(1u, notifications.size());
+            EXPECT_EQ(static_cast<WPARAM>(ID_PLAIN), fixture.dialog.notifyWParams[0]);
             EXPECT_EQ(static_cast<UINT>(NM_CLICK), notifications[0].code);
             EXPECT_EQ(static_cast<UINT_PTR>(ID_PLAIN), notifications[0].idFrom);
             EXPECT_EQ(label.hwnd, notifications[0].hwndFrom);
-        } else {
-            EXPECT_TRUE(notifications.empty());
+        } else if (c.style == LINKSTYLE_SEND_COMMAND) {
             ASSERT_EQ(1u, commands.size());
             EXPECT_EQ(MAKEWPARAM(ID_PLAIN, 0), commands[0].wParam);
             EXPECT_EQ(reinterpret_cast<LPARAM>(label.hwnd), commands[0].lParam);
+        } else {
+            ASSERT_EQ(1u, shellCalls.size());
+            EXPECT_EQ(nullptr, shellCalls[0].window);
+            EXPECT_EQ("open", shellCalls[0].verb);
+            EXPECT_EQ(target, shellCalls[0].file);
+            EXPECT_FALSE(shellCalls[0].parameters || shellCalls[0].directory);
+            EXPECT_EQ(SW_SHOWNORMAL, shellCalls[0].show);
         }
-        EXPECT_FALSE(label.visited);
-        EXPECT_EQ(0, fixture.Printed().Count(PURPLE));
+        // Only the shell's opening turns the link visited, and the whole label shows it.
+        EXPECT_EQ(c.visited, label.visited != 0);
+        CPixels shown = fixture.OnScreen();
+        EXPECT_EQ(c.visited, shown.Count(PURPLE) > 0);
+        EXPECT_EQ(c.visited, shown.Count(BLUE) == 0);
     }
 }
 
@@ -944,7 +1300,8 @@ TEST(LinkLabelAccessible, OnlyTheClientObjectOfASelfPaintingLabelIsItsOwn)
 
 TEST(LinkLabelTip, RestingOnTheLinkShowsTheTipUnlessTheStyleSaysNoTip)
 {
-    for (DWORD style : {static_cast<DWORD>(0), static_cast<DWORD>(LINKSTYLE_NO_TIP)}) {
+    const DWORD styles[] = {0, LINKSTYLE_HOVER_FONT, LINKSTYLE_NO_TIP, LINKSTYLE_NO_TIP | LINKSTYLE_HOVER_FONT};
+    for (DWORD style : styles) {
         SCOPED_TRACE(style);
         CLabelFixture fixture(ID_PLAIN, style);
         ASSERT_TRUE(fixture.Ready());
@@ -956,7 +1313,7 @@ TEST(LinkLabelTip, RestingOnTheLinkShowsTheTipUnlessTheStyleSaysNoTip)
 
         MoveTo(CentreOfRect(fixture.label.hwnd, fixture.label.linkRect), dialog);
         const bool shown = PumpUntil([&] { return IsWindowVisible(tip) != FALSE; }, 2000, dialog);
-        EXPECT_EQ(style == 0, shown);
+        EXPECT_EQ((style & LINKSTYLE_NO_TIP) == 0, shown);
         MoveTo(ScreenPoint(dialog, 5, 200), dialog);
     }
 }

@@ -168,6 +168,8 @@ const AddressCase addressCases[] = {
     {"mailto:someone@example.org", false},
     {"javascript:alert(1)", false},
     {"https://example.org/\" --run=calc.exe", false},  // a quote would end the handler's argument
+    {"https://example.org/\"--run=calc.exe", false},
+    {"https://example.org/'--run=calc.exe", false},
     {"https://example.org/a b", false},
     {"https://example.org/\ta", false},
     {"https://example.org/\xE9", false},
