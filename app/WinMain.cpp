@@ -21,10 +21,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCom
     CoInitialize(NULL);
     MarkStartStep("CoInitialize");
     DefWindowProcA(NULL, WM_NULL, 0, 0);
-    MarkStartStep("first-window-call");
     INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_BAR_CLASSES | ICC_COOL_CLASSES};
     InitCommonControlsEx(&controls);
-    MarkStartStep("InitCommonControlsEx");
 
     int result = 0;
     // Without the pump registry no dialog can find its pump: end as a failed start.

@@ -504,18 +504,20 @@ void CLinkLabel::MakeLinkFont()
     ownsLinkFont = 1;
 }
 
+void CLinkLabel::FollowFont()
+{
+    if (!ownsLinkFont || !linkFont || !normalFont)
+        return;
+    MakeLinkFont();
+    ComputeLinkRect();
+    if (IsWindow(toolTip.tipWindow))
+        toolTip.SetToolRect(hwnd, 1, &linkRect);
+    InvalidateRect(hwnd, NULL, TRUE);
+}
+
 LRESULT CLinkLabel::HandleSetFont(UINT, WPARAM wParam, LPARAM lParam, BOOL&)
 {
     normalFont = reinterpret_cast<HFONT>(wParam);
-    // A link font of the label's own follows the new font (a dialog whose DPI
-    // changed gives each child a font of the new size), and so do the link
-    // area and its tool.
-    if (ownsLinkFont && linkFont && normalFont) {
-        MakeLinkFont();
-        ComputeLinkRect();
-        if (IsWindow(toolTip.tipWindow))
-            toolTip.SetToolRect(hwnd, 1, &linkRect);
-    }
     if (lParam) {
         InvalidateRect(hwnd, NULL, TRUE);
         UpdateWindow(hwnd);

@@ -48,6 +48,10 @@ public:
     bool SetLabelText(const char* text);
     /// Measures linkRect. False when there is no window or nothing to measure.
     bool ComputeLinkRect();
+    /// A link font of the label's own made anew from the font the label has
+    /// now, and the link area and its tool with it: for a dialog whose DPI
+    /// changed, after it gave each child a font of the new size.
+    void FollowFont();
     /// Pointers into the display text; lengths in bytes, 0 for a missing part.
     void SplitTaggedText(const char*& before, int& beforeLength, const char*& link, int& linkLength,
                          const char*& after, int& afterLength);

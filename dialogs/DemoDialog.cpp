@@ -103,7 +103,6 @@ BOOL CDemoDialog::HandleInitDialog(WPARAM, LPARAM)
         UiWindow children = {hwnd, UIKIND_CHILD_WINDOW};
         AddWindow(children);
     }
-    MarkStartStep("pump-registration");
     ExchangeData(false, -1);
     MarkStartStep("attach-controls");
     pictureButton.ScaleForDpi(scaling.Dpi());
@@ -113,7 +112,6 @@ BOOL CDemoDialog::HandleInitDialog(WPARAM, LPARAM)
     MarkStartStep("bitmap-button");
     char target[LINK_TARGET_SIZE];
     link.SetLinkTarget(ReadLinkTarget(target));
-    MarkStartStep("link-target");
     FillCheckList();
     FillWrapperTree();
     if (scaling.Dpi() != BASE_DPI)
@@ -146,6 +144,7 @@ LRESULT CDemoDialog::HandleDpiChanged(WPARAM wParam, LPARAM lParam)
 void CDemoDialog::RescaleForDpi(UINT dpi)
 {
     SetIcons(dpi);
+    link.FollowFont();
     pictureButton.ScaleForDpi(dpi);
     HIMAGELIST old = bitmapButton.AssignImageList(
         LoadImageStripForDpi(appState.resourceInstance, IDB_BITMAP_BUTTON, BITMAP_IMAGE_WIDTH, dpi));

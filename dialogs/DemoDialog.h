@@ -47,7 +47,8 @@ public:
     void CloseAndQuit(int code);
     // Takes the new DPI from the message; see CDialogDpi.
     LRESULT HandleDpiChanged(WPARAM wParam, LPARAM lParam);
-    // The icons, the pictures, the image strip, the tree indents and the list column.
+    // The icons, the link's font and area, the pictures, the image strip, the
+    // tree indents and the list column.
     void RescaleForDpi(UINT dpi);
 
     bool ExchangeData(bool save, int controlId);

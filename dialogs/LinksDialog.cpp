@@ -69,9 +69,15 @@ LRESULT CLinksDialog::HandleCloseCommand(UINT, int id, HWND, BOOL&)
 
 LRESULT CLinksDialog::HandleDpiChanged(WPARAM wParam, LPARAM lParam, BOOL&)
 {
-    // The labels re-make their fonts and link areas from the font each is given.
-    scaling.ApplyDpiChange(hwnd, wParam, reinterpret_cast<const RECT*>(lParam), this, NULL);
+    scaling.ApplyDpiChange(hwnd, wParam, reinterpret_cast<const RECT*>(lParam), this, this);
     return 0;
+}
+
+void CLinksDialog::RescaleForDpi(UINT)
+{
+    link1008.FollowFont();
+    link1009.FollowFont();
+    link1010.FollowFont();
 }
 
 bool CLinksDialog::ExchangeData(bool save, int controlId)

@@ -10,6 +10,7 @@
 // the program's icon and name, and three tagged link labels that differ only
 // in style. It resizes with a grip of its own and has no minimum size.
 class CLinksDialog : public CDialogObject,
+                     public IDpiRescale,
                      public CDialogDataBinder<CLinksDialog>,
                      public CLayoutResizer<CLinksDialog> {
 public:
@@ -26,6 +27,8 @@ public:
     LRESULT HandleCloseCommand(UINT notifyCode, int id, HWND control, BOOL& handled);
     // Takes the new DPI from the message; see CDialogDpi.
     LRESULT HandleDpiChanged(WPARAM wParam, LPARAM lParam, BOOL& handled);
+    // The labels' link fonts and areas.
+    void RescaleForDpi(UINT dpi);
 
     bool ExchangeData(bool save, int controlId);
 
