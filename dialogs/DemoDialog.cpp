@@ -26,19 +26,29 @@ const UiMapEntry CDemoDialog::updateMap[] = {
 
 namespace {
 
-void SetIconFromGroup(HWND dialog, WPARAM which, int widthMetric, int heightMetric)
+HICON SetIconFromGroup(HWND dialog, WPARAM which, int widthMetric, int heightMetric)
 {
     HANDLE icon = LoadImageA(appState.resourceInstance, MAKEINTRESOURCEA(IDI_TRELLWICK), IMAGE_ICON,
                              GetSystemMetrics(widthMetric), GetSystemMetrics(heightMetric), LR_DEFAULTCOLOR);
     SendMessageA(dialog, WM_SETICON, which, reinterpret_cast<LPARAM>(icon));
+    return static_cast<HICON>(icon);
 }
 
 }  // namespace
 
 CDemoDialog::CDemoDialog()
     : CDialogObject(templateId), CUiStateTable(updateMap), handled(TRUE), pictureButton(IDB_PICTURE), link(0),
-      season(3), bitmapButton(BBO_FIT_TO_IMAGE, NULL)
+      season(3), bitmapButton(BBO_FIT_TO_IMAGE, NULL), bigIcon(0), smallIcon(0)
 {
+}
+
+CDemoDialog::~CDemoDialog()
+{
+    // The window that showed them is gone by now.
+    if (bigIcon)
+        DestroyIcon(bigIcon);
+    if (smallIcon)
+        DestroyIcon(smallIcon);
 }
 
 BOOL CDemoDialog::RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId)
@@ -71,8 +81,8 @@ BOOL CDemoDialog::HandleInitDialog(WPARAM, LPARAM)
 {
     InitLayout(true, true, WS_CLIPCHILDREN);
     CenterOnParent(NULL);
-    SetIconFromGroup(hwnd, ICON_BIG, SM_CXICON, SM_CYICON);
-    SetIconFromGroup(hwnd, ICON_SMALL, SM_CXSMICON, SM_CYSMICON);
+    bigIcon = SetIconFromGroup(hwnd, ICON_BIG, SM_CXICON, SM_CYICON);
+    smallIcon = SetIconFromGroup(hwnd, ICON_SMALL, SM_CXSMICON, SM_CYSMICON);
 
     CMessagePump* pump = appState.FindPump(GetCurrentThreadId());
     if (pump) {

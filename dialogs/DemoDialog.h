@@ -28,6 +28,7 @@ public:
     static const UiMapEntry updateMap[];
 
     CDemoDialog();
+    ~CDemoDialog();
 
     BOOL RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId);
 
@@ -63,4 +64,6 @@ public:
     int season;
     CTreeViewCtrlEx wrapperTree;
     CBitmapButton bitmapButton;
+    HICON bigIcon;    // loaded for the window, freed with the dialog
+    HICON smallIcon;
 };
