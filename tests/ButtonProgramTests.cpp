@@ -103,6 +103,10 @@ TEST_F(ImageButtons, PressedLookFollowsThePointerAndSpaceHoldsItDown)
     MovePointer(outside);
     ReleaseLeftButton();
     EXPECT_EQ("focused", BitmapButtonShows());
+    PressLeftButton(CentreOf(bitmapButton));
+    EXPECT_EQ("pushed", BitmapButtonShows());
+    ReleaseLeftButton();
+    EXPECT_EQ("focused", BitmapButtonShows()) << "released inside: the press ends with the capture";
 
     KeyDown(VK_SPACE);
     EXPECT_EQ("pushed", BitmapButtonShows());

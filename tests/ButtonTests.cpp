@@ -11,6 +11,7 @@
 #include "tests/AccessibleClient.h"
 #include "tests/FailingAllocator.h"
 #include "tests/Pixels.h"
+#include "tests/ProgramDriver.h"
 
 namespace {
 
@@ -52,6 +53,18 @@ LRESULT CALLBACK ParentProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
 
+// The button procedure of the common controls asks for the pointer's leave
+// itself; the classic one does not. Below the object, this one keeps the
+// pointer's movement from it, so that only the object can ask.
+WNDPROC buttonProc;
+
+LRESULT CALLBACK UntrackedButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_MOUSEMOVE)
+        return 0;
+    return CallWindowProcA(buttonProc, hwnd, msg, wParam, lParam);
+}
+
 // A parent window with one push button for a CBitmapButton to take over.
 class BitmapButtonTest : public ::testing::Test {
 protected:
@@ -75,7 +88,7 @@ protected:
     }
 
     // A new push button, attached to a new object with the four solid images.
-    CBitmapButton& Make(DWORD options)
+    CBitmapButton& Make(DWORD options, bool untracked = false)
     {
         DestroyWindow(window);  // the window goes before its object
         button.reset(new CBitmapButton(options, NULL));
@@ -83,11 +96,30 @@ protected:
                                  parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(BUTTON_ID)),
                                  GetModuleHandleA(NULL), NULL);
         EXPECT_TRUE(window);
+        if (untracked)
+            buttonProc = reinterpret_cast<WNDPROC>(
+                SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(UntrackedButtonProc)));
         EXPECT_TRUE(button->AttachBySubclass(window));
         button->PrepareWindow();
         button->AssignImageList(SolidImages());
         button->SetImageIndexes(0, 1, 2, 3);
         return *button;
+    }
+
+    // Dispatches what arrives for the given time; returns the WM_TIMER messages of the given id.
+    int Pump(DWORD ms, UINT_PTR timerId = 0)
+    {
+        int timers = 0;
+        const DWORD start = GetTickCount();
+        do {
+            MSG msg;
+            while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
+                timers += msg.message == WM_TIMER && msg.hwnd == window && msg.wParam == timerId;
+                DispatchMessageA(&msg);
+            }
+            Sleep(1);
+        } while (GetTickCount() - start < ms);
+        return timers;
     }
 
     COLORREF Shown(int x = IMAGE_SIZE / 2, int y = IMAGE_SIZE / 2)
@@ -238,6 +270,9 @@ TEST_F(BitmapButtonTest, HeldDownItClicksAfterTheKeyboardDelayAndThenAtTheRepeat
             Sleep(1);
         }
         SendMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
+        // The first repeat tick after the release stops the timer.
+        Pump(c.period + 100);
+        EXPECT_EQ(0, Pump(3 * c.period + 100, 1001)) << "the repeat timer still runs after the release";
 
         // The last click is the release's own.
         ASSERT_GE(clickTimes.size(), 4u) << "delay " << c.delay << ", speed " << c.speed;
@@ -250,6 +285,104 @@ TEST_F(BitmapButtonTest, HeldDownItClicksAfterTheKeyboardDelayAndThenAtTheRepeat
     }
     SystemParametersInfoA(SPI_SETKEYBOARDDELAY, delay, NULL, 0);
     SystemParametersInfoA(SPI_SETKEYBOARDSPEED, speed, NULL, 0);
+}
+
+TEST_F(BitmapButtonTest, ReleaseOrALostCaptureEndsThePressAndOnlyAReleaseInsideClicks)
+{
+    const LPARAM inside = MAKELPARAM(3, 3), outside = MAKELPARAM(300, 3);
+    enum Step { DOWN_IN, MOVE_OUT, MOVE_IN, UP_IN, UP_OUT, CAPTURE_TAKEN };
+    struct Case {
+        const char* name;
+        DWORD options;
+        std::vector<Step> steps;
+        size_t clicks;
+    };
+    const Case cases[] = {
+        {"release inside", 0, {DOWN_IN, UP_IN}, 1},
+        {"release outside", 0, {DOWN_IN, MOVE_OUT, UP_OUT}, 0},
+        {"capture taken while held", 0, {DOWN_IN, CAPTURE_TAKEN}, 0},
+        {"hover mode, release inside", BBO_TRACK_HOVER, {DOWN_IN, UP_IN}, 1},
+        {"hover mode, release outside", BBO_TRACK_HOVER, {DOWN_IN, MOVE_OUT, UP_OUT}, 0},
+        {"hover mode, out and back in", BBO_TRACK_HOVER, {DOWN_IN, MOVE_OUT, MOVE_IN, UP_IN}, 1},
+        {"hover mode, capture taken while held", BBO_TRACK_HOVER, {DOWN_IN, CAPTURE_TAKEN}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clickTimes.clear();
+        CBitmapButton& button = Make(c.options);
+        for (Step step : c.steps) {
+            if (step == DOWN_IN) {
+                SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, inside);
+                EXPECT_EQ(imageColours[1], Shown()) << "held inside: the pushed image";
+            } else if (step == MOVE_OUT || step == MOVE_IN) {
+                SendMessageA(window, WM_MOUSEMOVE, MK_LBUTTON, step == MOVE_IN ? inside : outside);
+                EXPECT_EQ(step == MOVE_IN, button.pressed != 0);
+            } else if (step == CAPTURE_TAKEN) {
+                SetCapture(parent);
+            } else {
+                SendMessageA(window, WM_LBUTTONUP, 0, step == UP_IN ? inside : outside);
+            }
+        }
+        EXPECT_FALSE(button.pressed);
+        EXPECT_NE(imageColours[1], Shown()) << "still shown pushed";
+        EXPECT_NE(window, GetCapture());
+        EXPECT_EQ(c.clicks, clickTimes.size());
+        ReleaseCapture();
+    }
+}
+
+TEST_F(BitmapButtonTest, FocusRectangleOnlyWithAFrameAndNotInHoverMode)
+{
+    struct Case {
+        DWORD options;
+        bool focused;
+        bool focusRectangle;
+    };
+    const Case cases[] = {
+        {BBO_EDGE_THIN, true, true},   {BBO_EDGE_THICK, true, true},   {BBO_EDGE_THIN, false, false},
+        {0, true, false},              {BBO_TRACK_HOVER | BBO_EDGE_THIN, true, false},
+    };
+    const COLORREF background = RGB(255, 0, 255);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "options " << c.options << (c.focused ? ", focused" : ""));
+        Make(c.options);
+        if (c.focused)
+            SetFocus(window);
+        else
+            SetFocus(parent);
+        // The dotted rectangle lies two edges in from the client's border; on
+        // its top line every pixel is the image or the background unless it is drawn.
+        const int inset = 2 * GetSystemMetrics(SM_CYEDGE);
+        RECT client;
+        GetClientRect(window, &client);
+        CPixels shown = CPixels::OfPrintClient(window, background);
+        int dotted = 0;
+        for (int x = inset + 1; x < client.right - inset - 1; ++x) {
+            const COLORREF pixel = shown.At(x, inset);
+            dotted += pixel != background && pixel != imageColours[0] && pixel != imageColours[2];
+        }
+        if (c.focusRectangle)
+            EXPECT_GT(dotted, 5);
+        else
+            EXPECT_EQ(0, dotted);
+    }
+}
+
+TEST_F(BitmapButtonTest, HoverFrameGoesWhenThePointerLeaves)
+{
+    CBitmapButton& button = Make(BBO_TRACK_HOVER | BBO_EDGE_THIN, true);
+    SetWindowPos(parent, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    Pump(50);
+    RECT frame;
+    GetWindowRect(window, &frame);
+    ArriveAt(POINT{frame.left + 4, frame.top + 4});
+    Pump(200);
+    ASSERT_TRUE(button.hovering) << "the pointer never reached the button";
+    EXPECT_NE(imageColours[2], Shown(0, 0)) << "the frame shows while hovering";
+    ArriveAt(POINT{frame.right + 40, frame.top + 4});  // still over the parent
+    Pump(600);
+    EXPECT_FALSE(button.hovering) << "the button never heard that the pointer left";
+    EXPECT_EQ(imageColours[0], Shown(0, 0)) << "the frame stays after the pointer left";
 }
 
 TEST(BitmapButton, RepeatPeriodsFollowTheKeyboardSettingsOrFallBack)
