@@ -29,6 +29,29 @@ TEST_F(DemoDialogTest, RegistersWithItsThreadsPumpAsFilterAndIdleTask)
     EXPECT_EQ(static_cast<IPumpIdle*>(&dialog), pump.idleTasks[0]);
 }
 
+TEST_F(DemoDialogTest, PictureButtonTogglesTheBitmapButtonAtTheNextIdleSweepFromItsStateThen)
+{
+    HWND bitmapButton = GetDlgItem(dialog.hwnd, IDC_BITMAP_BUTTON);
+    struct Case {
+        int clicks;  // before the sweep
+        bool enabledBefore, enabledAfter;
+    } cases[] = {
+        {1, true, false},
+        {2, false, true},  // the second click asks for the same state again
+        {1, true, false},
+        {0, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.clicks << " clicks, enabled " << c.enabledBefore);
+        for (int i = 0; i < c.clicks; ++i)
+            SendMessageA(dialog.hwnd, WM_COMMAND, MAKEWPARAM(IDC_PICTURE_BUTTON, BN_CLICKED),
+                         reinterpret_cast<LPARAM>(dialog.pictureButton.hwnd));
+        EXPECT_EQ(c.enabledBefore, IsWindowEnabled(bitmapButton) != FALSE) << "changed before the idle sweep";
+        pump.RunIdleTasks(0);
+        EXPECT_EQ(c.enabledAfter, IsWindowEnabled(bitmapButton) != FALSE);
+    }
+}
+
 TEST_F(DemoDialogTest, LoadingWritesTheSeasonAgainEachTime)
 {
     char text[8] = "";

@@ -224,3 +224,39 @@ TEST_F(ListsAndTrees, CheckSpreadsToTheOtherSelectedRowsUnderRealClicksAndSpace)
     EXPECT_EQ("xxx", checks());
 }
 
+
+TEST_F(ListsAndTrees, OnlyTheBoxSpreadsTheCheckAndADoubleClickOnItSpreadsAgain)
+{
+    HANDLE process = program.process.hProcess;
+    Click(CentreOfRect(ListItemRect(process, checkList, 1, LVIR_LABEL)));  // the list takes the focus
+    const DWORD apart = GetDoubleClickTime() + 100;
+    struct Case {
+        const char* name;
+        bool onBox;      // on the label otherwise
+        bool doubleClick;
+        char row2;       // the other selected row, afterwards
+    } cases[] = {
+        {"click on the label of a selected row", false, false, '-'},
+        {"double click on its label", false, true, '-'},
+        // The first click spreads the new check, the second the state of that moment.
+        {"double click on its box", true, true, '-'},
+        {"click on its box", true, false, 'x'},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sleep(apart);
+        for (int row = 0; row < 3; ++row)
+            SetListItemState(process, checkList, row, 0x1000 | (row == 1 ? 0 : LVIS_SELECTED),
+                             LVIS_STATEIMAGEMASK | LVIS_SELECTED);
+        ASSERT_TRUE(IsListItemSelected(checkList, 0) && IsListItemSelected(checkList, 2));
+        const POINT target = c.onBox ? ListItemCheckBox(process, checkList, 0)
+                                     : CentreOfRect(ListItemRect(process, checkList, 0, LVIR_LABEL));
+        ASSERT_NE(-1, target.x);
+        Click(target);
+        if (c.doubleClick)
+            Click(target);
+        Sleep(300);
+        EXPECT_EQ(c.row2, IsListItemChecked(checkList, 2) ? 'x' : '-');
+        EXPECT_FALSE(IsListItemChecked(checkList, 1)) << "the unselected row";
+    }
+}
