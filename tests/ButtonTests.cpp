@@ -158,6 +158,25 @@ TEST_F(BitmapButtonTest, ShowsTheImageOfItsStateAndFitsItsClientAreaToIt)
     EXPECT_EQ(imageColours[0], Shown());
 }
 
+TEST_F(BitmapButtonTest, BackgroundIsNeverErased)
+{
+    Make(0);
+    HDC screen = GetDC(NULL);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP canvas = CreateCompatibleBitmap(screen, 60, 50);
+    HGDIOBJ old = SelectObject(dc, canvas);
+    ReleaseDC(NULL, screen);
+    HBRUSH magenta = CreateSolidBrush(RGB(255, 0, 255));
+    RECT all = {0, 0, 60, 50};
+    FillRect(dc, &all, magenta);
+    EXPECT_EQ(1, SendMessageA(window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0));
+    EXPECT_EQ(RGB(255, 0, 255), GetPixel(dc, 30, 20)) << "the button face was painted under the picture";
+    SelectObject(dc, old);
+    DeleteObject(canvas);
+    DeleteObject(magenta);
+    DeleteDC(dc);
+}
+
 TEST_F(BitmapButtonTest, ScreenReaderHearsItsTooltipTextAndItsDefaultActionClicksItOnce)
 {
     CComApartment apartment;

@@ -5,6 +5,7 @@
 
 #include "framework/Memory.h"
 #include "framework/UiStateTable.h"
+#include "tests/AllocationCounter.h"
 #include "tests/FailingAllocator.h"
 
 namespace {
@@ -157,4 +158,18 @@ TEST(UiStateTable, WithoutMemoryForItsStatesEveryOperationFails)
     EXPECT_FALSE(table.SetEnabled(BUTTON, false, false));
     EXPECT_TRUE(table.RefreshChildWindows(false));  // skipped: nothing is pending
     EXPECT_FALSE(table.RefreshChildWindows(true));
+}
+
+TEST(UiStateTable, DestructionFreesEveryBlockAndTheTextsNoSweepShowed)
+{
+    CAllocationCounter counter;
+    {
+        CUiStateTable table(probeMap);
+        UiWindow window = {NULL, UIKIND_CHILD_WINDOW};
+        ASSERT_TRUE(table.AddWindow(window));
+        table.states[1].bits = UISTATE_OWNS_TEXT;
+        table.states[1].text = HeapText("Never swept");
+        EXPECT_EQ(3u, counter.LiveBlocks()) << "the records, the window array and the text";
+    }
+    EXPECT_EQ(0u, counter.LiveBlocks());
 }
