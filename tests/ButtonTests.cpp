@@ -241,6 +241,23 @@ TEST_F(BitmapButtonTest, FramesAndTheFakedPressFollowTheEdgeOptions)
 
     Make(BBO_EDGE_THICK);
     EXPECT_NE(normal, CPixels::OfPrintClient(window, RGB(255, 0, 255)).At(1, 1)) << "a two-line frame";
+
+    // The frame's left line, below the image: light while raised, dark while sunken.
+    struct Edge {
+        DWORD options;
+        bool pressed;
+        int colour;
+    } edges[] = {
+        {BBO_EDGE_THIN, false, COLOR_BTNHIGHLIGHT},
+        {BBO_EDGE_THIN, true, COLOR_BTNSHADOW},
+        {BBO_EDGE_THICK, false, COLOR_3DLIGHT},
+        {BBO_EDGE_THICK, true, COLOR_BTNSHADOW},
+    };
+    for (const Edge& e : edges) {
+        Make(e.options).pressed = e.pressed;
+        EXPECT_EQ(GetSysColor(e.colour), CPixels::OfPrintClient(window, RGB(255, 0, 255)).At(0, 30))
+            << "options " << e.options << (e.pressed ? ", pressed" : "");
+    }
 }
 
 TEST_F(BitmapButtonTest, HoverModeIgnoresSpaceAndFramesOnlyUnderThePointer)
@@ -309,7 +326,8 @@ TEST_F(BitmapButtonTest, HeldDownItClicksAfterTheKeyboardDelayAndThenAtTheRepeat
 TEST_F(BitmapButtonTest, ReleaseOrALostCaptureEndsThePressAndOnlyAReleaseInsideClicks)
 {
     const LPARAM inside = MAKELPARAM(3, 3), outside = MAKELPARAM(300, 3);
-    enum Step { DOWN_IN, MOVE_OUT, MOVE_IN, UP_IN, UP_OUT, CAPTURE_TAKEN };
+    enum Step { DOWN_IN, DOUBLE_IN, MOVE_OUT, MOVE_IN, UP_IN, UP_OUT, CAPTURE_TAKEN };
+    const size_t ANY = static_cast<size_t>(-1);  // the platform's to decide
     struct Case {
         const char* name;
         DWORD options;
@@ -320,19 +338,25 @@ TEST_F(BitmapButtonTest, ReleaseOrALostCaptureEndsThePressAndOnlyAReleaseInsideC
         {"release inside", 0, {DOWN_IN, UP_IN}, 1},
         {"release outside", 0, {DOWN_IN, MOVE_OUT, UP_OUT}, 0},
         {"capture taken while held", 0, {DOWN_IN, CAPTURE_TAKEN}, 0},
+        {"double click", 0, {DOWN_IN, UP_IN, DOUBLE_IN, UP_IN}, ANY},
         {"hover mode, release inside", BBO_TRACK_HOVER, {DOWN_IN, UP_IN}, 1},
         {"hover mode, release outside", BBO_TRACK_HOVER, {DOWN_IN, MOVE_OUT, UP_OUT}, 0},
         {"hover mode, out and back in", BBO_TRACK_HOVER, {DOWN_IN, MOVE_OUT, MOVE_IN, UP_IN}, 1},
         {"hover mode, capture taken while held", BBO_TRACK_HOVER, {DOWN_IN, CAPTURE_TAKEN}, 0},
+        {"hover mode, double click", BBO_TRACK_HOVER, {DOWN_IN, UP_IN, DOUBLE_IN, UP_IN}, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         clickTimes.clear();
         CBitmapButton& button = Make(c.options);
+        SetFocus(parent);
+        const bool hover = (c.options & BBO_TRACK_HOVER) != 0;
         for (Step step : c.steps) {
-            if (step == DOWN_IN) {
-                SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, inside);
+            if (step == DOWN_IN || step == DOUBLE_IN) {
+                SendMessageA(window, step == DOWN_IN ? WM_LBUTTONDOWN : WM_LBUTTONDBLCLK, MK_LBUTTON, inside);
                 EXPECT_EQ(imageColours[1], Shown()) << "held inside: the pushed image";
+                EXPECT_EQ(window, GetCapture());
+                EXPECT_EQ(hover ? parent : window, GetFocus()) << "only the platform's own press takes the focus";
             } else if (step == MOVE_OUT || step == MOVE_IN) {
                 SendMessageA(window, WM_MOUSEMOVE, MK_LBUTTON, step == MOVE_IN ? inside : outside);
                 EXPECT_EQ(step == MOVE_IN, button.pressed != 0);
@@ -345,7 +369,9 @@ TEST_F(BitmapButtonTest, ReleaseOrALostCaptureEndsThePressAndOnlyAReleaseInsideC
         EXPECT_FALSE(button.pressed);
         EXPECT_NE(imageColours[1], Shown()) << "still shown pushed";
         EXPECT_NE(window, GetCapture());
-        EXPECT_EQ(c.clicks, clickTimes.size());
+        if (c.clicks != ANY) {
+            EXPECT_EQ(c.clicks, clickTimes.size());
+        }
         ReleaseCapture();
     }
 }
@@ -455,7 +481,10 @@ TEST(PictureButton, DrawsItsPictureOnTheGroundOfItsState)
         item.itemState = c.state;
         item.hDC = dc;
         SetRect(&item.rcItem, 0, 0, 90, 90);
+        SetBkColor(dc, RGB(1, 2, 3));
         button.HandleDrawItem(&item);
+        EXPECT_EQ(RGB(1, 2, 3), GetBkColor(dc)) << "the caller's DC is given back as it came";
+        EXPECT_EQ(canvas, GetCurrentObject(dc, OBJ_BITMAP));
         EXPECT_EQ(c.ground, GetPixel(dc, 85, 85)) << "beyond the picture";
         EXPECT_EQ(c.ground, GetPixel(dc, 80 + c.offset, 40)) << "right of the picture";
         if (c.offset == 0)
