@@ -222,6 +222,7 @@ TEST_F(BitmapButtonTest, FramesAndTheFakedPressFollowTheEdgeOptions)
         {BBO_EDGE_THIN, 1, false, normal, normal},
         {BBO_EDGE_THIN | BBO_EDGE_THICK, 1, false, normal, normal},  // thin wins
         {BBO_EDGE_THIN, -1, true, normal, normal},                   // normal image, one pixel down and right
+        {BBO_EDGE_THIN, 1, true, imageColours[1], imageColours[1]},  // a pushed image of its own stays put
         {0, -1, true, normal, normal},                               // no frame: no offset either
     };
     for (const Case& c : cases) {
@@ -231,7 +232,9 @@ TEST_F(BitmapButtonTest, FramesAndTheFakedPressFollowTheEdgeOptions)
         button.pressed = c.pressed;
         CPixels shown = CPixels::OfPrintClient(window, RGB(255, 0, 255));
         EXPECT_EQ(c.atOneOne, shown.At(1, 1));
-        if (c.pressed && c.options) {
+        if (c.pressed && c.pushedImage != -1) {
+            EXPECT_EQ(RGB(255, 0, 255), shown.At(IMAGE_SIZE, IMAGE_SIZE - 2)) << "the pushed image moved";
+        } else if (c.pressed && c.options) {
             EXPECT_NE(normal, shown.At(0, 0)) << "the sunken frame";
             EXPECT_EQ(normal, shown.At(IMAGE_SIZE, IMAGE_SIZE - 2)) << "the image shifted right";
         } else if (c.pressed) {
