@@ -300,6 +300,12 @@ TEST_F(BitmapButtonTest, HeldDownItClicksAfterTheKeyboardDelayAndThenAtTheRepeat
         SystemParametersInfoA(SPI_SETKEYBOARDSPEED, c.speed, NULL, 0);
         clickTimes.clear();
         Make(BBO_REPEAT_CLICKS);
+        // The real pointer rests on the button: a held button follows it, and
+        // the platform may report it at any time.
+        RECT frame;
+        GetWindowRect(window, &frame);
+        ArriveAt(POINT{frame.left + 3, frame.top + 3});
+        Pump(50);
         const DWORD pressedAt = GetTickCount();
         SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
         while (GetTickCount() - pressedAt < c.held) {
@@ -431,6 +437,8 @@ TEST_F(BitmapButtonTest, HoverFrameGoesWhenThePointerLeaves)
     Pump(600);
     EXPECT_FALSE(button.hovering) << "the button never heard that the pointer left";
     EXPECT_EQ(imageColours[0], Shown(0, 0)) << "the frame stays after the pointer left";
+    // Away from where the next test's windows appear.
+    MovePointer(POINT{GetSystemMetrics(SM_CXSCREEN) - 2, GetSystemMetrics(SM_CYSCREEN) - 2});
 }
 
 TEST(BitmapButton, RepeatPeriodsFollowTheKeyboardSettingsOrFallBack)
