@@ -96,13 +96,18 @@ TEST_F(ImageButtons, PressedLookFollowsThePointerAndSpaceHoldsItDown)
     RECT frame;
     GetWindowRect(bitmapButton, &frame);
     POINT outside = {frame.right + 30, (frame.top + frame.bottom) / 2};
-    MovePointer(outside);
+    // Each move from a pixel away, so that a move lost under load is not the end of it.
+    ArriveAt(outside);
     EXPECT_EQ("focused", BitmapButtonShows()) << "held outside: the focus picture";
-    MovePointer(CentreOf(bitmapButton));
+    ArriveAt(CentreOf(bitmapButton));
     EXPECT_EQ("pushed", BitmapButtonShows());
-    MovePointer(outside);
+    ArriveAt(outside);
     ReleaseLeftButton();
     EXPECT_EQ("focused", BitmapButtonShows());
+    PressLeftButton(CentreOf(bitmapButton));
+    EXPECT_EQ("pushed", BitmapButtonShows());
+    ReleaseLeftButton();
+    EXPECT_EQ("focused", BitmapButtonShows()) << "released inside: the press ends with the capture";
 
     KeyDown(VK_SPACE);
     EXPECT_EQ("pushed", BitmapButtonShows());

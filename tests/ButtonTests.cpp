@@ -11,6 +11,7 @@
 #include "tests/AccessibleClient.h"
 #include "tests/FailingAllocator.h"
 #include "tests/Pixels.h"
+#include "tests/ProgramDriver.h"
 
 namespace {
 
@@ -52,6 +53,18 @@ LRESULT CALLBACK ParentProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
 
+// The button procedure of the common controls asks for the pointer's leave
+// itself; the classic one does not. Below the object, this one keeps the
+// pointer's movement from it, so that only the object can ask.
+WNDPROC buttonProc;
+
+LRESULT CALLBACK UntrackedButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_MOUSEMOVE)
+        return 0;
+    return CallWindowProcA(buttonProc, hwnd, msg, wParam, lParam);
+}
+
 // A parent window with one push button for a CBitmapButton to take over.
 class BitmapButtonTest : public ::testing::Test {
 protected:
@@ -75,7 +88,7 @@ protected:
     }
 
     // A new push button, attached to a new object with the four solid images.
-    CBitmapButton& Make(DWORD options)
+    CBitmapButton& Make(DWORD options, bool untracked = false)
     {
         DestroyWindow(window);  // the window goes before its object
         button.reset(new CBitmapButton(options, NULL));
@@ -83,11 +96,30 @@ protected:
                                  parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(BUTTON_ID)),
                                  GetModuleHandleA(NULL), NULL);
         EXPECT_TRUE(window);
+        if (untracked)
+            buttonProc = reinterpret_cast<WNDPROC>(
+                SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(UntrackedButtonProc)));
         EXPECT_TRUE(button->AttachBySubclass(window));
         button->PrepareWindow();
         button->AssignImageList(SolidImages());
         button->SetImageIndexes(0, 1, 2, 3);
         return *button;
+    }
+
+    // Dispatches what arrives for the given time; returns the WM_TIMER messages of the given id.
+    int Pump(DWORD ms, UINT_PTR timerId = 0)
+    {
+        int timers = 0;
+        const DWORD start = GetTickCount();
+        do {
+            MSG msg;
+            while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
+                timers += msg.message == WM_TIMER && msg.hwnd == window && msg.wParam == timerId;
+                DispatchMessageA(&msg);
+            }
+            Sleep(1);
+        } while (GetTickCount() - start < ms);
+        return timers;
     }
 
     COLORREF Shown(int x = IMAGE_SIZE / 2, int y = IMAGE_SIZE / 2)
@@ -124,6 +156,25 @@ TEST_F(BitmapButtonTest, ShowsTheImageOfItsStateAndFitsItsClientAreaToIt)
     EXPECT_EQ(imageColours[3], Shown());
     EnableWindow(window, TRUE);
     EXPECT_EQ(imageColours[0], Shown());
+}
+
+TEST_F(BitmapButtonTest, BackgroundIsNeverErased)
+{
+    Make(0);
+    HDC screen = GetDC(NULL);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP canvas = CreateCompatibleBitmap(screen, 60, 50);
+    HGDIOBJ old = SelectObject(dc, canvas);
+    ReleaseDC(NULL, screen);
+    HBRUSH magenta = CreateSolidBrush(RGB(255, 0, 255));
+    RECT all = {0, 0, 60, 50};
+    FillRect(dc, &all, magenta);
+    EXPECT_EQ(1, SendMessageA(window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0));
+    EXPECT_EQ(RGB(255, 0, 255), GetPixel(dc, 30, 20)) << "the button face was painted under the picture";
+    SelectObject(dc, old);
+    DeleteObject(canvas);
+    DeleteObject(magenta);
+    DeleteDC(dc);
 }
 
 TEST_F(BitmapButtonTest, ScreenReaderHearsItsTooltipTextAndItsDefaultActionClicksItOnce)
@@ -171,6 +222,7 @@ TEST_F(BitmapButtonTest, FramesAndTheFakedPressFollowTheEdgeOptions)
         {BBO_EDGE_THIN, 1, false, normal, normal},
         {BBO_EDGE_THIN | BBO_EDGE_THICK, 1, false, normal, normal},  // thin wins
         {BBO_EDGE_THIN, -1, true, normal, normal},                   // normal image, one pixel down and right
+        {BBO_EDGE_THIN, 1, true, imageColours[1], imageColours[1]},  // a pushed image of its own stays put
         {0, -1, true, normal, normal},                               // no frame: no offset either
     };
     for (const Case& c : cases) {
@@ -180,7 +232,9 @@ TEST_F(BitmapButtonTest, FramesAndTheFakedPressFollowTheEdgeOptions)
         button.pressed = c.pressed;
         CPixels shown = CPixels::OfPrintClient(window, RGB(255, 0, 255));
         EXPECT_EQ(c.atOneOne, shown.At(1, 1));
-        if (c.pressed && c.options) {
+        if (c.pressed && c.pushedImage != -1) {
+            EXPECT_EQ(RGB(255, 0, 255), shown.At(IMAGE_SIZE, IMAGE_SIZE - 2)) << "the pushed image moved";
+        } else if (c.pressed && c.options) {
             EXPECT_NE(normal, shown.At(0, 0)) << "the sunken frame";
             EXPECT_EQ(normal, shown.At(IMAGE_SIZE, IMAGE_SIZE - 2)) << "the image shifted right";
         } else if (c.pressed) {
@@ -190,6 +244,23 @@ TEST_F(BitmapButtonTest, FramesAndTheFakedPressFollowTheEdgeOptions)
 
     Make(BBO_EDGE_THICK);
     EXPECT_NE(normal, CPixels::OfPrintClient(window, RGB(255, 0, 255)).At(1, 1)) << "a two-line frame";
+
+    // The frame's left line, below the image: light while raised, dark while sunken.
+    struct Edge {
+        DWORD options;
+        bool pressed;
+        int colour;
+    } edges[] = {
+        {BBO_EDGE_THIN, false, COLOR_BTNHIGHLIGHT},
+        {BBO_EDGE_THIN, true, COLOR_BTNSHADOW},
+        {BBO_EDGE_THICK, false, COLOR_3DLIGHT},
+        {BBO_EDGE_THICK, true, COLOR_BTNSHADOW},
+    };
+    for (const Edge& e : edges) {
+        Make(e.options).pressed = e.pressed;
+        EXPECT_EQ(GetSysColor(e.colour), CPixels::OfPrintClient(window, RGB(255, 0, 255)).At(0, 30))
+            << "options " << e.options << (e.pressed ? ", pressed" : "");
+    }
 }
 
 TEST_F(BitmapButtonTest, HoverModeIgnoresSpaceAndFramesOnlyUnderThePointer)
@@ -229,6 +300,12 @@ TEST_F(BitmapButtonTest, HeldDownItClicksAfterTheKeyboardDelayAndThenAtTheRepeat
         SystemParametersInfoA(SPI_SETKEYBOARDSPEED, c.speed, NULL, 0);
         clickTimes.clear();
         Make(BBO_REPEAT_CLICKS);
+        // The real pointer rests on the button: a held button follows it, and
+        // the platform may report it at any time.
+        RECT frame;
+        GetWindowRect(window, &frame);
+        ArriveAt(POINT{frame.left + 3, frame.top + 3});
+        Pump(50);
         const DWORD pressedAt = GetTickCount();
         SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
         while (GetTickCount() - pressedAt < c.held) {
@@ -238,6 +315,9 @@ TEST_F(BitmapButtonTest, HeldDownItClicksAfterTheKeyboardDelayAndThenAtTheRepeat
             Sleep(1);
         }
         SendMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
+        // The first repeat tick after the release stops the timer.
+        Pump(c.period + 100);
+        EXPECT_EQ(0, Pump(3 * c.period + 100, 1001)) << "the repeat timer still runs after the release";
 
         // The last click is the release's own.
         ASSERT_GE(clickTimes.size(), 4u) << "delay " << c.delay << ", speed " << c.speed;
@@ -250,6 +330,115 @@ TEST_F(BitmapButtonTest, HeldDownItClicksAfterTheKeyboardDelayAndThenAtTheRepeat
     }
     SystemParametersInfoA(SPI_SETKEYBOARDDELAY, delay, NULL, 0);
     SystemParametersInfoA(SPI_SETKEYBOARDSPEED, speed, NULL, 0);
+}
+
+TEST_F(BitmapButtonTest, ReleaseOrALostCaptureEndsThePressAndOnlyAReleaseInsideClicks)
+{
+    const LPARAM inside = MAKELPARAM(3, 3), outside = MAKELPARAM(300, 3);
+    enum Step { DOWN_IN, DOUBLE_IN, MOVE_OUT, MOVE_IN, UP_IN, UP_OUT, CAPTURE_TAKEN };
+    const size_t ANY = static_cast<size_t>(-1);  // the platform's to decide
+    struct Case {
+        const char* name;
+        DWORD options;
+        std::vector<Step> steps;
+        size_t clicks;
+    };
+    const Case cases[] = {
+        {"release inside", 0, {DOWN_IN, UP_IN}, 1},
+        {"release outside", 0, {DOWN_IN, MOVE_OUT, UP_OUT}, 0},
+        {"capture taken while held", 0, {DOWN_IN, CAPTURE_TAKEN}, 0},
+        {"double click", 0, {DOWN_IN, UP_IN, DOUBLE_IN, UP_IN}, ANY},
+        {"hover mode, release inside", BBO_TRACK_HOVER, {DOWN_IN, UP_IN}, 1},
+        {"hover mode, release outside", BBO_TRACK_HOVER, {DOWN_IN, MOVE_OUT, UP_OUT}, 0},
+        {"hover mode, out and back in", BBO_TRACK_HOVER, {DOWN_IN, MOVE_OUT, MOVE_IN, UP_IN}, 1},
+        {"hover mode, capture taken while held", BBO_TRACK_HOVER, {DOWN_IN, CAPTURE_TAKEN}, 0},
+        {"hover mode, double click", BBO_TRACK_HOVER, {DOWN_IN, UP_IN, DOUBLE_IN, UP_IN}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clickTimes.clear();
+        CBitmapButton& button = Make(c.options);
+        SetFocus(parent);
+        const bool hover = (c.options & BBO_TRACK_HOVER) != 0;
+        for (Step step : c.steps) {
+            if (step == DOWN_IN || step == DOUBLE_IN) {
+                SendMessageA(window, step == DOWN_IN ? WM_LBUTTONDOWN : WM_LBUTTONDBLCLK, MK_LBUTTON, inside);
+                EXPECT_EQ(imageColours[1], Shown()) << "held inside: the pushed image";
+                EXPECT_EQ(window, GetCapture());
+                EXPECT_EQ(hover ? parent : window, GetFocus()) << "only the platform's own press takes the focus";
+            } else if (step == MOVE_OUT || step == MOVE_IN) {
+                SendMessageA(window, WM_MOUSEMOVE, MK_LBUTTON, step == MOVE_IN ? inside : outside);
+                EXPECT_EQ(step == MOVE_IN, button.pressed != 0);
+            } else if (step == CAPTURE_TAKEN) {
+                SetCapture(parent);
+            } else {
+                SendMessageA(window, WM_LBUTTONUP, 0, step == UP_IN ? inside : outside);
+            }
+        }
+        EXPECT_FALSE(button.pressed);
+        EXPECT_NE(imageColours[1], Shown()) << "still shown pushed";
+        EXPECT_NE(window, GetCapture());
+        if (c.clicks != ANY) {
+            EXPECT_EQ(c.clicks, clickTimes.size());
+        }
+        ReleaseCapture();
+    }
+}
+
+TEST_F(BitmapButtonTest, FocusRectangleOnlyWithAFrameAndNotInHoverMode)
+{
+    struct Case {
+        DWORD options;
+        bool focused;
+        bool focusRectangle;
+    };
+    const Case cases[] = {
+        {BBO_EDGE_THIN, true, true},   {BBO_EDGE_THICK, true, true},   {BBO_EDGE_THIN, false, false},
+        {0, true, false},              {BBO_TRACK_HOVER | BBO_EDGE_THIN, true, false},
+    };
+    const COLORREF background = RGB(255, 0, 255);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "options " << c.options << (c.focused ? ", focused" : ""));
+        Make(c.options);
+        if (c.focused)
+            SetFocus(window);
+        else
+            SetFocus(parent);
+        // The dotted rectangle lies two edges in from the client's border; on
+        // its top line every pixel is the image or the background unless it is drawn.
+        const int inset = 2 * GetSystemMetrics(SM_CYEDGE);
+        RECT client;
+        GetClientRect(window, &client);
+        CPixels shown = CPixels::OfPrintClient(window, background);
+        int dotted = 0;
+        for (int x = inset + 1; x < client.right - inset - 1; ++x) {
+            const COLORREF pixel = shown.At(x, inset);
+            dotted += pixel != background && pixel != imageColours[0] && pixel != imageColours[2];
+        }
+        if (c.focusRectangle)
+            EXPECT_GT(dotted, 5);
+        else
+            EXPECT_EQ(0, dotted);
+    }
+}
+
+TEST_F(BitmapButtonTest, HoverFrameGoesWhenThePointerLeaves)
+{
+    CBitmapButton& button = Make(BBO_TRACK_HOVER | BBO_EDGE_THIN, true);
+    SetWindowPos(parent, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    Pump(50);
+    RECT frame;
+    GetWindowRect(window, &frame);
+    ArriveAt(POINT{frame.left + 4, frame.top + 4});
+    Pump(200);
+    ASSERT_TRUE(button.hovering) << "the pointer never reached the button";
+    EXPECT_NE(imageColours[2], Shown(0, 0)) << "the frame shows while hovering";
+    ArriveAt(POINT{frame.right + 40, frame.top + 4});  // still over the parent
+    Pump(600);
+    EXPECT_FALSE(button.hovering) << "the button never heard that the pointer left";
+    EXPECT_EQ(imageColours[0], Shown(0, 0)) << "the frame stays after the pointer left";
+    // Away from where the next test's windows appear.
+    MovePointer(POINT{GetSystemMetrics(SM_CXSCREEN) - 2, GetSystemMetrics(SM_CYSCREEN) - 2});
 }
 
 TEST(BitmapButton, RepeatPeriodsFollowTheKeyboardSettingsOrFallBack)
@@ -303,7 +492,10 @@ TEST(PictureButton, DrawsItsPictureOnTheGroundOfItsState)
         item.itemState = c.state;
         item.hDC = dc;
         SetRect(&item.rcItem, 0, 0, 90, 90);
+        SetBkColor(dc, RGB(1, 2, 3));
         button.HandleDrawItem(&item);
+        EXPECT_EQ(RGB(1, 2, 3), GetBkColor(dc)) << "the caller's DC is given back as it came";
+        EXPECT_EQ(canvas, GetCurrentObject(dc, OBJ_BITMAP));
         EXPECT_EQ(c.ground, GetPixel(dc, 85, 85)) << "beyond the picture";
         EXPECT_EQ(c.ground, GetPixel(dc, 80 + c.offset, 40)) << "right of the picture";
         if (c.offset == 0)

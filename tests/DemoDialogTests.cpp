@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include <string>
+#include <utility>
 
 #include "app/AppState.h"
 #include "app/MessagePump.h"
@@ -28,6 +29,62 @@ TEST_F(DemoDialogTest, RegistersWithItsThreadsPumpAsFilterAndIdleTask)
     ASSERT_EQ(1, pump.idleTasks.Count());
     EXPECT_EQ(static_cast<IPumpFilter*>(&dialog), pump.filters[0]);
     EXPECT_EQ(static_cast<IPumpIdle*>(&dialog), pump.idleTasks[0]);
+}
+
+TEST_F(DemoDialogTest, PictureButtonTogglesTheBitmapButtonAtTheNextIdleSweepFromItsStateThen)
+{
+    HWND bitmapButton = GetDlgItem(dialog.hwnd, IDC_BITMAP_BUTTON);
+    struct Case {
+        int clicks;  // before the sweep
+        bool enabledBefore, enabledAfter;
+    } cases[] = {
+        {1, true, false},
+        {2, false, true},  // the second click asks for the same state again
+        {1, true, false},
+        {0, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.clicks << " clicks, enabled " << c.enabledBefore);
+        for (int i = 0; i < c.clicks; ++i)
+            SendMessageA(dialog.hwnd, WM_COMMAND, MAKEWPARAM(IDC_PICTURE_BUTTON, BN_CLICKED),
+                         reinterpret_cast<LPARAM>(dialog.pictureButton.hwnd));
+        EXPECT_EQ(c.enabledBefore, IsWindowEnabled(bitmapButton) != FALSE) << "changed before the idle sweep";
+        pump.RunIdleTasks(0);
+        EXPECT_EQ(c.enabledAfter, IsWindowEnabled(bitmapButton) != FALSE);
+    }
+}
+
+TEST_F(DemoDialogTest, NodeWrapperChildrenCarryAnImageOnlyWhenGivenOneAndAFailedParentGivesRoots)
+{
+    CTreeViewCtrlEx& tree = dialog.wrapperTree;
+    const CTreeNodeRef parent =
+        tree.InsertNode(TVIF_TEXT, const_cast<LPSTR>("Probe"), 0, 0, 0, 0, 0, TVI_ROOT, TVI_LAST);
+    ASSERT_TRUE(parent.item);
+    auto images = [&](HTREEITEM item) {
+        TVITEMA read = {};
+        read.mask = TVIF_IMAGE | TVIF_SELECTEDIMAGE;
+        read.hItem = item;
+        read.iImage = read.iSelectedImage = 77;
+        SendMessageA(tree.hwnd, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&read));
+        return std::make_pair(read.iImage, read.iSelectedImage);
+    };
+    // An item inserted with text alone shows what "no image" reads as.
+    const std::pair<int, int> none = images(parent.item);
+    struct Case {
+        int index;
+        std::pair<int, int> expected;
+    } cases[] = {{-1, none}, {0, {0, 0}}, {5, {5, 5}}};
+    for (const Case& c : cases) {
+        const CTreeNodeRef child = parent.AddChild(const_cast<LPSTR>("Child"), c.index, TVI_LAST);
+        ASSERT_TRUE(child.item);
+        EXPECT_EQ(&tree, child.tree);
+        EXPECT_EQ(c.expected, images(child.item)) << "image index " << c.index;
+        EXPECT_EQ(parent.item, TreeView_GetParent(tree.hwnd, child.item));
+    }
+    const CTreeNodeRef failed = {NULL, &tree};
+    const CTreeNodeRef orphan = failed.AddChild(const_cast<LPSTR>("Orphan"), -1, TVI_LAST);
+    ASSERT_TRUE(orphan.item);
+    EXPECT_EQ(NULL, TreeView_GetParent(tree.hwnd, orphan.item)) << "a child of a failed insertion is a root";
 }
 
 TEST_F(DemoDialogTest, LoadingWritesTheSeasonAgainEachTime)

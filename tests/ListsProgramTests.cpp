@@ -8,6 +8,7 @@
 #include "res/resource.h"
 #include "tests/ProgramDriver.h"
 #include "tests/RemoteControls.h"
+#include "tests/TreeAnswers.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ protected:
         fixedTree = GetDlgItem(dialog, IDC_FIXED_TREE);
         checkList = GetDlgItem(dialog, IDC_CHECK_LIST);
         wrapperTree = GetDlgItem(dialog, IDC_WRAPPER_TREE);
+        ASSERT_TRUE(treeAnswers.Watch(program.process.dwProcessId, program.process.dwThreadId));
     }
     void TearDown() override
     {
@@ -49,6 +51,24 @@ protected:
     }
     POINT ButtonOf(HWND tree, HTREEITEM item) { return TreeItemButton(program.process.hProcess, tree, item); }
 
+    // The tree's answers to the expandings of the item since the last call,
+    // as the program gave them, request by request.
+    std::string AnswersFor(HTREEITEM item)
+    {
+        Sleep(300);
+        UINT actions[32];
+        LONG_PTR answers[32];
+        const int count = treeAnswers.Expandings(reinterpret_cast<LONG_PTR>(item), actions, answers, 32);
+        std::string seen;
+        for (int i = 0; i < count; ++i) {
+            const UINT action = actions[i] & (TVE_COLLAPSE | TVE_EXPAND);
+            seen += action == TVE_EXPAND ? "expand " : action == TVE_COLLAPSE ? "collapse " : "toggle ";
+            seen += answers[i] ? "refused;" : "allowed;";
+        }
+        treeAnswers.Clear();
+        return seen;
+    }
+
     // The expanded state once the program has handled what the input brought.
     bool ExpandedAfterInput(HWND tree, HTREEITEM item)
     {
@@ -58,6 +78,7 @@ protected:
 
     CProgram program;
     HWND dialog = NULL, fixedTree = NULL, checkList = NULL, wrapperTree = NULL;
+    CTreeAnswers treeAnswers;
 };
 
 }  // namespace
@@ -69,14 +90,21 @@ TEST_F(ListsAndTrees, CollapseIsRefusedForEveryInput)
     const POINT button = ButtonOf(fixedTree, vannick);
     ASSERT_GE(button.x, 0) << "no button found beside Vannick";
 
+    // The answer shows the refusal as it happens; the state afterwards, that it held.
     Click(button);
+    EXPECT_EQ("collapse refused;", AnswersFor(vannick)) << "minus button";
     EXPECT_TRUE(ExpandedAfterInput(fixedTree, vannick)) << "minus button";
     Click(TextOf(fixedTree, vannick));
     Click(TextOf(fixedTree, vannick));
+    const std::string doubleClick = AnswersFor(vannick);
+    EXPECT_NE(std::string::npos, doubleClick.find("collapse refused;")) << doubleClick;
+    EXPECT_EQ(std::string::npos, doubleClick.find("allowed")) << doubleClick;
     EXPECT_TRUE(ExpandedAfterInput(fixedTree, vannick)) << "double click";
     PressKey(VK_LEFT);
+    EXPECT_EQ("collapse refused;", AnswersFor(vannick)) << "left arrow";
     EXPECT_TRUE(ExpandedAfterInput(fixedTree, vannick)) << "left arrow";
     PressKey(VK_SUBTRACT);
+    EXPECT_EQ("collapse refused;", AnswersFor(vannick)) << "keypad minus";
     EXPECT_TRUE(ExpandedAfterInput(fixedTree, vannick)) << "keypad minus";
     EXPECT_TRUE(IsExpanded(fixedTree, Item(fixedTree, "Dursk")));
 }
@@ -85,12 +113,16 @@ TEST_F(ListsAndTrees, GloamersExpandsOnceAndNeverCollapsesAgain)
 {
     HTREEITEM gloamers = Item(fixedTree, "Gloamers");
     ASSERT_FALSE(IsExpanded(fixedTree, gloamers));
+    AnswersFor(gloamers);
     Click(ButtonOf(fixedTree, gloamers));
+    EXPECT_EQ("expand allowed;", AnswersFor(gloamers)) << "plus button";
     ASSERT_TRUE(ExpandedAfterInput(fixedTree, gloamers)) << "plus button";
     Click(ButtonOf(fixedTree, gloamers));
+    EXPECT_EQ("collapse refused;", AnswersFor(gloamers)) << "minus button";
     EXPECT_TRUE(ExpandedAfterInput(fixedTree, gloamers)) << "minus button";
     Click(TextOf(fixedTree, gloamers));
     PressKey(VK_SUBTRACT);
+    EXPECT_EQ("collapse refused;", AnswersFor(gloamers)) << "keypad minus";
     EXPECT_TRUE(ExpandedAfterInput(fixedTree, gloamers)) << "keypad minus";
 }
 
@@ -99,6 +131,7 @@ TEST_F(ListsAndTrees, SecondTreeCollapsesFreely)
     HTREEITEM fennimar = Item(wrapperTree, "Fennimar");
     ASSERT_TRUE(IsExpanded(wrapperTree, fennimar));
     Click(ButtonOf(wrapperTree, fennimar));
+    EXPECT_EQ("collapse allowed;", AnswersFor(fennimar));
     EXPECT_FALSE(ExpandedAfterInput(wrapperTree, fennimar));
     Click(ButtonOf(wrapperTree, fennimar));
     EXPECT_TRUE(ExpandedAfterInput(wrapperTree, fennimar));
@@ -224,3 +257,39 @@ TEST_F(ListsAndTrees, CheckSpreadsToTheOtherSelectedRowsUnderRealClicksAndSpace)
     EXPECT_EQ("xxx", checks());
 }
 
+
+TEST_F(ListsAndTrees, OnlyTheBoxSpreadsTheCheckAndADoubleClickOnItSpreadsAgain)
+{
+    HANDLE process = program.process.hProcess;
+    Click(CentreOfRect(ListItemRect(process, checkList, 1, LVIR_LABEL)));  // the list takes the focus
+    const DWORD apart = GetDoubleClickTime() + 100;
+    struct Case {
+        const char* name;
+        bool onBox;      // on the label otherwise
+        bool doubleClick;
+        char row2;       // the other selected row, afterwards
+    } cases[] = {
+        {"click on the label of a selected row", false, false, '-'},
+        {"double click on its label", false, true, '-'},
+        // The first click spreads the new check, the second the state of that moment.
+        {"double click on its box", true, true, '-'},
+        {"click on its box", true, false, 'x'},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sleep(apart);
+        for (int row = 0; row < 3; ++row)
+            SetListItemState(process, checkList, row, 0x1000 | (row == 1 ? 0 : LVIS_SELECTED),
+                             LVIS_STATEIMAGEMASK | LVIS_SELECTED);
+        ASSERT_TRUE(IsListItemSelected(checkList, 0) && IsListItemSelected(checkList, 2));
+        const POINT target = c.onBox ? ListItemCheckBox(process, checkList, 0)
+                                     : CentreOfRect(ListItemRect(process, checkList, 0, LVIR_LABEL));
+        ASSERT_NE(-1, target.x);
+        Click(target);
+        if (c.doubleClick)
+            Click(target);
+        Sleep(300);
+        EXPECT_EQ(c.row2, IsListItemChecked(checkList, 2) ? 'x' : '-');
+        EXPECT_FALSE(IsListItemChecked(checkList, 1)) << "the unselected row";
+    }
+}

@@ -5,6 +5,7 @@
 
 #include "framework/Memory.h"
 #include "framework/UiStateTable.h"
+#include "tests/AllocationCounter.h"
 #include "tests/FailingAllocator.h"
 
 namespace {
@@ -94,6 +95,7 @@ TEST_F(UiStateTableTest, UnlistedIdIsIgnored)
 TEST_F(UiStateTableTest, ForcedSweepAppliesOnlyPendingRecordsButFreesEveryOwnedText)
 {
     EnableWindow(Control(BUTTON), FALSE);
+    CAllocationCounter counter;
     table.states[0].bits = UISTATE_OWNS_TEXT;  // not pending
     table.states[0].text = HeapText("Never shown");
     table.states[1].bits = UISTATE_OWNS_TEXT | UISTATE_CHECKMARK | UIKIND_CHILD_WINDOW;
@@ -111,6 +113,7 @@ TEST_F(UiStateTableTest, ForcedSweepAppliesOnlyPendingRecordsButFreesEveryOwnedT
         EXPECT_EQ(nullptr, table.states[row].text);
         EXPECT_FALSE(table.states[row].bits & (UISTATE_OWNS_TEXT | UIKIND_CHILD_WINDOW));
     }
+    EXPECT_EQ(0u, counter.LiveBlocks()) << "the texts are freed, not only forgotten";
 }
 
 TEST_F(UiStateTableTest, EachApplicationSetsTheCheckStateAndTheDefaultButton)
@@ -121,6 +124,7 @@ TEST_F(UiStateTableTest, EachApplicationSetsTheCheckStateAndTheDefaultButton)
     } cases[] = {
         {UISTATE_CHECKMARK, BST_CHECKED},
         {UISTATE_CHECKMARK_ALT, BST_CHECKED},
+        {UISTATE_CHECKMARK | UISTATE_INDETERMINATE, BST_CHECKED},
         {UISTATE_INDETERMINATE, BST_INDETERMINATE},
         {0, BST_UNCHECKED},
     };
@@ -157,4 +161,18 @@ TEST(UiStateTable, WithoutMemoryForItsStatesEveryOperationFails)
     EXPECT_FALSE(table.SetEnabled(BUTTON, false, false));
     EXPECT_TRUE(table.RefreshChildWindows(false));  // skipped: nothing is pending
     EXPECT_FALSE(table.RefreshChildWindows(true));
+}
+
+TEST(UiStateTable, DestructionFreesEveryBlockAndTheTextsNoSweepShowed)
+{
+    CAllocationCounter counter;
+    {
+        CUiStateTable table(probeMap);
+        UiWindow window = {NULL, UIKIND_CHILD_WINDOW};
+        ASSERT_TRUE(table.AddWindow(window));
+        table.states[1].bits = UISTATE_OWNS_TEXT;
+        table.states[1].text = HeapText("Never swept");
+        EXPECT_EQ(3u, counter.LiveBlocks()) << "the records, the window array and the text";
+    }
+    EXPECT_EQ(0u, counter.LiveBlocks());
 }
