@@ -39,11 +39,43 @@ if [ -z "${TRELLWICK_BENCH_IN_SESSION:-}" ]; then
     log "== build $preset"
     build "$preset"
   done
-  trap stop_started EXIT
+  trap 'stop_started; stop_desktops bench96 bench192' EXIT
   export WINEPREFIX="$WINE_PREFIX"
   start_display
   start_wine desktop
+  if [ "$mode" = full ]; then
+    # Desktops at 100% and at 200% for the scaled start, copied from the
+    # prefix while its services are down.
+    wineserver -k </dev/null >/dev/null 2>&1 || true
+    wineserver -w </dev/null >/dev/null 2>&1 || true
+    mkdir -p "$DESKTOPS_DIR"
+    start_desktop bench96 96
+    start_desktop bench192 192
+    boot_wine
+  fi
 fi
+
+# The start at 200% against the start at 100%: the program's own clock on a
+# desktop of each scale, the two driven in turn, three times each.
+scaled_start_figure() {
+  local preset=$1 round dpi line
+  local -A clocks=([96]="" [192]="")
+  for round in 1 2 3; do
+    for dpi in 96 192; do
+      line=$(source "$DESKTOPS_DIR/bench$dpi.env"
+             wine "$ROOT/build/$preset/TrellwickBench.exe" startup </dev/null | tr -d '\r' |
+               sed -n 's|^startup.own clock program/bare *\([0-9.]*\)/.*|\1|p')
+      clocks[$dpi]+="$line "
+    done
+  done
+  awk -v low="${clocks[96]}" -v high="${clocks[192]}" 'function median(text,   n, v, i, j, t) {
+      n = split(text, v, " "); for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (v[j] < v[i]) { t = v[i]; v[i] = v[j]; v[j] = t }
+      return v[int((n + 1) / 2)] }
+    BEGIN { a = median(low); b = median(high); if (a <= 0 || b <= 0) { print "startup.192 DPI/96 DPI own clock            -   not measured"; exit 2 }
+      r = b / a; printf "%-40s %14s   (for the record)\n", "startup.own clock 192 DPI/96 DPI", sprintf("%.1f/%.1f ms", b, a)
+      printf "%-40s %14s   budget %-14s %s\n", "startup.192 DPI ratio", sprintf("%.3fx", r), "<= 1.1x", r <= 1.1 ? "holds" : "FAILS"
+      exit r <= 1.1 ? 0 : 1 }'
+}
 
 status=0
 for preset in "${presets[@]}"; do
@@ -58,6 +90,9 @@ for preset in "${presets[@]}"; do
   fi
   if [ "$code" -eq 2 ] || { [ "$mode" = full ] && { [ "$code" -ne 0 ] || [ -n "$size_failed" ]; }; }; then
     status=1
+  fi
+  if [ "$mode" = full ] && [ -e "$DESKTOPS_DIR/bench192.env" ]; then
+    scaled_start_figure "$preset" || status=1
   fi
   code=0
   if [ "$mode" = short ]; then

@@ -80,10 +80,12 @@ hold_desktops() {
   done
 }
 
-# Ends every desktop's Wine services and display, all at once.
+# Ends the Wine services and displays of the desktops named, or of every
+# desktop, all at once.
 stop_desktops() {
-  local env
-  for env in "$DESKTOPS_DIR"/*.env; do
+  local env envs=("$DESKTOPS_DIR"/*.env)
+  if [ $# -gt 0 ]; then envs=("${@/#/$DESKTOPS_DIR/}"); envs=("${envs[@]/%/.env}"); fi
+  for env in "${envs[@]}"; do
     [ -e "$env" ] || continue
     (
       source "$env"
