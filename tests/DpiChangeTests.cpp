@@ -9,6 +9,7 @@
 #include "app/MessagePump.h"
 #include "dialogs/DemoDialog.h"
 #include "tests/AllocationCounter.h"
+#include "tests/ProgramDriver.h"
 #include "tests/ResourceCounter.h"
 
 // WM_DPICHANGED as Windows sends it when the main dialog moves to a screen of
@@ -111,14 +112,6 @@ protected:
         if (info.hbmColor)
             DeleteObject(info.hbmColor);
         return mask.bmWidth;
-    }
-
-    int MetricForDpi(int index, int dpi) const
-    {
-        typedef int(WINAPI * Call)(int, UINT);
-        Call call = reinterpret_cast<Call>(
-            reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("user32.dll"), "GetSystemMetricsForDpi")));
-        return call ? call(index, dpi) : MulDiv(GetSystemMetrics(index), dpi, 96);
     }
 
     CAllocationCounter* counter = nullptr;

@@ -164,14 +164,6 @@ const LayoutRow mainLayout[] = {
     {IDC_BITMAP_BUTTON, false, false, false},
 };
 
-RECT ClientRectOf(HWND dialog, int id)
-{
-    RECT r = {};
-    GetWindowRect(GetDlgItem(dialog, id), &r);
-    MapWindowPoints(NULL, dialog, reinterpret_cast<POINT*>(&r), 2);
-    return r;
-}
-
 }  // namespace
 
 TEST_F(MainDialog, GripDragMovesEveryControlAsItsLayoutRowSays)

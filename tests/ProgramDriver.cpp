@@ -326,6 +326,22 @@ bool DragFrame(HWND window, POINT from, POINT to)
     return WaitForMoveSize(window, false, 2000);
 }
 
+RECT ClientRectOf(HWND dialog, int id)
+{
+    RECT r = {};
+    GetWindowRect(GetDlgItem(dialog, id), &r);
+    MapWindowPoints(NULL, dialog, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+int MetricForDpi(int index, int dpi)
+{
+    typedef int(WINAPI * Call)(int, UINT);
+    Call call = reinterpret_cast<Call>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("user32.dll"), "GetSystemMetricsForDpi")));
+    return call ? call(index, dpi) : MulDiv(GetSystemMetrics(index), dpi, 96);
+}
+
 HWND FocusOf(HWND window)
 {
     GUITHREADINFO info = {};

@@ -50,6 +50,10 @@ bool WaitForForeground(HWND window, DWORD timeoutMs = 5000);
 // (its frame, caption or size grip), moves in steps to to and releases there.
 // False when the window's sizing or moving loop did not start or end.
 bool DragFrame(HWND window, POINT from, POINT to);
+// The window rectangle of the dialog's control, in the dialog's client coordinates.
+RECT ClientRectOf(HWND dialog, int id);
+// GetSystemMetrics at a DPI, looked up as the platform has it.
+int MetricForDpi(int index, int dpi);
 // The window with the keyboard focus in the thread of the given window.
 HWND FocusOf(HWND window);
 // The text of a window of another process.

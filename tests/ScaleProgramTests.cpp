@@ -30,22 +30,6 @@ int Scaled(int length)
     return MulDiv(length, AskedDpi(), 96);
 }
 
-int MetricForDpi(int index, int dpi)
-{
-    typedef int(WINAPI * Call)(int, UINT);
-    Call call = reinterpret_cast<Call>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("user32.dll"), "GetSystemMetricsForDpi")));
-    return call ? call(index, dpi) : MulDiv(GetSystemMetrics(index), dpi, 96);
-}
-
-RECT ClientRectOf(HWND dialog, int id)
-{
-    RECT r = {};
-    GetWindowRect(GetDlgItem(dialog, id), &r);
-    MapWindowPoints(NULL, dialog, reinterpret_cast<POINT*>(&r), 2);
-    return r;
-}
-
 SIZE ClientSizeOf(HWND window)
 {
     RECT r = {};
