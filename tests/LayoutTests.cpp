@@ -491,6 +491,29 @@ TEST(LayoutResizer, ControlsMovedByTheProgramTakeTheirCapturedEdges)
               Text(ChildRect(window, 313)));
 }
 
+// The WM_SIZE that a dialog gets when it is first shown comes at the size the
+// layout recorded, where a pass would move nothing: no pass is made. Any
+// later one, at that size too, is laid out.
+TEST(LayoutResizer, FirstSizeAtTheRecordedSizeMakesNoPassLaterOnesDo)
+{
+    CLayoutDialog<IDD_LAYOUT> dialog;
+    HWND window = dialog.CreateModeless(NULL, 0);
+    ASSERT_NE(nullptr, window);
+    const RECT shiftX = ChildRect(window, 311);
+    RECT client;
+    GetClientRect(window, &client);
+    const LPARAM recorded = MAKELPARAM(client.right, client.bottom);
+    // Moved aside: a pass would put it back at its captured edges.
+    SetWindowPos(GetDlgItem(window, 311), NULL, shiftX.left - 20, shiftX.top, 0, 0, SWP_NOZORDER | SWP_NOSIZE);
+    const RECT aside = ChildRect(window, 311);
+
+    SendMessageA(window, WM_SIZE, SIZE_RESTORED, recorded);
+    EXPECT_EQ(Text(aside), Text(ChildRect(window, 311)));
+    SendMessageA(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right + 10, client.bottom));
+    SendMessageA(window, WM_SIZE, SIZE_RESTORED, recorded);
+    EXPECT_EQ(Text(shiftX), Text(ChildRect(window, 311)));
+}
+
 TEST(LayoutResizer, MinimiseMovesNothingMaximiseHidesTheGripRestoreShowsIt)
 {
     CLayoutDialog<IDD_LAYOUT> dialog;
