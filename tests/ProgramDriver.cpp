@@ -31,13 +31,6 @@ BOOL CALLBACK FindProcessWindow(HWND window, LPARAM lParam)
     return TRUE;
 }
 
-HWND FindWindowOfProcess(DWORD processId, const char* caption, HWND exclude)
-{
-    WindowSearch search = {processId, caption, exclude, NULL};
-    EnumWindows(FindProcessWindow, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
 void SendKey(WORD virtualKey, bool up)
 {
     INPUT input = {};
@@ -49,6 +42,13 @@ void SendKey(WORD virtualKey, bool up)
 }
 
 }  // namespace
+
+HWND FindWindowOfProcess(DWORD processId, const char* caption, HWND exclude)
+{
+    WindowSearch search = {processId, caption, exclude, NULL};
+    EnumWindows(FindProcessWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
 
 CProgram::CProgram()
 {

@@ -26,6 +26,10 @@ public:
     PROCESS_INFORMATION process;
 };
 
+// A visible top-level window of the process with the caption, other than
+// exclude; null when there is none.
+HWND FindWindowOfProcess(DWORD processId, const char* caption, HWND exclude);
+
 void MovePointer(POINT screen);
 // The pointer comes from a pixel away: Wine learns the window under it from movement.
 void ArriveAt(POINT screen);

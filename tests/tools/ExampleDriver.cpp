@@ -31,44 +31,16 @@ void Expect(bool condition, const char* what)
     }
 }
 
-struct Search {
-    DWORD processId;
-    HWND found;
-};
-
-BOOL CALLBACK FindDialog(HWND window, LPARAM lParam)
-{
-    Search& search = *reinterpret_cast<Search*>(lParam);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    char text[64] = "";
-    GetWindowTextA(window, text, sizeof(text));
-    if (owner != search.processId || !IsWindowVisible(window) || strcmp(text, caption) != 0)
-        return TRUE;
-    search.found = window;
-    return FALSE;
-}
-
 HWND WaitForDialog(const PROCESS_INFORMATION& process)
 {
     for (int tries = 0; tries < 300; ++tries) {
-        Search search = {process.dwProcessId, NULL};
-        EnumWindows(FindDialog, reinterpret_cast<LPARAM>(&search));
-        if (search.found && WaitForForeground(search.found))
-            return search.found;
+        HWND found = FindWindowOfProcess(process.dwProcessId, caption, NULL);
+        if (found && WaitForForeground(found))
+            return found;
         if (WaitForSingleObject(process.hProcess, 50) == WAIT_OBJECT_0)
             return NULL;
     }
     return NULL;
-}
-
-// A control's window rectangle in the dialog's client coordinates.
-RECT PlaceOf(HWND dialog, int id)
-{
-    RECT rect = {};
-    GetWindowRect(GetDlgItem(dialog, id), &rect);
-    MapWindowPoints(NULL, dialog, reinterpret_cast<POINT*>(&rect), 2);
-    return rect;
 }
 
 SIZE ClientSize(HWND dialog)
@@ -90,7 +62,7 @@ void CheckGrowth(HWND dialog)
     const int ids[] = {promptId, listId, selectAllId, linkId, IDOK};
     RECT before[5], after[5];
     for (int i = 0; i < 5; ++i)
-        before[i] = PlaceOf(dialog, ids[i]);
+        before[i] = ClientRectOf(dialog, ids[i]);
     SIZE start = ClientSize(dialog);
     POINT grip = CentreOf(GetDlgItem(dialog, gripId));
     Expect(GetDlgItem(dialog, gripId) != NULL, "the dialog has no size grip");
@@ -101,7 +73,7 @@ void CheckGrowth(HWND dialog)
     // Wine may take the press a pixel off; the growth itself must be there.
     Expect(dx >= 110 && dy >= 70, "the dialog did not grow by the drag");
     for (int i = 0; i < 5; ++i)
-        after[i] = PlaceOf(dialog, ids[i]);
+        after[i] = ClientRectOf(dialog, ids[i]);
     Expect(Moved(before[0], after[0], 0, 0, dx, 0), "the prompt did not widen with the dialog");
     Expect(Moved(before[1], after[1], 0, 0, dx, dy), "the list did not take the growth");
     Expect(Moved(before[2], after[2], dx, 0, dx, 0), "the bitmap button did not move right");
