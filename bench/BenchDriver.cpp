@@ -99,25 +99,25 @@ public:
         if (mapId != 0)
             return FALSE;
         CKeepHandled keep(handled);
-        if (msg == WM_APP + 1 && RunHandler(this, result, &CBenchControl::Handle, wParam, lParam))
+        if (msg == WM_APP + 1 && RunHandler(this, result, [&] { return Handle(wParam, lParam); }))
             return TRUE;
-        if (msg == WM_APP + 2 && RunHandler(this, result, &CBenchControl::Handle, wParam, lParam))
+        if (msg == WM_APP + 2 && RunHandler(this, result, [&] { return Handle(wParam, lParam); }))
             return TRUE;
-        if (msg == WM_APP + 3 && RunHandler(this, result, &CBenchControl::Handle, wParam, lParam))
+        if (msg == WM_APP + 3 && RunHandler(this, result, [&] { return Handle(wParam, lParam); }))
             return TRUE;
-        if (msg == WM_APP + 4 && RunHandler(this, result, &CBenchControl::Handle, wParam, lParam))
+        if (msg == WM_APP + 4 && RunHandler(this, result, [&] { return Handle(wParam, lParam); }))
             return TRUE;
-        if (msg == WM_APP + 5 && RunHandler(this, result, &CBenchControl::Handle, wParam, lParam))
+        if (msg == WM_APP + 5 && RunHandler(this, result, [&] { return Handle(wParam, lParam); }))
             return TRUE;
-        if (msg == WM_APP + 6 && RunHandler(this, result, &CBenchControl::Handle, wParam, lParam))
+        if (msg == WM_APP + 6 && RunHandler(this, result, [&] { return Handle(wParam, lParam); }))
             return TRUE;
-        if (msg == WM_APP + 7 && RunHandler(this, result, &CBenchControl::Handle, wParam, lParam))
+        if (msg == WM_APP + 7 && RunHandler(this, result, [&] { return Handle(wParam, lParam); }))
             return TRUE;
-        if (msg == WM_APP + 8 && RunHandler(this, result, &CBenchControl::Handle, wParam, lParam))
+        if (msg == WM_APP + 8 && RunHandler(this, result, [&] { return Handle(wParam, lParam); }))
             return TRUE;
-        if (msg == WM_APP + 9 && RunHandler(this, result, &CBenchControl::Handle, wParam, lParam))
+        if (msg == WM_APP + 9 && RunHandler(this, result, [&] { return Handle(wParam, lParam); }))
             return TRUE;
-        if (msg == WM_APP + 10 && RunHandler(this, result, &CBenchControl::Handle, wParam, lParam))
+        if (msg == WM_APP + 10 && RunHandler(this, result, [&] { return Handle(wParam, lParam); }))
             return TRUE;
         return FALSE;
     }
@@ -352,25 +352,25 @@ public:
         if (mapId != 0)
             return FALSE;
         CKeepHandled keep(handled);
-        if (msg == WM_APP + 1 && RunHandler(this, result, &CBenchDialog::Handle, wParam, lParam))
+        if (msg == WM_APP + 1 && RunHandler(this, result, [&] { return Handle(wParam, lParam); }))
             return TRUE;
-        if (msg == WM_APP + 2 && RunHandler(this, result, &CBenchDialog::Handle, wParam, lParam))
+        if (msg == WM_APP + 2 && RunHandler(this, result, [&] { return Handle(wParam, lParam); }))
             return TRUE;
-        if (msg == WM_APP + 3 && RunHandler(this, result, &CBenchDialog::Handle, wParam, lParam))
+        if (msg == WM_APP + 3 && RunHandler(this, result, [&] { return Handle(wParam, lParam); }))
             return TRUE;
-        if (msg == WM_APP + 4 && RunHandler(this, result, &CBenchDialog::Handle, wParam, lParam))
+        if (msg == WM_APP + 4 && RunHandler(this, result, [&] { return Handle(wParam, lParam); }))
             return TRUE;
-        if (msg == WM_APP + 5 && RunHandler(this, result, &CBenchDialog::Handle, wParam, lParam))
+        if (msg == WM_APP + 5 && RunHandler(this, result, [&] { return Handle(wParam, lParam); }))
             return TRUE;
-        if (msg == WM_APP + 6 && RunHandler(this, result, &CBenchDialog::Handle, wParam, lParam))
+        if (msg == WM_APP + 6 && RunHandler(this, result, [&] { return Handle(wParam, lParam); }))
             return TRUE;
-        if (msg == WM_APP + 7 && RunHandler(this, result, &CBenchDialog::Handle, wParam, lParam))
+        if (msg == WM_APP + 7 && RunHandler(this, result, [&] { return Handle(wParam, lParam); }))
             return TRUE;
-        if (msg == WM_APP + 8 && RunHandler(this, result, &CBenchDialog::Handle, wParam, lParam))
+        if (msg == WM_APP + 8 && RunHandler(this, result, [&] { return Handle(wParam, lParam); }))
             return TRUE;
-        if (msg == WM_APP + 9 && RunHandler(this, result, &CBenchDialog::Handle, wParam, lParam))
+        if (msg == WM_APP + 9 && RunHandler(this, result, [&] { return Handle(wParam, lParam); }))
             return TRUE;
-        if (msg == WM_APP + 10 && RunHandler(this, result, &CBenchDialog::Handle, wParam, lParam))
+        if (msg == WM_APP + 10 && RunHandler(this, result, [&] { return Handle(wParam, lParam); }))
             return TRUE;
         return FALSE;
     }

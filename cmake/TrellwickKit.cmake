@@ -18,6 +18,7 @@ set(TRELLWICK_PUBLIC_HEADERS
   framework/Dpi.h
   framework/FmtString.h
   framework/GrowArray.h
+  framework/Handles.h
   framework/LayoutResizer.h
   framework/Memory.h
   framework/MessageMap.h
@@ -26,12 +27,15 @@ set(TRELLWICK_PUBLIC_HEADERS
   framework/Reflection.h
   framework/ScaledBitmap.h
   framework/SystemLibrary.h
+  framework/TextCopy.h
   framework/UiStateTable.h
   framework/WindowObject.h
+  controls/AccessibleSlot.h
   controls/BitmapButton.h
   controls/CheckListViewCtrl.h
   controls/FixedTreeCtrl.h
   controls/LinkLabel.h
+  controls/LinkText.h
   controls/PictureButton.h
   controls/ToolTipHelper.h
   controls/TreeViewCtrlEx.h

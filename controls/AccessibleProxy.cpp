@@ -68,6 +68,41 @@ void CAccessibleProxy::Retire()
     Release();
 }
 
+HRESULT CAccessibleProxy::OwnName(BSTR*)
+{
+    return ASK_STANDARD_OBJECT;
+}
+
+HRESULT CAccessibleProxy::OwnValue(BSTR*)
+{
+    return ASK_STANDARD_OBJECT;
+}
+
+HRESULT CAccessibleProxy::OwnRole(VARIANT*)
+{
+    return ASK_STANDARD_OBJECT;
+}
+
+HRESULT CAccessibleProxy::OwnState(VARIANT*)
+{
+    return ASK_STANDARD_OBJECT;
+}
+
+HRESULT CAccessibleProxy::OwnDefaultAction(BSTR*)
+{
+    return ASK_STANDARD_OBJECT;
+}
+
+HRESULT CAccessibleProxy::OwnLocation(long*, long*, long*, long*)
+{
+    return ASK_STANDARD_OBJECT;
+}
+
+HRESULT CAccessibleProxy::OwnDoDefaultAction()
+{
+    return ASK_STANDARD_OBJECT;
+}
+
 HRESULT CAccessibleProxy::AnswerNumber(VARIANT* answer, long value)
 {
     if (!answer)
@@ -149,11 +184,17 @@ HRESULT STDMETHODCALLTYPE CAccessibleProxy::get_accChild(VARIANT child, IDispatc
 
 HRESULT STDMETHODCALLTYPE CAccessibleProxy::get_accName(VARIANT child, BSTR* name)
 {
+    const HRESULT own = IsOwnQuestion(child) ? OwnName(name) : ASK_STANDARD_OBJECT;
+    if (own != ASK_STANDARD_OBJECT)
+        return own;
     return inner ? inner->get_accName(child, name) : RPC_E_DISCONNECTED;
 }
 
 HRESULT STDMETHODCALLTYPE CAccessibleProxy::get_accValue(VARIANT child, BSTR* value)
 {
+    const HRESULT own = IsOwnQuestion(child) ? OwnValue(value) : ASK_STANDARD_OBJECT;
+    if (own != ASK_STANDARD_OBJECT)
+        return own;
     return inner ? inner->get_accValue(child, value) : RPC_E_DISCONNECTED;
 }
 
@@ -164,11 +205,17 @@ HRESULT STDMETHODCALLTYPE CAccessibleProxy::get_accDescription(VARIANT child, BS
 
 HRESULT STDMETHODCALLTYPE CAccessibleProxy::get_accRole(VARIANT child, VARIANT* role)
 {
+    const HRESULT own = IsOwnQuestion(child) ? OwnRole(role) : ASK_STANDARD_OBJECT;
+    if (own != ASK_STANDARD_OBJECT)
+        return own;
     return inner ? inner->get_accRole(child, role) : RPC_E_DISCONNECTED;
 }
 
 HRESULT STDMETHODCALLTYPE CAccessibleProxy::get_accState(VARIANT child, VARIANT* state)
 {
+    const HRESULT own = IsOwnQuestion(child) ? OwnState(state) : ASK_STANDARD_OBJECT;
+    if (own != ASK_STANDARD_OBJECT)
+        return own;
     return inner ? inner->get_accState(child, state) : RPC_E_DISCONNECTED;
 }
 
@@ -199,6 +246,9 @@ HRESULT STDMETHODCALLTYPE CAccessibleProxy::get_accSelection(VARIANT* selection)
 
 HRESULT STDMETHODCALLTYPE CAccessibleProxy::get_accDefaultAction(VARIANT child, BSTR* action)
 {
+    const HRESULT own = IsOwnQuestion(child) ? OwnDefaultAction(action) : ASK_STANDARD_OBJECT;
+    if (own != ASK_STANDARD_OBJECT)
+        return own;
     return inner ? inner->get_accDefaultAction(child, action) : RPC_E_DISCONNECTED;
 }
 
@@ -210,6 +260,9 @@ HRESULT STDMETHODCALLTYPE CAccessibleProxy::accSelect(long flags, VARIANT child)
 HRESULT STDMETHODCALLTYPE CAccessibleProxy::accLocation(long* left, long* top, long* width, long* height,
                                                         VARIANT child)
 {
+    const HRESULT own = IsOwnQuestion(child) ? OwnLocation(left, top, width, height) : ASK_STANDARD_OBJECT;
+    if (own != ASK_STANDARD_OBJECT)
+        return own;
     return inner ? inner->accLocation(left, top, width, height, child) : RPC_E_DISCONNECTED;
 }
 
@@ -225,6 +278,9 @@ HRESULT STDMETHODCALLTYPE CAccessibleProxy::accHitTest(long x, long y, VARIANT* 
 
 HRESULT STDMETHODCALLTYPE CAccessibleProxy::accDoDefaultAction(VARIANT child)
 {
+    const HRESULT own = IsOwnQuestion(child) ? OwnDoDefaultAction() : ASK_STANDARD_OBJECT;
+    if (own != ASK_STANDARD_OBJECT)
+        return own;
     return inner ? inner->accDoDefaultAction(child) : RPC_E_DISCONNECTED;
 }
 

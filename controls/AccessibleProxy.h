@@ -4,16 +4,11 @@
 
 #include <stddef.h>
 
-// True when a WM_GETOBJECT asks for the client area's object. The id is a
-// 32-bit value, however wide lParam is.
-inline bool IsClientObjectRequest(LPARAM lParam)
-{
-    return static_cast<DWORD>(lParam) == static_cast<DWORD>(OBJID_CLIENT);
-}
+#include "controls/AccessibleSlot.h"
 
 // The accessible object of a control's client area: it wraps the platform's
 // standard object for the window and passes every call on to it, so that a
-// control overrides only what it answers differently. The owning control
+// control answers only what it tells differently, through the Own hooks. The owning control
 // makes it at the first WM_GETOBJECT, keeps one reference and retires it when
 // its window goes: from then on every call fails with RPC_E_DISCONNECTED,
 // clients in other processes are cut off, and the object goes with the last
@@ -67,6 +62,20 @@ public:
     HRESULT STDMETHODCALLTYPE ContextSensitiveHelp(BOOL enter) override;
 
 protected:
+    // What an Own hook returns to leave the question to the standard object.
+    static const HRESULT ASK_STANDARD_OBJECT = static_cast<HRESULT>(0x80040201L);
+
+    // A control's own answers about its client area itself (never a child),
+    // asked only while connected; each leaves the question to the standard
+    // object unless overridden.
+    virtual HRESULT OwnName(BSTR* name);
+    virtual HRESULT OwnValue(BSTR* value);
+    virtual HRESULT OwnRole(VARIANT* role);
+    virtual HRESULT OwnState(VARIANT* state);
+    virtual HRESULT OwnDefaultAction(BSTR* action);
+    virtual HRESULT OwnLocation(long* left, long* top, long* width, long* height);
+    virtual HRESULT OwnDoDefaultAction();
+
     explicit CAccessibleProxy(HWND window);
     virtual ~CAccessibleProxy();
 
@@ -74,7 +83,11 @@ protected:
     bool Connect();
     // Until retired; the owner and its window exist while this holds.
     bool IsConnected() const { return inner != 0; }
-    static bool IsSelf(const VARIANT& child) { return child.vt == VT_I4 && child.lVal == CHILDID_SELF; }
+    // Whether a question is one for the Own hooks.
+    bool IsOwnQuestion(const VARIANT& child) const
+    {
+        return inner != 0 && child.vt == VT_I4 && child.lVal == CHILDID_SELF;
+    }
     // A role or state answer.
     static HRESULT AnswerNumber(VARIANT* answer, long value);
 

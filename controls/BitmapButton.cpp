@@ -3,7 +3,7 @@
 #include "controls/ButtonAccessible.h"
 #include "controls/TrackMouseLeave.h"
 #include "framework/Dpi.h"
-#include "framework/Memory.h"
+#include "framework/MessageMap.h"
 #include "framework/PaintScope.h"
 #include "framework/ScaledBitmap.h"
 
@@ -27,153 +27,153 @@ UINT RepeatPeriod(bool read, UINT speed)
 
 HIMAGELIST LoadImageStripForDpi(HINSTANCE instance, UINT bitmapId, int imageWidth, UINT dpi)
 {
-    HBITMAP strip = LoadBitmapForDpi(instance, bitmapId, dpi, imageWidth);
+    CUniqueBitmap strip(LoadBitmapForDpi(instance, bitmapId, dpi, imageWidth));
     BITMAP size = {};
-    if (!strip || !GetObjectA(strip, sizeof(size), &size)) {
-        if (strip)
-            DeleteObject(strip);
+    if (!strip || !GetObjectA(strip.Get(), sizeof(size), &size))
         return NULL;
-    }
     const int width = ScaleToDpi(imageWidth, dpi);
-    HIMAGELIST list = ImageList_Create(width, size.bmHeight, ILC_COLOR24, size.bmWidth / width, 1);
-    if (list && ImageList_Add(list, strip, NULL) == -1) {
-        ImageList_Destroy(list);
-        list = NULL;
-    }
-    DeleteObject(strip);
-    return list;
+    CUniqueImageList list(ImageList_Create(width, size.bmHeight, ILC_COLOR24, size.bmWidth / width, 1));
+    if (list && ImageList_Add(list.Get(), strip.Get(), NULL) == -1)
+        list.Reset(NULL);
+    return list.Detach();
 }
 
 CBitmapButton::CBitmapButton(DWORD options, HIMAGELIST imageList)
-    : options(options), imageList(imageList), normalImage(-1), pushedImage(-1), focusImage(-1), disabledImage(-1),
-      toolTipText(0), hovering(0), focused(0), pressed(0), accessible(0)
+    : handled(TRUE), options(options), sharedImageList(NULL), normalImage(-1), pushedImage(-1), focusImage(-1),
+      disabledImage(-1), hovering(0), focused(0), pressed(0)
 {
+    if (options & BBO_SHARED_IMAGELIST)
+        sharedImageList = imageList;
+    else
+        this->imageList.Reset(imageList);
 }
 
-CBitmapButton::~CBitmapButton()
-{
-    RetireAccessible();
-    if (!(options & BBO_SHARED_IMAGELIST) && imageList && ImageList_Destroy(imageList))
-        imageList = 0;
-    MemFree(toolTipText);
-    toolTipText = 0;
-}
-
-BOOL CBitmapButton::RouteMessage(HWND window, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId)
+BOOL CBitmapButton::RouteMessage(HWND, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId)
 {
     if (mapId != 0)
         return FALSE;
-    BOOL handled = TRUE;
-    if (msg == WM_CREATE) {
-        PrepareWindow();  // then on to the button's own procedure
-        return FALSE;
-    }
-    if (msg >= WM_MOUSEFIRST && msg <= WM_XBUTTONDBLCLK)
-        toolTip.RelayEvent(window, msg, wParam, lParam);  // and the entries below still see it
-    if (msg == WM_ERASEBKGND) {
-        result = 1;  // the picture covers everything
+    CKeepHandled keep(handled);
+    if (msg == WM_CREATE && RunHandler(this, result, [&] { return HandleCreate(); }))
         return TRUE;
-    }
-    if (msg == WM_PAINT || msg == WM_PRINTCLIENT) {
-        if (wParam) {
-            PaintButton(reinterpret_cast<HDC>(wParam));
-        } else {
-            CPaintScope paint(window);
-            PaintButton(paint.hdc);
-        }
-        result = 0;
+    if (IsMouseMessage(msg) && RunHandler(this, result, [&] { return RelayToTip(msg, wParam, lParam); }))
         return TRUE;
-    }
-    if (msg == WM_SETFOCUS || msg == WM_KILLFOCUS) {
-        focused = msg == WM_SETFOCUS;
-        Repaint();
-        return FALSE;
-    }
-    if (msg == WM_LBUTTONDOWN) {
-        result = HandleLButtonDown(msg, wParam, lParam);
+    if (msg == WM_ERASEBKGND && RunHandler(this, result, [&] { return HandleEraseBackground(); }))
         return TRUE;
-    }
-    if (msg == WM_LBUTTONDBLCLK) {
-        result = HandleLButtonDblClk(msg, wParam, lParam);
+    if (IsPaintMessage(msg) && RunHandler(this, result, [&] { return HandlePaint(reinterpret_cast<HDC>(wParam)); }))
         return TRUE;
-    }
-    if (msg == WM_LBUTTONUP) {
-        result = HandleLButtonUp(msg, wParam, lParam);
+    if ((msg == WM_SETFOCUS || msg == WM_KILLFOCUS) &&
+        RunHandler(this, result, [&] { return HandleFocus(msg == WM_SETFOCUS); }))
         return TRUE;
-    }
-    if (msg == WM_CAPTURECHANGED) {
-        if (pressed) {
-            pressed = 0;
-            Repaint();
-        }
-        return FALSE;
-    }
-    if (msg == WM_ENABLE) {
-        Repaint();
-        return FALSE;
-    }
-    if (msg == WM_MOUSEMOVE) {
-        HandleMouseMove(lParam);
-        return FALSE;
-    }
-    if (msg == WM_MOUSELEAVE) {
-        if (hovering) {
-            hovering = 0;
-            Repaint();
-        }
-        result = 0;
+    if (msg == WM_LBUTTONDOWN && RunHandler(this, result, [&] { return HandleLButtonDown(msg, wParam, lParam); }))
         return TRUE;
-    }
-    if (msg == WM_KEYDOWN) {
-        result = HandleKeyDown(wParam, handled);
-        return handled;
-    }
-    if (msg == WM_KEYUP) {
-        result = HandleKeyUp(wParam, handled);
-        return handled;
-    }
-    if (msg == WM_TIMER) {
-        result = HandleTimer(wParam);
+    if (msg == WM_LBUTTONDBLCLK && RunHandler(this, result, [&] { return HandleLButtonDblClk(msg, wParam, lParam); }))
         return TRUE;
-    }
-    if (msg == WM_UPDATEUISTATE) {
-        result = 0;  // the button's own procedure would paint focus cues over the picture
+    if (msg == WM_LBUTTONUP && RunHandler(this, result, [&] { return HandleLButtonUp(msg, wParam, lParam); }))
         return TRUE;
-    }
+    if (msg == WM_CAPTURECHANGED && RunHandler(this, result, [&] { return HandleCaptureChanged(); }))
+        return TRUE;
+    if (msg == WM_ENABLE && RunHandler(this, result, [&] { return HandleEnable(); }))
+        return TRUE;
+    if (msg == WM_MOUSEMOVE && RunHandler(this, result, [&] { return HandleMouseMove(PointOf(lParam)); }))
+        return TRUE;
+    if (msg == WM_MOUSELEAVE && RunHandler(this, result, [&] { return HandleMouseLeave(); }))
+        return TRUE;
+    if (msg == WM_KEYDOWN && RunHandler(this, result, [&] { return HandleKeyDown(wParam); }))
+        return TRUE;
+    if (msg == WM_KEYUP && RunHandler(this, result, [&] { return HandleKeyUp(wParam); }))
+        return TRUE;
+    if (msg == WM_TIMER && RunHandler(this, result, [&] { return HandleTimer(wParam); }))
+        return TRUE;
+    if (msg == WM_UPDATEUISTATE && RunHandler(this, result, [&] { return HandleUpdateUiState(); }))
+        return TRUE;
     // Last, so that every other message takes the path it took before.
-    if (msg == WM_GETOBJECT) {
-        result = HandleGetObject(wParam, lParam, handled);
-        return handled;
-    }
+    if (msg == WM_GETOBJECT && RunHandler(this, result, [&] { return HandleGetObject(wParam, lParam); }))
+        return TRUE;
     return FALSE;
 }
 
 void CBitmapButton::OnLastMessage(HWND)
 {
-    RetireAccessible();
+    accessible.Retire();
+    toolTip.OwnerGone();
 }
 
-void CBitmapButton::RetireAccessible()
+LRESULT CBitmapButton::HandleCreate()
 {
-    if (!accessible)
-        return;
-    accessible->Retire();
-    accessible = 0;
+    PrepareWindow();
+    handled = FALSE;  // the button's own procedure creates the button
+    return 0;
 }
 
-LRESULT CBitmapButton::HandleGetObject(WPARAM wParam, LPARAM lParam, BOOL& handled)
+LRESULT CBitmapButton::RelayToTip(UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    if (!IsClientObjectRequest(lParam)) {
-        handled = FALSE;
-        return 0;
+    toolTip.RelayEvent(hwnd, msg, wParam, lParam);
+    handled = FALSE;  // the entries below still see the message
+    return 0;
+}
+
+LRESULT CBitmapButton::HandleEraseBackground()
+{
+    return 1;  // the picture covers everything
+}
+
+LRESULT CBitmapButton::HandlePaint(HDC dc)
+{
+    if (dc) {
+        PaintButton(dc);
+    } else {
+        CPaintScope paint(hwnd);
+        PaintButton(paint.hdc);
     }
-    if (!accessible)
-        accessible = CButtonAccessible::Create(hwnd, &toolTipText);
-    if (!accessible) {
-        handled = FALSE;  // the button's own answer is better than none
-        return 0;
+    return 0;
+}
+
+LRESULT CBitmapButton::HandleFocus(bool gained)
+{
+    focused = gained ? 1 : 0;
+    Repaint();
+    handled = FALSE;  // the button's own procedure tracks the focus too
+    return 0;
+}
+
+LRESULT CBitmapButton::HandleCaptureChanged()
+{
+    if (pressed) {
+        pressed = 0;
+        Repaint();
     }
-    return accessible->Answer(wParam);
+    handled = FALSE;
+    return 0;
+}
+
+LRESULT CBitmapButton::HandleEnable()
+{
+    Repaint();
+    handled = FALSE;
+    return 0;
+}
+
+LRESULT CBitmapButton::HandleMouseLeave()
+{
+    if (hovering) {
+        hovering = 0;
+        Repaint();
+    }
+    return 0;
+}
+
+LRESULT CBitmapButton::HandleUpdateUiState()
+{
+    return 0;  // the button's own procedure would paint focus cues over the picture
+}
+
+LRESULT CBitmapButton::HandleGetObject(WPARAM wParam, LPARAM lParam)
+{
+    LRESULT answer = 0;
+    // Without an object the button's own answer is better than none.
+    const auto make = [this] { return CButtonAccessible::Create(hwnd, &toolTipText); };
+    handled = accessible.Answer(wParam, lParam, make, answer);
+    return answer;
 }
 
 void CBitmapButton::Repaint()
@@ -234,11 +234,10 @@ LRESULT CBitmapButton::HandleLButtonUp(UINT msg, WPARAM wParam, LPARAM lParam)
     return result;
 }
 
-void CBitmapButton::HandleMouseMove(LPARAM lParam)
+LRESULT CBitmapButton::HandleMouseMove(POINT point)
 {
     if (GetCapture() == hwnd) {
         // The pressed look follows the pointer while the button is held.
-        POINT point = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
         ClientToScreen(hwnd, &point);
         RECT frame;
         GetWindowRect(hwnd, &frame);
@@ -252,43 +251,45 @@ void CBitmapButton::HandleMouseMove(LPARAM lParam)
         Repaint();
         TrackMouseLeave(*this);
     }
+    handled = FALSE;
+    return 0;
 }
 
-LRESULT CBitmapButton::HandleKeyDown(WPARAM wParam, BOOL& handled)
+LRESULT CBitmapButton::HandleKeyDown(WPARAM key)
 {
-    handled = FALSE;
-    if (wParam != VK_SPACE)
-        return 0;
-    if (InHoverMode()) {
-        handled = TRUE;  // Space does nothing in hover mode
+    if (key != VK_SPACE) {
+        handled = FALSE;
         return 0;
     }
+    if (InHoverMode())
+        return 0;  // Space does nothing in hover mode
     if (!pressed) {
         pressed = 1;
         Repaint();
     }
+    handled = FALSE;
     return 0;
 }
 
-LRESULT CBitmapButton::HandleKeyUp(WPARAM wParam, BOOL& handled)
+LRESULT CBitmapButton::HandleKeyUp(WPARAM key)
 {
-    handled = FALSE;
-    if (wParam != VK_SPACE)
-        return 0;
-    if (InHoverMode()) {
-        handled = TRUE;
+    if (key != VK_SPACE) {
+        handled = FALSE;
         return 0;
     }
+    if (InHoverMode())
+        return 0;
     if (pressed) {
         pressed = 0;
         Repaint();
     }
-    return 0;  // the button's own procedure clicks on release
+    handled = FALSE;  // the button's own procedure clicks on release
+    return 0;
 }
 
-LRESULT CBitmapButton::HandleTimer(WPARAM wParam)
+LRESULT CBitmapButton::HandleTimer(WPARAM timerId)
 {
-    if (wParam == FIRST_REPEAT_TIMER) {
+    if (timerId == FIRST_REPEAT_TIMER) {
         KillTimer(hwnd, FIRST_REPEAT_TIMER);
         if (pressed) {
             SendClick();
@@ -296,7 +297,7 @@ LRESULT CBitmapButton::HandleTimer(WPARAM wParam)
             const bool read = SystemParametersInfoA(SPI_GETKEYBOARDSPEED, 0, &speed, 0) != FALSE;
             SetTimer(hwnd, REPEAT_TIMER, RepeatPeriod(read, speed), NULL);
         }
-    } else if (wParam == REPEAT_TIMER) {
+    } else if (timerId == REPEAT_TIMER) {
         if (pressed)
             SendClick();
         else if (GetCapture() != hwnd)
@@ -319,7 +320,7 @@ void CBitmapButton::PaintButton(HDC dc)
 
     const bool framed = (options & (BBO_EDGE_THIN | BBO_EDGE_THICK)) != 0;
     const int offset = (pressed && framed && pushedImage == -1) ? 1 : 0;
-    ImageList_Draw(imageList, index, dc, offset, offset, ILD_NORMAL);
+    ImageList_Draw(ImageList(), index, dc, offset, offset, ILD_NORMAL);
     if (!framed)
         return;
 
@@ -343,40 +344,47 @@ void CBitmapButton::PrepareWindow()
     if ((style | BS_OWNERDRAW) != style)
         SetWindowLongA(hwnd, GWL_STYLE, style | BS_OWNERDRAW);
     toolTip.Create(hwnd);
-    if (IsWindow(toolTip.tipWindow) && toolTipText) {
+    if (IsWindow(toolTip.Window()) && toolTipText) {
         toolTip.Activate(TRUE);
-        toolTip.AddTool(hwnd, toolTipText, NULL, 0);
+        toolTip.AddTool(hwnd, toolTipText.Get(), NULL, 0);
     }
-    if (imageList && (options & BBO_FIT_TO_IMAGE))
+    if (ImageList() && (options & BBO_FIT_TO_IMAGE))
         FitToImage();
 }
 
-HIMAGELIST CBitmapButton::AssignImageList(HIMAGELIST list)
+void CBitmapButton::TakeImageList(HIMAGELIST list)
 {
-    HIMAGELIST old = imageList;
-    imageList = list;
+    sharedImageList = NULL;
+    imageList.Reset(list);
+    ImagesChanged();
+}
+
+void CBitmapButton::ShareImageList(HIMAGELIST list)
+{
+    imageList.Reset(NULL);
+    sharedImageList = list;
+    ImagesChanged();
+}
+
+void CBitmapButton::ImagesChanged()
+{
     if ((options & BBO_FIT_TO_IMAGE) && IsWindow(hwnd))
         FitToImage();
-    return old;
 }
 
 bool CBitmapButton::AssignToolTipText(const char* text)
 {
-    MemFree(toolTipText);
-    toolTipText = 0;
     if (!text) {
-        if (IsWindow(toolTip.tipWindow))
+        toolTipText.Reset(NULL);
+        if (IsWindow(toolTip.Window()))
             toolTip.Activate(FALSE);
         return true;
     }
-    char* copy = static_cast<char*>(MemRealloc(0, lstrlenA(text) + 1));
-    if (!copy)
+    if (!CopyText(text, toolTipText))
         return false;
-    lstrcpyA(copy, text);
-    toolTipText = copy;
-    if (IsWindow(toolTip.tipWindow)) {
+    if (IsWindow(toolTip.Window())) {
         toolTip.Activate(TRUE);
-        toolTip.AddTool(hwnd, toolTipText, NULL, 0);
+        toolTip.AddTool(hwnd, toolTipText.Get(), NULL, 0);
     }
     return true;
 }
@@ -392,7 +400,7 @@ void CBitmapButton::SetImageIndexes(int normal, int pushed, int focus, int disab
 void CBitmapButton::FitToImage()
 {
     int width = 0, height = 0;
-    if (ImageList_GetIconSize(imageList, &width, &height))
+    if (ImageList_GetIconSize(ImageList(), &width, &height))
         ResizeClientArea(width, height, TRUE);
 }
 

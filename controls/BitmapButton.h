@@ -4,10 +4,11 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include "AccessibleSlot.h"
 #include "ToolTipHelper.h"
 #include "../framework/ControlWindow.h"
-
-class CButtonAccessible;
+#include "../framework/Handles.h"
+#include "../framework/TextCopy.h"
 
 /// Options of a bitmap button (options).
 enum {
@@ -15,7 +16,7 @@ enum {
     BBO_EDGE_THIN = 0x02,         ///< a one-line 3D frame, and a focus rectangle
     BBO_EDGE_THICK = 0x04,        ///< a two-line 3D frame, and a focus rectangle
     BBO_FIT_TO_IMAGE = 0x08,      ///< the client area takes the size of one image
-    BBO_SHARED_IMAGELIST = 0x10,  ///< the image list is not the button's to destroy
+    BBO_SHARED_IMAGELIST = 0x10,  ///< the constructor's image list is shared, not taken
     BBO_REPEAT_CLICKS = 0x20      ///< held down, the button clicks at the keyboard repeat rate
 };
 
@@ -34,19 +35,18 @@ HIMAGELIST LoadImageStripForDpi(HINSTANCE instance, UINT bitmapId, int imageWidt
 /// A push button that paints one of four images of an image list by its state
 /// (normal, pushed, focused or hovered, disabled), with an optional frame,
 /// focus rectangle, tooltip and click repetition. A click reaches the parent
-/// as the button's usual BN_CLICKED. The button owns its image list (unless
-/// BBO_SHARED_IMAGELIST) and its tooltip text, and frees them in its destructor.
+/// as the button's usual BN_CLICKED. The button owns the image list it takes
+/// and its tooltip text, and frees them with itself.
 class CBitmapButton : public CControlWindow {
 public:
-    /// An unbound button with the BBO_ options and an image list, which may be null.
+    /// An unbound button with the BBO_ options and an image list, which may be
+    /// null: taken, or shared with BBO_SHARED_IMAGELIST.
     CBitmapButton(DWORD options, HIMAGELIST imageList);
-    /// Destroys the image list (unless shared) and frees the tooltip text.
-    ~CBitmapButton();
 
     /// The button's map: painting, the pointer, Space, the repeat timers and
     /// the accessible object; the rest goes to the button.
     BOOL RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId);
-    /// Retires the accessible object with the window.
+    /// Retires the accessible object and forgets the tooltip with the window.
     void OnLastMessage(HWND lastHwnd);
 
     /// Once after binding: makes the button owner-drawn, creates the tooltip and
@@ -54,9 +54,12 @@ public:
     void PrepareWindow();
     /// Draws the image of the present state, and the frame and focus rectangle.
     void PaintButton(HDC dc);
-    /// Takes list as the button's images and returns the previous list, which
-    /// is then the caller's to destroy.
-    HIMAGELIST AssignImageList(HIMAGELIST list);
+    /// Takes list as the button's images, to be destroyed with the button or
+    /// when another list replaces it; a list the button had taken goes now.
+    void TakeImageList(HIMAGELIST list);
+    /// Shows list, which stays the caller's and must outlive its use here; a
+    /// list the button had taken goes now.
+    void ShareImageList(HIMAGELIST list);
     /// Copies the tooltip text (null turns the tooltip off); false when the copy
     /// cannot be allocated, the button then without text.
     bool AssignToolTipText(const char* text);
@@ -67,39 +70,60 @@ public:
     /// Sizes the client area; -1 keeps a dimension. FALSE when the window could not be sized.
     BOOL ResizeClientArea(int width, int height, BOOL redraw);
 
-    /// Presses the button (captures the pointer; starts repeating).
-    LRESULT HandleLButtonDown(UINT msg, WPARAM wParam, LPARAM lParam);
-    /// A double click presses the button as a click does.
-    LRESULT HandleLButtonDblClk(UINT msg, WPARAM wParam, LPARAM lParam);
-    /// Releases the button, which clicks when the pointer is still on it.
-    LRESULT HandleLButtonUp(UINT msg, WPARAM wParam, LPARAM lParam);
-    /// The pressed look follows the pointer while held; hover mode tracks the pointer.
-    void HandleMouseMove(LPARAM lParam);
-    /// Space shows the pressed image (nothing in hover mode).
-    LRESULT HandleKeyDown(WPARAM wParam, BOOL& handled);
-    /// Space's release, on which the button clicks (nothing in hover mode).
-    LRESULT HandleKeyUp(WPARAM wParam, BOOL& handled);
-    /// A repeated click while held down.
-    LRESULT HandleTimer(WPARAM wParam);
-    /// The client area's accessible object, named by the tooltip text.
-    LRESULT HandleGetObject(WPARAM wParam, LPARAM lParam, BOOL& handled);
+    /// The BBO_ options.
+    DWORD Options() const { return options; }
+    /// The images shown, the button's own or shared.
+    HIMAGELIST ImageList() const { return imageList ? imageList.Get() : sharedImageList; }
+    /// The button's copy of the tooltip text, or null.
+    const char* ToolTipText() const { return toolTipText.Get(); }
+    /// The button's tooltip.
+    const CToolTipHelper& ToolTip() const { return toolTip; }
+    /// Whether the pointer is over the button (hover mode only).
+    bool IsHovering() const { return hovering != 0; }
+    /// Whether the button has the focus.
+    bool IsFocused() const { return focused != 0; }
+    /// Whether the button shows its pressed look.
+    bool IsPressed() const { return pressed != 0; }
 
-    DWORD options;          ///< BBO_ flags
-    HIMAGELIST imageList;   ///< the images; owned unless BBO_SHARED_IMAGELIST
-    int normalImage;        ///< image index at rest
-    int pushedImage;        ///< image index while pressed, or -1
-    int focusImage;         ///< image index while focused (hovered in hover mode), or -1
-    int disabledImage;      ///< image index while disabled, or -1
-    CToolTipHelper toolTip; ///< the button's tooltip
-    char* toolTipText;      ///< owned copy of the tooltip text, or null
-    DWORD hovering : 1;     ///< the pointer is over the button (hover mode)
-    DWORD focused : 1;      ///< the button has the focus
-    DWORD pressed : 1;      ///< the button shows its pressed look
-    CButtonAccessible* accessible;  ///< made at the first request; one reference, until the window goes
+    BOOL handled;  ///< the handled flag of the map's entries
 
 private:
+    LRESULT HandleCreate();
+    LRESULT RelayToTip(UINT msg, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleEraseBackground();
+    LRESULT HandlePaint(HDC dc);
+    LRESULT HandleFocus(bool gained);
+    // Press, double click and release: the button's own procedure runs
+    // inside, with the message as it came.
+    LRESULT HandleLButtonDown(UINT msg, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleLButtonDblClk(UINT msg, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleLButtonUp(UINT msg, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleCaptureChanged();
+    LRESULT HandleEnable();
+    LRESULT HandleMouseMove(POINT point);
+    LRESULT HandleMouseLeave();
+    LRESULT HandleKeyDown(WPARAM key);
+    LRESULT HandleKeyUp(WPARAM key);
+    LRESULT HandleTimer(WPARAM timerId);
+    LRESULT HandleUpdateUiState();
+    LRESULT HandleGetObject(WPARAM wParam, LPARAM lParam);
+
     bool InHoverMode() const { return (options & BBO_TRACK_HOVER) != 0; }
+    void ImagesChanged();
     void Repaint();
     void SendClick();
-    void RetireAccessible();
+
+    DWORD options;
+    CUniqueImageList imageList;   // taken: destroyed with the button
+    HIMAGELIST sharedImageList;   // the caller's, shown while imageList is null
+    int normalImage;
+    int pushedImage;    // or -1
+    int focusImage;     // hovered in hover mode; or -1
+    int disabledImage;  // or -1
+    CToolTipHelper toolTip;
+    CUniqueText toolTipText;
+    DWORD hovering : 1;  // the pointer is over the button (hover mode)
+    DWORD focused : 1;
+    DWORD pressed : 1;   // the button shows its pressed look
+    CAccessibleSlot accessible;
 };

@@ -1,7 +1,5 @@
 #include "controls/ButtonAccessible.h"
 
-#include "framework/Memory.h"
-
 namespace {
 
 // Statics of these types show their text; the others show a picture or a frame.
@@ -12,11 +10,11 @@ bool IsTextType(LONG type)
 
 }  // namespace
 
-CButtonAccessible::CButtonAccessible(HWND button, char* const* name) : CAccessibleProxy(button), name(name)
+CButtonAccessible::CButtonAccessible(HWND button, const CUniqueText* name) : CAccessibleProxy(button), name(name)
 {
 }
 
-CButtonAccessible* CButtonAccessible::Create(HWND button, char* const* name)
+CButtonAccessible* CButtonAccessible::Create(HWND button, const CUniqueText* name)
 {
     CButtonAccessible* object = new CButtonAccessible(button, name);
     if (object && !object->Connect()) {
@@ -26,36 +24,28 @@ CButtonAccessible* CButtonAccessible::Create(HWND button, char* const* name)
     return object;
 }
 
-HRESULT STDMETHODCALLTYPE CButtonAccessible::get_accName(VARIANT child, BSTR* result)
+HRESULT CButtonAccessible::OwnName(BSTR* result)
 {
-    if (!IsConnected() || !IsSelf(child))
-        return CAccessibleProxy::get_accName(child, result);
     if (!name && SUCCEEDED(NameOfLabelBefore(window, result)))
         return S_OK;
-    if (!name || !*name)
-        return CAccessibleProxy::get_accName(child, result);
-    return AnsiToBstr(*name, -1, false, result);
+    if (!name || !name->Get())
+        return ASK_STANDARD_OBJECT;
+    return AnsiToBstr(name->Get(), -1, false, result);
 }
 
-HRESULT STDMETHODCALLTYPE CButtonAccessible::get_accRole(VARIANT child, VARIANT* role)
+HRESULT CButtonAccessible::OwnRole(VARIANT* role)
 {
     // Stated, not left to the standard object: some platforms' objects call every button a client area.
-    if (!IsConnected() || !IsSelf(child))
-        return CAccessibleProxy::get_accRole(child, role);
     return AnswerNumber(role, ROLE_SYSTEM_PUSHBUTTON);
 }
 
-HRESULT STDMETHODCALLTYPE CButtonAccessible::get_accDefaultAction(VARIANT child, BSTR* action)
+HRESULT CButtonAccessible::OwnDefaultAction(BSTR* action)
 {
-    if (!IsConnected() || !IsSelf(child))
-        return CAccessibleProxy::get_accDefaultAction(child, action);
     return AnsiToBstr("Press", -1, false, action);
 }
 
-HRESULT STDMETHODCALLTYPE CButtonAccessible::accDoDefaultAction(VARIANT child)
+HRESULT CButtonAccessible::OwnDoDefaultAction()
 {
-    if (!IsConnected() || !IsSelf(child))
-        return CAccessibleProxy::accDoDefaultAction(child);
     if (!IsWindowEnabled(window))
         return E_FAIL;
     // Posted, so that the client's call returns before whatever the click starts.
@@ -74,16 +64,13 @@ HRESULT NameOfLabelBefore(HWND window, BSTR* name)
     const LONG style = GetWindowLongA(label, GWL_STYLE);
     if (!IsTextType(style & SS_TYPEMASK))
         return E_FAIL;
-    const int length = GetWindowTextLengthA(label);
-    if (length <= 0)
+    if (GetWindowTextLengthA(label) <= 0)
         return E_FAIL;
-    char* text = static_cast<char*>(MemRealloc(NULL, length + 1));
-    if (!text)
+    CUniqueText text;
+    if (!CopyWindowText(label, text))
         return E_OUTOFMEMORY;
-    int got = GetWindowTextA(label, text, length + 1);
-    if (got > 0 && text[got - 1] == ':')
+    int got = lstrlenA(text.Get());
+    if (got > 0 && text.Get()[got - 1] == ':')
         --got;
-    HRESULT answer = got > 0 ? AnsiToBstr(text, got, !(style & SS_NOPREFIX), name) : E_FAIL;
-    MemFree(text);
-    return answer;
+    return got > 0 ? AnsiToBstr(text.Get(), got, !(style & SS_NOPREFIX), name) : E_FAIL;
 }

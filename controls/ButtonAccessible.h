@@ -1,25 +1,26 @@
 #pragma once
 #include "controls/AccessibleProxy.h"
+#include "framework/TextCopy.h"
 
 // What a screen reader learns of an image button, which has no text of its
 // own: a push button named by a text of its owner or, without one, by the
 // label before it in the dialog, whose default action "Press" clicks it.
 class CButtonAccessible : public CAccessibleProxy {
 public:
-    // name: the owner's member that holds the name at each request, or null
+    // name: the owner's text that holds the name at each request, or null
     // for the text of the label before the button. Null when the object or
     // the standard object cannot be made.
-    static CButtonAccessible* Create(HWND button, char* const* name);
-
-    HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override;
-    HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override;
-    HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* action) override;
-    HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override;
+    static CButtonAccessible* Create(HWND button, const CUniqueText* name);
 
 private:
-    CButtonAccessible(HWND button, char* const* name);
+    CButtonAccessible(HWND button, const CUniqueText* name);
 
-    char* const* name;  // read only while connected
+    HRESULT OwnName(BSTR* result) override;
+    HRESULT OwnRole(VARIANT* role) override;
+    HRESULT OwnDefaultAction(BSTR* action) override;
+    HRESULT OwnDoDefaultAction() override;
+
+    const CUniqueText* name;  // read only while connected
 };
 
 // The text of the static before the window among its siblings (in a dialog,

@@ -1,6 +1,6 @@
 #include "controls/CheckListViewCtrl.h"
 
-#include <windowsx.h>
+#include "framework/MessageMap.h"
 
 namespace {
 
@@ -14,6 +14,10 @@ bool IsControlDown()
 
 }  // namespace
 
+CCheckListViewCtrl::CCheckListViewCtrl() : handled(TRUE)
+{
+}
+
 bool CCheckListViewCtrl::AttachBySubclass(HWND control)
 {
     if (!CControlWindow::AttachBySubclass(control))
@@ -26,21 +30,14 @@ BOOL CCheckListViewCtrl::RouteMessage(HWND, UINT msg, WPARAM wParam, LPARAM lPar
 {
     if (mapId != 0)
         return FALSE;
-    BOOL handled = TRUE;
-    if (msg == WM_CREATE) {
-        result = HandleCreate(wParam, lParam);
+    CKeepHandled keep(handled);
+    if (msg == WM_CREATE && RunHandler(this, result, [&] { return HandleCreate(wParam, lParam); }))
         return TRUE;
-    }
-    if (msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK) {
-        HandleClick(msg, wParam, lParam, handled);
-        if (handled)
-            return TRUE;
-    }
-    if (msg == WM_KEYDOWN) {
-        HandleKeyDown(wParam, handled);
-        if (handled)
-            return TRUE;
-    }
+    if ((msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK) &&
+        RunHandler(this, result, [&] { return HandleClick(PointOf(lParam)); }))
+        return TRUE;
+    if (msg == WM_KEYDOWN && RunHandler(this, result, [&] { return HandleKeyDown(wParam); }))
+        return TRUE;
     return FALSE;
 }
 
@@ -52,27 +49,26 @@ LRESULT CCheckListViewCtrl::HandleCreate(WPARAM wParam, LPARAM lParam)
     return result;
 }
 
-void CCheckListViewCtrl::HandleClick(UINT, WPARAM, LPARAM lParam, BOOL& handled)
+LRESULT CCheckListViewCtrl::HandleClick(POINT point)
 {
     LVHITTESTINFO hit = {};
-    hit.pt.x = GET_X_LPARAM(lParam);
-    hit.pt.y = GET_Y_LPARAM(lParam);
+    hit.pt = point;
     LRESULT index = SendMessageA(hwnd, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
     if (index != -1 && hit.flags == LVHT_ONITEMSTATEICON && !IsControlDown())
         SpreadCheckToSelection(hit.iItem);
-    // The list view then toggles the clicked box and selects as usual.
-    handled = FALSE;
+    handled = FALSE;  // the list view then toggles the clicked box and selects as usual
+    return 0;
 }
 
-void CCheckListViewCtrl::HandleKeyDown(WPARAM wParam, BOOL& handled)
+LRESULT CCheckListViewCtrl::HandleKeyDown(WPARAM key)
 {
-    if (wParam == VK_SPACE) {
+    if (key == VK_SPACE) {
         int index = static_cast<int>(SendMessageA(hwnd, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
         if (index != -1 && !IsControlDown())
             SpreadCheckToSelection(index);
     }
-    // The list view then toggles the focused item's box.
-    handled = FALSE;
+    handled = FALSE;  // the list view then toggles the focused item's box
+    return 0;
 }
 
 void CCheckListViewCtrl::SpreadCheckToSelection(int index)

@@ -15,18 +15,13 @@ const DWORD CHECKLIST_EX_STYLES = LVS_EX_GRIDLINES | LVS_EX_CHECKBOXES | LVS_EX_
 /// other selected item the same state. It owns nothing; the items are the list view's.
 class CCheckListViewCtrl : public CControlWindow {
 public:
+    CCheckListViewCtrl();
+
     /// Binds to a list view and gives it CHECKLIST_EX_STYLES; false as CControlWindow's.
     bool AttachBySubclass(HWND control);
 
     /// The list's map: creation, clicks on a check box and Space.
     BOOL RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId);
-
-    /// A list view created after binding gets CHECKLIST_EX_STYLES too.
-    LRESULT HandleCreate(WPARAM wParam, LPARAM lParam);
-    /// A click on a selected item's check box spreads the check (not with Ctrl held).
-    void HandleClick(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled);
-    /// Space spreads the focused item's check (not with Ctrl held).
-    void HandleKeyDown(WPARAM wParam, BOOL& handled);
 
     /// Runs before the list view toggles the item: the other selected items
     /// take the state that the item is about to get.
@@ -38,4 +33,14 @@ public:
     int InsertListColumn(int index, const LVCOLUMNA& column);
     /// Inserts an item with the fields that mask names; its index, or -1 on failure.
     int InsertListItem(UINT mask, int index, LPSTR text, UINT state, UINT stateMask, int image, LPARAM data);
+
+    BOOL handled;  ///< the handled flag of the map's entries
+
+private:
+    // A list view created after binding gets CHECKLIST_EX_STYLES too.
+    LRESULT HandleCreate(WPARAM wParam, LPARAM lParam);
+    // A click on a selected item's check box spreads the check (not with Ctrl held).
+    LRESULT HandleClick(POINT point);
+    // Space spreads the focused item's check (not with Ctrl held).
+    LRESULT HandleKeyDown(WPARAM key);
 };

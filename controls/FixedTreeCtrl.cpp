@@ -24,10 +24,10 @@ BOOL CFixedTreeCtrl::RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
     CKeepHandled keep(handled);
     NMTREEVIEWA* record = reinterpret_cast<NMTREEVIEWA*>(lParam);
     if (IsReflectedTreeNotify(msg, lParam, TVN_ITEMEXPANDINGA) &&
-        RunHandler(this, result, &CFixedTreeCtrl::HandleItemExpanding, record))
+        RunHandler(this, result, [&] { return HandleItemExpanding(record); }))
         return TRUE;
     if (IsReflectedTreeNotify(msg, lParam, TVN_ITEMEXPANDEDA) &&
-        RunHandler(this, result, &CFixedTreeCtrl::HandleItemExpanded, record))
+        RunHandler(this, result, [&] { return HandleItemExpanded(record); }))
         return TRUE;
     if (CCustomDrawHook<CFixedTreeCtrl>::RouteMessage(hwnd, msg, wParam, lParam, result, 1))
         return TRUE;

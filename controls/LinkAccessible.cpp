@@ -12,11 +12,11 @@ const long ownStates = STATE_SYSTEM_READONLY | STATE_SYSTEM_FOCUSABLE | STATE_SY
 
 }  // namespace
 
-CLinkAccessible::CLinkAccessible(CLinkLabel& label) : CAccessibleProxy(label.hwnd), label(label)
+CLinkAccessible::CLinkAccessible(const CLinkLabel& label) : CAccessibleProxy(label.hwnd), label(label)
 {
 }
 
-CLinkAccessible* CLinkAccessible::Create(CLinkLabel& label)
+CLinkAccessible* CLinkAccessible::Create(const CLinkLabel& label)
 {
     if (!activateMessage)
         activateMessage = RegisterWindowMessageA("Trellwick.LinkLabel.Activate");
@@ -33,47 +33,44 @@ UINT CLinkAccessible::ActivateMessage()
     return activateMessage;
 }
 
-HRESULT STDMETHODCALLTYPE CLinkAccessible::get_accName(VARIANT child, BSTR* name)
+HRESULT CLinkAccessible::OwnName(BSTR* name)
 {
-    if (!IsConnected() || !IsSelf(child))
-        return CAccessibleProxy::get_accName(child, name);
     const char* text = label.DisplayText();
     int length = -1;
-    if (label.linkStyle & LINKSTYLE_TAGGED) {
-        const char *before, *after;
-        int beforeLength, afterLength;
-        label.SplitTaggedText(before, beforeLength, text, length, after, afterLength);
+    if (label.LinkStyle() & LINKSTYLE_TAGGED) {
+        const TaggedText parts = SplitTaggedText(text);
+        text = parts.link;
+        length = parts.linkLength;
     }
     if (!text || length == 0)
-        return CAccessibleProxy::get_accName(child, name);
+        return ASK_STANDARD_OBJECT;
     return AnsiToBstr(text, length, true, name);
 }
 
-HRESULT STDMETHODCALLTYPE CLinkAccessible::get_accValue(VARIANT child, BSTR* value)
+HRESULT CLinkAccessible::OwnValue(BSTR* value)
 {
     // Only a label that opens its target through the shell has an address to tell.
-    if (!IsConnected() || !IsSelf(child) || (label.linkStyle & LINKSTYLE_SEND_COMMAND) || !label.linkTarget)
-        return CAccessibleProxy::get_accValue(child, value);
-    return AnsiToBstr(label.linkTarget, -1, false, value);
+    if ((label.LinkStyle() & LINKSTYLE_SEND_COMMAND) || !label.LinkTarget())
+        return ASK_STANDARD_OBJECT;
+    return AnsiToBstr(label.LinkTarget(), -1, false, value);
 }
 
-HRESULT STDMETHODCALLTYPE CLinkAccessible::get_accRole(VARIANT child, VARIANT* role)
+HRESULT CLinkAccessible::OwnRole(VARIANT* role)
 {
-    if (!IsConnected() || !IsSelf(child))
-        return CAccessibleProxy::get_accRole(child, role);
     return AnswerNumber(role, ROLE_SYSTEM_LINK);
 }
 
-HRESULT STDMETHODCALLTYPE CLinkAccessible::get_accState(VARIANT child, VARIANT* state)
+HRESULT CLinkAccessible::OwnState(VARIANT* state)
 {
-    if (!IsConnected() || !IsSelf(child))
-        return CAccessibleProxy::get_accState(child, state);
     // The standard object tells visibility; the rest is the label's.
     const AccessibilityCalls* calls = LoadAccessibilityCalls();
     VARIANT standard;
     calls->variantInit(&standard);
+    VARIANT self;
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
     long bits = 0;
-    if (SUCCEEDED(inner->get_accState(child, &standard)) && standard.vt == VT_I4)
+    if (SUCCEEDED(inner->get_accState(self, &standard)) && standard.vt == VT_I4)
         bits = standard.lVal & ~ownStates;
     calls->variantClear(&standard);
     bits |= STATE_SYSTEM_LINKED;
@@ -83,26 +80,21 @@ HRESULT STDMETHODCALLTYPE CLinkAccessible::get_accState(VARIANT child, VARIANT* 
         bits |= STATE_SYSTEM_UNAVAILABLE;
     if (GetFocus() == label.hwnd)
         bits |= STATE_SYSTEM_FOCUSED;
-    if (label.visited)
+    if (label.IsVisited())
         bits |= STATE_SYSTEM_TRAVERSED;
     return AnswerNumber(state, bits);
 }
 
-HRESULT STDMETHODCALLTYPE CLinkAccessible::get_accDefaultAction(VARIANT child, BSTR* action)
+HRESULT CLinkAccessible::OwnDefaultAction(BSTR* action)
 {
-    if (!IsConnected() || !IsSelf(child))
-        return CAccessibleProxy::get_accDefaultAction(child, action);
     return AnsiToBstr("Jump", -1, false, action);
 }
 
-HRESULT STDMETHODCALLTYPE CLinkAccessible::accLocation(long* left, long* top, long* width, long* height,
-                                                       VARIANT child)
+HRESULT CLinkAccessible::OwnLocation(long* left, long* top, long* width, long* height)
 {
-    if (!IsConnected() || !IsSelf(child))
-        return CAccessibleProxy::accLocation(left, top, width, height, child);
     if (!left || !top || !width || !height)
         return E_INVALIDARG;
-    RECT area = label.linkRect;
+    RECT area = label.LinkRect();
     MapWindowPoints(label.hwnd, HWND_DESKTOP, reinterpret_cast<POINT*>(&area), 2);
     *left = area.left;
     *top = area.top;
@@ -111,10 +103,8 @@ HRESULT STDMETHODCALLTYPE CLinkAccessible::accLocation(long* left, long* top, lo
     return S_OK;
 }
 
-HRESULT STDMETHODCALLTYPE CLinkAccessible::accDoDefaultAction(VARIANT child)
+HRESULT CLinkAccessible::OwnDoDefaultAction()
 {
-    if (!IsConnected() || !IsSelf(child))
-        return CAccessibleProxy::accDoDefaultAction(child);
     // A disabled label takes no click either.
     if (!IsWindowEnabled(label.hwnd) || !activateMessage)
         return E_FAIL;

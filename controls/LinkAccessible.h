@@ -10,22 +10,22 @@ class CLinkLabel;
 class CLinkAccessible : public CAccessibleProxy {
 public:
     // Null when the object or the standard object cannot be made.
-    static CLinkAccessible* Create(CLinkLabel& label);
+    static CLinkAccessible* Create(const CLinkLabel& label);
     // The message that the default action posts to the label, so that a
     // client's call returns before whatever navigating starts; 0 until the
     // first object is made.
     static UINT ActivateMessage();
 
-    HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override;
-    HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override;
-    HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override;
-    HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override;
-    HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* action) override;
-    HRESULT STDMETHODCALLTYPE accLocation(long* left, long* top, long* width, long* height, VARIANT child) override;
-    HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override;
-
 private:
-    explicit CLinkAccessible(CLinkLabel& label);
+    explicit CLinkAccessible(const CLinkLabel& label);
 
-    CLinkLabel& label;  // read only while connected: the label retires the object before it goes
+    HRESULT OwnName(BSTR* name) override;
+    HRESULT OwnValue(BSTR* value) override;
+    HRESULT OwnRole(VARIANT* role) override;
+    HRESULT OwnState(VARIANT* state) override;
+    HRESULT OwnDefaultAction(BSTR* action) override;
+    HRESULT OwnLocation(long* left, long* top, long* width, long* height) override;
+    HRESULT OwnDoDefaultAction() override;
+
+    const CLinkLabel& label;  // read only while connected: the label retires the object before it goes
 };

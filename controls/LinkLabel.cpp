@@ -1,44 +1,14 @@
 #include "controls/LinkLabel.h"
 
-#include <stdlib.h>
-
 #include "controls/LinkAccessible.h"
 #include "controls/TrackMouseLeave.h"
-#include "framework/Memory.h"
+#include "framework/MessageMap.h"
 #include "framework/PaintScope.h"
 #include "framework/SystemLibrary.h"
 
 namespace {
 
 const char* const settingsKey = "Software\\Microsoft\\Internet Explorer\\Settings";
-
-// Colour values take at most 12 bytes; anything longer is not read.
-enum { COLOR_VALUE_BYTES = 12 };
-
-POINT PointOf(LPARAM lParam)
-{
-    POINT point = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-    return point;
-}
-
-// A heap copy of text, or null when it cannot be allocated.
-char* CopyText(const char* text)
-{
-    char* copy = static_cast<char*>(MemRealloc(NULL, lstrlenA(text) + 1));
-    if (copy)
-        lstrcpyA(copy, text);
-    return copy;
-}
-
-// Replaces owned text by a copy of text; on failure the member is null. The
-// copy is made first, so that text may be the member itself.
-bool ReplaceText(char*& member, const char* text)
-{
-    char* copy = CopyText(text);
-    MemFree(member);
-    member = copy;
-    return copy != 0;
-}
 
 bool IsPictureOrFrame(LONG type)
 {
@@ -56,114 +26,72 @@ UINT AlignmentOf(LONG style)
     return 0;
 }
 
-// As by atoi, but defined for numbers beyond the range of int.
-int ToInt(const char* text)
-{
-    return static_cast<int>(strtol(text, NULL, 10));
-}
-
 }  // namespace
 
 CLinkLabel::CLinkLabel(DWORD style)
-    : labelText(0),
-      linkTarget(0),
+    : handled(TRUE),
       linkCursor(0),
-      linkFont(0),
       normalFont(0),
       linkColor(RGB(0, 0, 255)),
       visitedColor(RGB(128, 0, 128)),
       linkStyle(style),
       paintsItself(1),
       visited(0),
-      hovering(0),
-      ownsLinkFont(0),
-      accessible(0)
+      hovering(0)
 {
     SetRectEmpty(&linkRect);
-}
-
-CLinkLabel::~CLinkLabel()
-{
-    RetireAccessible();
-    MemFree(labelText);
-    MemFree(linkTarget);
-    if (ownsLinkFont && linkFont)
-        DeleteObject(linkFont);
-}
-
-BOOL CLinkLabel::Handle(Handler handler, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result)
-{
-    BOOL handled = TRUE;
-    LRESULT answer = (this->*handler)(msg, wParam, lParam, handled);
-    if (handled)
-        result = answer;
-    return handled;
 }
 
 BOOL CLinkLabel::RouteMessage(HWND, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId)
 {
     if (mapId != 0)
         return FALSE;
-    if (msg == WM_CREATE) {
-        SetUpLabel();
-        result = 0;
+    CKeepHandled keep(handled);
+    if (msg == WM_CREATE && RunHandler(this, result, [&] { return HandleCreate(); }))
         return TRUE;
-    }
-    const bool isMouse = msg >= WM_MOUSEFIRST && msg <= WM_XBUTTONDBLCLK;
-    if (isMouse && Handle(&CLinkLabel::RelayToTip, msg, wParam, lParam, result))
+    if (IsMouseMessage(msg) && RunHandler(this, result, [&] { return RelayToTip(msg, wParam, lParam); }))
         return TRUE;
-    if (msg == WM_ERASEBKGND) {
-        result = 1;
+    if (msg == WM_ERASEBKGND && RunHandler(this, result, [&] { return HandleEraseBackground(); }))
         return TRUE;
-    }
-    const bool isPaint = msg == WM_PAINT || msg == WM_PRINTCLIENT;
-    if (isPaint && Handle(&CLinkLabel::HandlePaint, msg, wParam, lParam, result))
+    if (IsPaintMessage(msg) && RunHandler(this, result, [&] { return HandlePaint(reinterpret_cast<HDC>(wParam)); }))
         return TRUE;
-    const bool isFocus = msg == WM_SETFOCUS || msg == WM_KILLFOCUS;
-    if (isFocus && Handle(&CLinkLabel::HandleFocus, msg, wParam, lParam, result))
+    if ((msg == WM_SETFOCUS || msg == WM_KILLFOCUS) && RunHandler(this, result, [&] { return HandleFocus(); }))
         return TRUE;
-    if (msg == WM_MOUSEMOVE && Handle(&CLinkLabel::HandleMouseMove, msg, wParam, lParam, result))
+    if (msg == WM_MOUSEMOVE && RunHandler(this, result, [&] { return HandleMouseMove(PointOf(lParam)); }))
         return TRUE;
-    if (msg == WM_MOUSELEAVE && Handle(&CLinkLabel::HandleMouseLeave, msg, wParam, lParam, result))
+    if (msg == WM_MOUSELEAVE && RunHandler(this, result, [&] { return HandleMouseLeave(); }))
         return TRUE;
-    if (msg == WM_LBUTTONDOWN && Handle(&CLinkLabel::HandleLButtonDown, msg, wParam, lParam, result))
+    if (msg == WM_LBUTTONDOWN && RunHandler(this, result, [&] { return HandleLButtonDown(PointOf(lParam)); }))
         return TRUE;
-    if (msg == WM_LBUTTONUP && Handle(&CLinkLabel::HandleLButtonUp, msg, wParam, lParam, result))
+    if (msg == WM_LBUTTONUP && RunHandler(this, result, [&] { return HandleLButtonUp(PointOf(lParam)); }))
         return TRUE;
-    if (msg == WM_CHAR && Handle(&CLinkLabel::HandleChar, msg, wParam, lParam, result))
+    if (msg == WM_CHAR && RunHandler(this, result, [&] { return HandleChar(wParam); }))
         return TRUE;
-    if (msg == WM_GETDLGCODE) {
-        result = DLGC_WANTCHARS;
+    if (msg == WM_GETDLGCODE && RunHandler(this, result, [&] { return HandleGetDlgCode(); }))
         return TRUE;
-    }
-    if (msg == WM_SETCURSOR && Handle(&CLinkLabel::HandleSetCursor, msg, wParam, lParam, result))
+    if (msg == WM_SETCURSOR && RunHandler(this, result, [&] { return HandleSetCursor(); }))
         return TRUE;
-    if (msg == WM_ENABLE && Handle(&CLinkLabel::HandleEnable, msg, wParam, lParam, result))
+    if (msg == WM_ENABLE && RunHandler(this, result, [&] { return HandleEnable(); }))
         return TRUE;
-    if (msg == WM_GETFONT) {
-        result = reinterpret_cast<LRESULT>(normalFont);
+    if (msg == WM_GETFONT && RunHandler(this, result, [&] { return HandleGetFont(); }))
         return TRUE;
-    }
-    if (msg == WM_SETFONT && Handle(&CLinkLabel::HandleSetFont, msg, wParam, lParam, result))
+    if (msg == WM_SETFONT &&
+        RunHandler(this, result, [&] { return HandleSetFont(reinterpret_cast<HFONT>(wParam), lParam != 0); }))
         return TRUE;
-    if (msg == WM_UPDATEUISTATE) {
-        result = 0;
+    if (msg == WM_UPDATEUISTATE && RunHandler(this, result, [&] { return HandleUpdateUiState(); }))
         return TRUE;
-    }
     // Last, so that every other message takes the path it took before.
-    if (msg == WM_GETOBJECT && Handle(&CLinkLabel::HandleGetObject, msg, wParam, lParam, result))
+    if (msg == WM_GETOBJECT && RunHandler(this, result, [&] { return HandleGetObject(wParam, lParam); }))
         return TRUE;
-    if (IsActivation(msg)) {
-        Navigate();
-        result = 0;
+    if (IsActivation(msg) && RunHandler(this, result, [&] { return HandleActivate(); }))
         return TRUE;
-    }
     return FALSE;
 }
 
 void CLinkLabel::OnLastMessage(HWND)
 {
-    RetireAccessible();
+    accessible.Retire();
+    toolTip.OwnerGone();
 }
 
 void CLinkLabel::SetUpLabel()
@@ -194,51 +122,50 @@ void CLinkLabel::SetUpLabel()
     toolTip.Create(hwnd);
 
     if (!labelText) {
-        int length = GetWindowTextLengthA(hwnd);
-        if (length > 0) {
-            char* text = static_cast<char*>(MemRealloc(NULL, length + 1));
-            if (text && GetWindowTextA(hwnd, text, length + 1))
-                SetLabelText(text);
-            MemFree(text);
-        }
+        CUniqueText text;
+        if (CopyWindowText(hwnd, text))
+            SetLabelText(text.Get());
     }
 
     ComputeLinkRect();
 
     if (IsLive()) {
         toolTip.Activate(TRUE);
-        toolTip.AddTool(hwnd, linkTarget, &linkRect, 1);
+        AddLinkTool(linkTarget.Get());
     } else if (labelText) {
-        SetLinkTarget(labelText);
+        SetLinkTarget(labelText.Get());
     }
 
     if (paintsItself) {
         // Only read: a key the user may read but not write still gives its colours.
-        HKEY key;
-        if (RegOpenKeyExA(HKEY_CURRENT_USER, settingsKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
+        CUniqueRegKey key;
+        if (RegOpenKeyExA(HKEY_CURRENT_USER, settingsKey, 0, KEY_READ, key.Receive()) != ERROR_SUCCESS)
             return;
-        ReadColorValue(key, "Anchor Color", linkColor);
-        ReadColorValue(key, "Anchor Color Visited", visitedColor);
-        RegCloseKey(key);
+        ReadColorValue(key.Get(), "Anchor Color", linkColor);
+        ReadColorValue(key.Get(), "Anchor Color Visited", visitedColor);
     }
 }
 
 bool CLinkLabel::SetLinkTarget(const char* target)
 {
-    if (!ReplaceText(linkTarget, target))
+    if (!target) {
+        linkTarget.Reset(NULL);
+        return true;
+    }
+    if (!CopyText(target, linkTarget))
         return false;
     if (!labelText)
         ComputeLinkRect();
-    if (IsWindow(toolTip.tipWindow)) {
+    if (IsWindow(toolTip.Window())) {
         toolTip.Activate(TRUE);
-        toolTip.AddTool(hwnd, linkTarget, &linkRect, 1);
+        AddLinkTool(linkTarget.Get());
     }
     return true;
 }
 
 bool CLinkLabel::SetLabelText(const char* text)
 {
-    if (!ReplaceText(labelText, text))
+    if (!CopyText(text, labelText))
         return false;
     ComputeLinkRect();
     if (hwnd)
@@ -246,101 +173,85 @@ bool CLinkLabel::SetLabelText(const char* text)
     return true;
 }
 
+void CLinkLabel::SetTipText(const char* text)
+{
+    AddLinkTool(text);
+}
+
+void CLinkLabel::AddLinkTool(const char* text)
+{
+    toolTip.AddTool(hwnd, text, &linkRect, 1);
+}
+
+void CLinkLabel::SetVisited(bool isVisited)
+{
+    visited = isVisited ? 1 : 0;
+    if (hwnd)
+        InvalidateRect(hwnd, NULL, TRUE);
+}
+
 bool CLinkLabel::ComputeLinkRect()
 {
     if (!IsWindow(hwnd) || !DisplayText())
         return false;
-    HDC dc = GetDC(hwnd);
+    CWindowDC dc(hwnd);
     RECT client;
     GetClientRect(hwnd, &client);
     linkRect = client;
-    if (!paintsItself) {
-        ReleaseDC(hwnd, dc);
+    if (!paintsItself)
+        return true;
+
+    if (linkStyle & LINKSTYLE_TAGGED) {
+        const TaggedText parts = SplitTaggedText(DisplayText());
+        CSelectObject font(dc.Get(), normalFont);
+        RECT beforeRect = client;
+        if (parts.beforeLength > 0)
+            DrawTextA(dc.Get(), parts.before, parts.beforeLength, &beforeRect, DT_CALCRECT | DT_WORDBREAK);
+        font.Select(linkFont.Get());
+        RECT working = client;
+        if (parts.beforeLength > 0)
+            working.left = beforeRect.right;
+        DrawTextA(dc.Get(), parts.link ? parts.link : "", parts.linkLength, &working, DT_CALCRECT | DT_WORDBREAK);
+        linkRect = working;
         return true;
     }
 
-    if (linkStyle & LINKSTYLE_TAGGED) {
-        const char *before, *link, *after;
-        int beforeLength, linkLength, afterLength;
-        SplitTaggedText(before, beforeLength, link, linkLength, after, afterLength);
-        HGDIOBJ previousFont = SelectObject(dc, normalFont);
-        RECT beforeRect = client;
-        if (beforeLength > 0)
-            DrawTextA(dc, before, beforeLength, &beforeRect, DT_CALCRECT | DT_WORDBREAK);
-        SelectObject(dc, linkFont);
-        RECT working = client;
-        if (beforeLength > 0)
-            working.left = beforeRect.right;
-        DrawTextA(dc, link ? link : "", linkLength, &working, DT_CALCRECT | DT_WORDBREAK);
-        SelectObject(dc, previousFont);
-        linkRect = working;
-    } else {
-        HGDIOBJ previousFont = linkFont ? SelectObject(dc, linkFont) : NULL;
-        LONG style = GetWindowLongA(hwnd, GWL_STYLE);
-        DrawTextA(dc, DisplayText(), -1, &linkRect, AlignmentOf(style) | DT_CALCRECT | DT_WORDBREAK);
-        if (previousFont)
-            SelectObject(dc, previousFont);
-        if (style & SS_CENTER)
-            OffsetRect(&linkRect, (client.right - linkRect.right) / 2, 0);
-        else if (style & SS_RIGHT)
-            OffsetRect(&linkRect, client.right - linkRect.right, 0);
-    }
-    ReleaseDC(hwnd, dc);
+    CSelectObject font(dc.Get(), linkFont.Get());
+    const LONG style = GetWindowLongA(hwnd, GWL_STYLE);
+    DrawTextA(dc.Get(), DisplayText(), -1, &linkRect, AlignmentOf(style) | DT_CALCRECT | DT_WORDBREAK);
+    if (style & SS_CENTER)
+        OffsetRect(&linkRect, (client.right - linkRect.right) / 2, 0);
+    else if (style & SS_RIGHT)
+        OffsetRect(&linkRect, client.right - linkRect.right, 0);
     return true;
 }
 
-void CLinkLabel::SplitTaggedText(const char*& before, int& beforeLength, const char*& link, int& linkLength,
-                                 const char*& after, int& afterLength)
+LRESULT CLinkLabel::HandleCreate()
 {
-    before = link = after = NULL;
-    beforeLength = linkLength = afterLength = 0;
-    const char* text = DisplayText();
-    if (!text)
-        return;
-    const int n = lstrlenA(text);
-    bool inLink = false;
-    for (int i = 0; i < n; ++i) {
-        if (text[i] != '<')
-            continue;
-        // A tag is compared only where all of it lies before the end of the text.
-        if (!inLink) {
-            if (i + 3 <= n &&
-                CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE, text + i, 3, "<A>", 3) == CSTR_EQUAL) {
-                if (i > 0) {
-                    before = text;
-                    beforeLength = i;
-                }
-                link = text + i + 3;
-                inLink = true;
-            }
-        } else if (i + 4 <= n &&
-                   CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE, text + i, 4, "</A>", 4) == CSTR_EQUAL) {
-            linkLength = i - beforeLength - 3;
-            if (text[i + 4] != '\0') {
-                after = text + i + 4;
-                afterLength = n - i - 4;
-            }
-            return;
-        }
-    }
-}
-
-LRESULT CLinkLabel::RelayToTip(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled)
-{
-    if (!(linkStyle & LINKSTYLE_NO_TIP))
-        toolTip.RelayEvent(hwnd, msg, wParam, lParam);
-    handled = FALSE;
+    SetUpLabel();
     return 0;
 }
 
-LRESULT CLinkLabel::HandlePaint(UINT, WPARAM wParam, LPARAM, BOOL& handled)
+LRESULT CLinkLabel::RelayToTip(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (!(linkStyle & LINKSTYLE_NO_TIP))
+        toolTip.RelayEvent(hwnd, msg, wParam, lParam);
+    handled = FALSE;  // the entries below still see the message
+    return 0;
+}
+
+LRESULT CLinkLabel::HandleEraseBackground()
+{
+    return 1;  // painting fills the background
+}
+
+LRESULT CLinkLabel::HandlePaint(HDC dc)
 {
     if (!paintsItself) {
         handled = FALSE;
         return 0;
     }
-    if (wParam) {
-        HDC dc = reinterpret_cast<HDC>(wParam);
+    if (dc) {
         PaintBackground(dc);
         PaintLabel(dc);
     } else {
@@ -351,7 +262,7 @@ LRESULT CLinkLabel::HandlePaint(UINT, WPARAM wParam, LPARAM, BOOL& handled)
     return 0;
 }
 
-LRESULT CLinkLabel::HandleFocus(UINT, WPARAM, LPARAM, BOOL& handled)
+LRESULT CLinkLabel::HandleFocus()
 {
     if (!paintsItself) {
         handled = FALSE;
@@ -377,50 +288,45 @@ void CLinkLabel::PaintBackground(HDC dc)
 void CLinkLabel::PaintLabel(HDC dc)
 {
     COLORREF color = !IsWindowEnabled(hwnd) ? GetSysColor(COLOR_GRAYTEXT) : visited ? visitedColor : linkColor;
-    HFONT font = linkFont && (!(linkStyle & LINKSTYLE_HOVER_FONT) || hovering) ? linkFont : normalFont;
+    HFONT font = linkFont && (!(linkStyle & LINKSTYLE_HOVER_FONT) || hovering) ? linkFont.Get() : normalFont;
     RECT link = linkRect;
 
     if (linkStyle & LINKSTYLE_TAGGED) {
-        const char *before, *linkText, *after;
-        int beforeLength, linkLength, afterLength;
-        SplitTaggedText(before, beforeLength, linkText, linkLength, after, afterLength);
+        const TaggedText parts = SplitTaggedText(DisplayText());
         RECT client;
         GetClientRect(hwnd, &client);
         SetBkMode(dc, TRANSPARENT);
-        HGDIOBJ previousFont = SelectObject(dc, normalFont);
-        if (beforeLength > 0)
-            DrawTextA(dc, before, beforeLength, &client, DT_WORDBREAK);
+        CSelectObject selected(dc, normalFont);
+        if (parts.beforeLength > 0)
+            DrawTextA(dc, parts.before, parts.beforeLength, &client, DT_WORDBREAK);
         COLORREF previousColor = SetTextColor(dc, color);
-        SelectObject(dc, font);
-        if (linkText)
-            DrawTextA(dc, linkText, linkLength, &link, DT_WORDBREAK);
+        selected.Select(font);
+        if (parts.link)
+            DrawTextA(dc, parts.link, parts.linkLength, &link, DT_WORDBREAK);
         SetTextColor(dc, previousColor);
-        SelectObject(dc, normalFont);
-        if (afterLength > 0) {
+        selected.Select(normalFont);
+        if (parts.afterLength > 0) {
             // Its further lines wrap back to the link's right edge, not to the label's.
             RECT rest = {linkRect.right, linkRect.top, client.right, client.bottom};
-            DrawTextA(dc, after, afterLength, &rest, DT_WORDBREAK);
+            DrawTextA(dc, parts.after, parts.afterLength, &rest, DT_WORDBREAK);
         }
         if (GetFocus() == hwnd)
             DrawFocusRect(dc, &linkRect);
-        SelectObject(dc, previousFont);
         return;
     }
 
     SetBkMode(dc, TRANSPARENT);
     COLORREF previousColor = SetTextColor(dc, color);
-    HGDIOBJ previousFont = SelectObject(dc, font);
+    CSelectObject selected(dc, font);
     if (DisplayText())
         DrawTextA(dc, DisplayText(), -1, &link, DT_WORDBREAK | AlignmentOf(GetWindowLongA(hwnd, GWL_STYLE)));
     if (GetFocus() == hwnd)
         DrawFocusRect(dc, &linkRect);
     SetTextColor(dc, previousColor);
-    SelectObject(dc, previousFont);
 }
 
-LRESULT CLinkLabel::HandleMouseMove(UINT, WPARAM, LPARAM lParam, BOOL& handled)
+LRESULT CLinkLabel::HandleMouseMove(POINT point)
 {
-    POINT point = PointOf(lParam);
     if (IsLive() && PtInRect(&linkRect, point)) {
         SetCursor(linkCursor);
         if ((linkStyle & LINKSTYLE_HOVER_FONT) && !hovering) {
@@ -435,15 +341,14 @@ LRESULT CLinkLabel::HandleMouseMove(UINT, WPARAM, LPARAM lParam, BOOL& handled)
     return 0;
 }
 
-LRESULT CLinkLabel::HandleMouseLeave(UINT, WPARAM, LPARAM, BOOL&)
+LRESULT CLinkLabel::HandleMouseLeave()
 {
     StopHovering();
     return 0;
 }
 
-LRESULT CLinkLabel::HandleLButtonDown(UINT, WPARAM, LPARAM lParam, BOOL&)
+LRESULT CLinkLabel::HandleLButtonDown(POINT point)
 {
-    POINT point = PointOf(lParam);
     if (PtInRect(&linkRect, point)) {
         SetFocus(hwnd);
         SetCapture(hwnd);
@@ -451,26 +356,30 @@ LRESULT CLinkLabel::HandleLButtonDown(UINT, WPARAM, LPARAM lParam, BOOL&)
     return 0;
 }
 
-LRESULT CLinkLabel::HandleLButtonUp(UINT, WPARAM, LPARAM lParam, BOOL&)
+LRESULT CLinkLabel::HandleLButtonUp(POINT point)
 {
     if (GetCapture() != hwnd)
         return 0;
     ReleaseCapture();
-    POINT point = PointOf(lParam);
     if (PtInRect(&linkRect, point))
         Navigate();
     return 0;
 }
 
-LRESULT CLinkLabel::HandleChar(UINT, WPARAM wParam, LPARAM, BOOL&)
+LRESULT CLinkLabel::HandleChar(WPARAM character)
 {
     // Every other character is swallowed, so that the static never sees it.
-    if (wParam == VK_RETURN || wParam == VK_SPACE)
+    if (character == VK_RETURN || character == VK_SPACE)
         Navigate();
     return 0;
 }
 
-LRESULT CLinkLabel::HandleSetCursor(UINT, WPARAM, LPARAM, BOOL& handled)
+LRESULT CLinkLabel::HandleGetDlgCode()
+{
+    return DLGC_WANTCHARS;
+}
+
+LRESULT CLinkLabel::HandleSetCursor()
 {
     POINT point;
     GetCursorPos(&point);
@@ -482,11 +391,31 @@ LRESULT CLinkLabel::HandleSetCursor(UINT, WPARAM, LPARAM, BOOL& handled)
     return 0;
 }
 
-LRESULT CLinkLabel::HandleEnable(UINT, WPARAM, LPARAM, BOOL&)
+LRESULT CLinkLabel::HandleEnable()
 {
     InvalidateRect(hwnd, NULL, TRUE);
     UpdateWindow(hwnd);
     return 0;
+}
+
+LRESULT CLinkLabel::HandleGetFont()
+{
+    return reinterpret_cast<LRESULT>(normalFont);
+}
+
+LRESULT CLinkLabel::HandleSetFont(HFONT font, BOOL redraw)
+{
+    normalFont = font;
+    if (redraw) {
+        InvalidateRect(hwnd, NULL, TRUE);
+        UpdateWindow(hwnd);
+    }
+    return 0;
+}
+
+LRESULT CLinkLabel::HandleUpdateUiState()
+{
+    return 0;  // the static would draw focus cues of its own
 }
 
 void CLinkLabel::MakeLinkFont()
@@ -497,32 +426,18 @@ void CLinkLabel::MakeLinkFont()
         font.lfWeight = FW_BOLD;
     else if (!(linkStyle & LINKSTYLE_NO_UNDERLINE))
         font.lfUnderline = TRUE;
-    HFONT made = CreateFontIndirectA(&font);
-    if (ownsLinkFont && linkFont)
-        DeleteObject(linkFont);
-    linkFont = made;
-    ownsLinkFont = 1;
+    linkFont.Reset(CreateFontIndirectA(&font));
 }
 
 void CLinkLabel::FollowFont()
 {
-    if (!ownsLinkFont || !linkFont || !normalFont)
+    if (!linkFont || !normalFont)
         return;
     MakeLinkFont();
     ComputeLinkRect();
-    if (IsWindow(toolTip.tipWindow))
+    if (IsWindow(toolTip.Window()))
         toolTip.SetToolRect(hwnd, 1, &linkRect);
     InvalidateRect(hwnd, NULL, TRUE);
-}
-
-LRESULT CLinkLabel::HandleSetFont(UINT, WPARAM wParam, LPARAM lParam, BOOL&)
-{
-    normalFont = reinterpret_cast<HFONT>(wParam);
-    if (lParam) {
-        InvalidateRect(hwnd, NULL, TRUE);
-        UpdateWindow(hwnd);
-    }
-    return 0;
 }
 
 bool CLinkLabel::Navigate()
@@ -542,7 +457,7 @@ bool CLinkLabel::Navigate()
     }
     if (!linkTarget)
         return false;
-    HINSTANCE opened = ShellExecuteOnDemand(NULL, "open", linkTarget, NULL, NULL, SW_SHOWNORMAL);
+    HINSTANCE opened = ShellExecuteOnDemand(NULL, "open", linkTarget.Get(), NULL, NULL, SW_SHOWNORMAL);
     if (reinterpret_cast<UINT_PTR>(opened) <= 32)
         return false;
     visited = 1;
@@ -550,33 +465,26 @@ bool CLinkLabel::Navigate()
     return true;
 }
 
-LRESULT CLinkLabel::HandleGetObject(UINT, WPARAM wParam, LPARAM lParam, BOOL& handled)
+LRESULT CLinkLabel::HandleGetObject(WPARAM wParam, LPARAM lParam)
 {
-    if (!paintsItself || !IsClientObjectRequest(lParam)) {
-        handled = FALSE;
-        return 0;
-    }
-    if (!accessible)
-        accessible = CLinkAccessible::Create(*this);
-    if (!accessible) {
-        handled = FALSE;  // the static's own answer is better than none
-        return 0;
-    }
-    return accessible->Answer(wParam);
+    LRESULT answer = 0;
+    // A label that does not paint itself, or without an object, leaves the
+    // request to the static: its answer is better than none.
+    const auto make = [this] { return CLinkAccessible::Create(*this); };
+    handled = paintsItself && accessible.Answer(wParam, lParam, make, answer);
+    return answer;
+}
+
+LRESULT CLinkLabel::HandleActivate()
+{
+    Navigate();
+    return 0;
 }
 
 bool CLinkLabel::IsActivation(UINT msg) const
 {
     // Only a label with an accessible object can have been sent it.
-    return accessible && msg == CLinkAccessible::ActivateMessage() && msg != 0;
-}
-
-void CLinkLabel::RetireAccessible()
-{
-    if (!accessible)
-        return;
-    accessible->Retire();
-    accessible = 0;
+    return accessible.IsMade() && msg == CLinkAccessible::ActivateMessage() && msg != 0;
 }
 
 void CLinkLabel::RepaintLink()
@@ -591,40 +499,6 @@ void CLinkLabel::StopHovering()
         return;
     hovering = 0;
     RepaintLink();
-}
-
-COLORREF ParseColorText(char* text)
-{
-    int components[2] = {-1, -1};  // red, green
-    char* position = text;
-    for (int i = 0; i < 2; ++i) {
-        char* comma = position;
-        while (*comma && *comma != ',')
-            comma = CharNextA(comma);
-        if (*comma == ',') {
-            *comma = '\0';
-            components[i] = ToInt(position);
-            position = comma + 1;
-        }
-        if (components[i] == -1)
-            return CLR_INVALID;
-    }
-    if (*position == '\0')
-        return CLR_INVALID;
-    int blue = ToInt(position);  // the rest of the text, further commas included
-    return static_cast<COLORREF>(((blue & 0xFF) << 16) | ((components[1] & 0xFF) << 8) | (components[0] & 0xFF));
-}
-
-void ReadColorValue(HKEY key, const char* name, COLORREF& color)
-{
-    // One byte more than is read, so that a value without NUL still ends.
-    char text[COLOR_VALUE_BYTES + 1] = "";
-    DWORD size = COLOR_VALUE_BYTES;
-    if (RegQueryValueExA(key, name, NULL, NULL, reinterpret_cast<BYTE*>(text), &size) != ERROR_SUCCESS)
-        return;
-    COLORREF parsed = ParseColorText(text);
-    if (parsed != CLR_INVALID)
-        color = parsed;
 }
 
 void AttachLinkLabel(HWND dialog, int controlId, CLinkLabel& label, bool save)

@@ -3,10 +3,12 @@
 /// The link label: a static text control turned into a hyperlink.
 #include <windows.h>
 
+#include "AccessibleSlot.h"
+#include "LinkText.h"
 #include "ToolTipHelper.h"
 #include "../framework/ControlWindow.h"
-
-class CLinkAccessible;
+#include "../framework/Handles.h"
+#include "../framework/TextCopy.h"
 
 /// Style flags of a link label (linkStyle).
 enum {
@@ -28,13 +30,11 @@ class CLinkLabel : public CControlWindow {
 public:
     /// An unbound label with the LINKSTYLE_ flags in style.
     explicit CLinkLabel(DWORD style);
-    /// Frees the texts and the link font it made.
-    ~CLinkLabel();
 
     /// The label's map: painting, the pointer, clicks, Enter and Space, focus
     /// and the accessible object; the rest goes to the static.
     BOOL RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId);
-    /// Retires the accessible object with the window.
+    /// Retires the accessible object and forgets the tooltip with the window.
     void OnLastMessage(HWND lastHwnd);
 
     /// Once per window, right after the label is bound to it: gives the static
@@ -42,35 +42,23 @@ public:
     /// the label text (and as the target when none is set), measures the link
     /// and reads the browser's link colours.
     void SetUpLabel();
-    /// Copies the address to open. False when the copy cannot be allocated; the member is then null.
+    /// The LINKSTYLE_ flags; set before SetUpLabel, which reads them.
+    void SetLinkStyle(DWORD style) { linkStyle = style; }
+    /// Copies the address to open; null leaves the label without one. False
+    /// when the copy cannot be allocated; the label then has none.
     bool SetLinkTarget(const char* target);
-    /// Copies the text to show. False when the copy cannot be allocated; the member is then null.
+    /// Copies the text to show. False when the copy cannot be allocated; the label then has none.
     bool SetLabelText(const char* text);
-    /// Measures linkRect. False when there is no window or nothing to measure.
+    /// Adds a tool over the link that shows text in place of the target.
+    void SetTipText(const char* text);
+    /// Shows the link as visited (or not), as opening it does.
+    void SetVisited(bool isVisited);
+    /// Measures the link's area. False when there is no window or nothing to measure.
     bool ComputeLinkRect();
     /// A link font of the label's own made anew from the font the label has
     /// now, and the link area and its tool with it: for a dialog whose DPI
     /// changed, after it gave each child a font of the new size.
     void FollowFont();
-    /// Pointers into the display text; lengths in bytes, 0 for a missing part.
-    void SplitTaggedText(const char*& before, int& beforeLength, const char*& link, int& linkLength,
-                         const char*& after, int& afterLength);
-
-    /// Hands a mouse message to the tooltip and lets it go on.
-    LRESULT RelayToTip(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled);
-    /// Paints the label, or leaves the paint to a static that paints itself.
-    LRESULT HandlePaint(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled);
-    /// Over the live link: the hand cursor and the hover font.
-    LRESULT HandleMouseMove(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled);
-    /// Leaves the hover font.
-    LRESULT HandleMouseLeave(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled);
-    /// Keeps the static's cursor off the live link.
-    LRESULT HandleSetCursor(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled);
-    /// The client area's accessible object, made at the first request; a
-    /// label that does not paint itself leaves the request to the static.
-    LRESULT HandleGetObject(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled);
-    /// Fills the client area as the parent's WM_CTLCOLORSTATIC asks.
-    void PaintBackground(HDC dc);
     /// Draws the text, the link in its colour and font, and the focus rectangle.
     void PaintLabel(HDC dc);
     /// Opens the target through the shell, or tells the parent by the style.
@@ -78,54 +66,81 @@ public:
     bool Navigate();
 
     /// The text shown: the label text, or the target without one.
-    const char* DisplayText() const { return labelText ? labelText : linkTarget; }
+    const char* DisplayText() const { return labelText ? labelText.Get() : linkTarget.Get(); }
     /// Whether a click does anything: a target, or a style that tells the parent.
-    bool IsLive() const { return linkTarget != 0 || (linkStyle & LINKSTYLE_SEND_COMMAND) != 0; }
+    bool IsLive() const { return linkTarget || (linkStyle & LINKSTYLE_SEND_COMMAND) != 0; }
+    /// The LINKSTYLE_ flags.
+    DWORD LinkStyle() const { return linkStyle; }
+    /// The label's copy of the text to show, or null.
+    const char* LabelText() const { return labelText.Get(); }
+    /// The label's copy of the address to open, or null.
+    const char* LinkTarget() const { return linkTarget.Get(); }
+    /// The link's area in client coordinates.
+    const RECT& LinkRect() const { return linkRect; }
+    /// Whether the link shows as visited.
+    bool IsVisited() const { return visited != 0; }
+    /// Whether the pointer is over the link (with LINKSTYLE_HOVER_FONT only).
+    bool IsHovering() const { return hovering != 0; }
+    /// Picture and frame statics paint themselves.
+    bool PaintsItself() const { return paintsItself != 0; }
+    /// The link's font, the label's own; null before set-up.
+    HFONT LinkFont() const { return linkFont.Get(); }
+    /// The font of the words around the link: the parent's, or the one WM_SETFONT gave.
+    HFONT NormalFont() const { return normalFont; }
+    /// The hand shown over the live link.
+    HCURSOR LinkCursor() const { return linkCursor; }
+    /// The link's colour before it was opened.
+    COLORREF LinkColor() const { return linkColor; }
+    /// The link's colour once opened.
+    COLORREF VisitedColor() const { return visitedColor; }
+    /// The label's tooltip, which shows the target.
+    const CToolTipHelper& ToolTip() const { return toolTip; }
 
-    char* labelText;      ///< owned copy of the text shown, or null
-    char* linkTarget;     ///< owned copy of the address to open, or null
-    HCURSOR linkCursor;   ///< the system's hand cursor, shared
-    HFONT linkFont;       ///< the link's font; owned when ownsLinkFont is set
-    HFONT normalFont;     ///< the parent's font, borrowed
-    RECT linkRect;        ///< the link's area in client coordinates
-    CToolTipHelper toolTip;  ///< the label's tooltip, showing the target
-    COLORREF linkColor;      ///< the link's colour before it was opened
-    COLORREF visitedColor;   ///< the link's colour once opened
-    DWORD linkStyle;  ///< LINKSTYLE_ flags; set it before SetUpLabel, which reads it
-    /// Picture and frame statics paint themselves; the label then leaves
-    /// painting, focus drawing and fonts to them.
-    BYTE paintsItself : 1;
-    BYTE visited : 1;       ///< set once the shell took the target
-    BYTE hovering : 1;      ///< the pointer is over the link (hover font only)
-    BYTE ownsLinkFont : 1;  ///< the label made linkFont and deletes it
-    CLinkAccessible* accessible;  ///< one reference, until the window goes
+    BOOL handled;  ///< the handled flag of the map's entries
 
 private:
-    typedef LRESULT (CLinkLabel::*Handler)(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled);
-    // Runs a handler with the handled flag preset; true when it kept the flag.
-    BOOL Handle(Handler handler, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
+    LRESULT HandleCreate();
+    LRESULT RelayToTip(UINT msg, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleEraseBackground();
+    LRESULT HandlePaint(HDC dc);
+    LRESULT HandleFocus();
+    LRESULT HandleMouseMove(POINT point);
+    LRESULT HandleMouseLeave();
+    LRESULT HandleLButtonDown(POINT point);
+    LRESULT HandleLButtonUp(POINT point);
+    LRESULT HandleChar(WPARAM character);
+    LRESULT HandleGetDlgCode();
+    LRESULT HandleSetCursor();
+    LRESULT HandleEnable();
+    LRESULT HandleGetFont();
+    LRESULT HandleSetFont(HFONT font, BOOL redraw);
+    LRESULT HandleUpdateUiState();
+    LRESULT HandleGetObject(WPARAM wParam, LPARAM lParam);
+    LRESULT HandleActivate();
 
-    LRESULT HandleFocus(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled);
-    LRESULT HandleLButtonDown(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled);
-    LRESULT HandleLButtonUp(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled);
-    LRESULT HandleChar(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled);
-    LRESULT HandleEnable(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled);
-    LRESULT HandleSetFont(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled);
+    void PaintBackground(HDC dc);
     // From normalFont, in the label's style; replaces a link font of its own.
     void MakeLinkFont();
+    void AddLinkTool(const char* text);
     void RepaintLink();
     void StopHovering();
     bool IsActivation(UINT msg) const;
-    void RetireAccessible();
+
+    CUniqueText labelText;   // the text shown, or null
+    CUniqueText linkTarget;  // the address to open, or null
+    HCURSOR linkCursor;      // the system's hand cursor, shared
+    CUniqueFont linkFont;    // made by the label from normalFont
+    HFONT normalFont;        // the parent's font (or a stock one): never freed here
+    RECT linkRect;
+    CToolTipHelper toolTip;  // shows the target
+    COLORREF linkColor;      // before the link was opened
+    COLORREF visitedColor;   // once opened
+    DWORD linkStyle;
+    BYTE paintsItself : 1;
+    BYTE visited : 1;   // set once the shell took the target
+    BYTE hovering : 1;  // the pointer is over the link (hover font only)
+    CAccessibleSlot accessible;
 };
-
-/// The browser settings' colour form "red,green,blue" in decimal. Changes the
-/// text; 0xFFFFFFFF when it is not a colour.
-COLORREF ParseColorText(char* text);
-
-/// Reads a colour value of the browser settings' key, at most 12 bytes of any
-/// type, into color when it is one; otherwise color keeps its value.
-void ReadColorValue(HKEY key, const char* name, COLORREF& color);
 
 /// The data-exchange entry of a label: on loading, attaches a label that has
 /// no window yet to the dialog's control and sets it up. Saving does nothing.

@@ -3,10 +3,10 @@
 /// The owner-drawn picture button.
 #include <windows.h>
 
+#include "AccessibleSlot.h"
 #include "../framework/ControlWindow.h"
+#include "../framework/Handles.h"
 #include "../framework/OwnerDrawHook.h"
-
-class CButtonAccessible;
 
 /// An owner-drawn push button that draws an 80 x 80 picture (at 96 DPI, and
 /// scaled with the DPI) on a blue ground, red while it has the focus, one pixel
@@ -20,8 +20,6 @@ public:
     /// The picture is loaded here, from the program's bitmap resource pictureId
     /// (appState.resourceInstance, so after CAppState::Init), at the system's DPI.
     explicit CPictureButton(UINT pictureId);
-    /// Deletes the picture.
-    ~CPictureButton();
 
     /// The picture at the button's DPI when it is another one: at set-up, and
     /// when the dialog's DPI changes. Keeps the old picture when the new one
@@ -35,15 +33,19 @@ public:
     void OnLastMessage(HWND lastHwnd);
     /// Draws the ground and the picture for the item's state.
     void HandleDrawItem(DRAWITEMSTRUCT* item);
-    /// The client area's accessible object, named by the label before the button.
-    LRESULT HandleGetObject(WPARAM wParam, LPARAM lParam);
 
-    BOOL handled;     ///< the handled flag of the map's entries
-    HBITMAP picture;  ///< owned; null when it could not be loaded
-    UINT pictureId;   ///< the bitmap resource it is loaded from
-    UINT pictureDpi;  ///< the DPI the picture is scaled for
-    CButtonAccessible* accessible;  ///< made at the first request; one reference, until the window goes
+    /// Null when it could not be loaded.
+    HBITMAP Picture() const { return picture.Get(); }
+    /// The DPI the picture is scaled for.
+    UINT PictureDpi() const { return pictureDpi; }
+
+    BOOL handled;  ///< the handled flag of the map's entries
 
 private:
-    void RetireAccessible();
+    LRESULT HandleGetObject(WPARAM wParam, LPARAM lParam);
+
+    CUniqueBitmap picture;
+    UINT pictureId;   // the bitmap resource it is loaded from
+    UINT pictureDpi;
+    CAccessibleSlot accessible;
 };

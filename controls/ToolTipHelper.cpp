@@ -8,6 +8,8 @@ CToolTipHelper::CToolTipHelper() : tipWindow(0)
 
 void CToolTipHelper::Create(HWND owner)
 {
+    if (tipWindow)
+        return;
     tipWindow = CreateWindowExA(0, TOOLTIPS_CLASSA, NULL, 0, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
                                 CW_USEDEFAULT, owner, NULL, appState.moduleInstance, NULL);
 }

@@ -10,9 +10,13 @@ class CToolTipHelper {
 public:
     CToolTipHelper();
 
-    /// Creates the tooltip window, owned by owner; tipWindow stays null when the
-    /// window cannot be created.
+    /// Creates the tooltip window, owned by owner, once: while it has one, a
+    /// second call does nothing. No window when it cannot be created.
     void Create(HWND owner);
+    /// For the owner's last message: its tooltip window has gone with it.
+    void OwnerGone() { tipWindow = 0; }
+    /// The tooltip window, or null when there is none.
+    HWND Window() const { return tipWindow; }
     /// Fills a tool record of the size every version of the control takes.
     /// Tool id 0 makes the window itself the tool, registered with its parent.
     void FillToolInfo(TOOLINFOA* info, UINT flags, HWND window, UINT_PTR toolId, const RECT* rect,
@@ -27,5 +31,6 @@ public:
     /// Hands a mouse message of window to the tooltip; nothing without a tooltip window.
     void RelayEvent(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
 
-    HWND tipWindow;  ///< the tooltip window, destroyed with its owner; null when none
+private:
+    HWND tipWindow;  // destroyed with its owner
 };

@@ -43,17 +43,9 @@ HICON LoadIconFrame(int widthMetric, int heightMetric, UINT dpi)
 }  // namespace
 
 CDemoDialog::CDemoDialog()
-    : CDialogObject(templateId), CUiStateTable(updateMap), handled(TRUE), bigIcon(NULL), smallIcon(NULL),
-      pictureButton(IDB_PICTURE), link(0), season(3), bitmapButton(BBO_FIT_TO_IMAGE, NULL)
+    : CDialogObject(templateId), CUiStateTable(updateMap), handled(TRUE), pictureButton(IDB_PICTURE), link(0),
+      season(3), bitmapButton(BBO_FIT_TO_IMAGE, NULL)
 {
-}
-
-CDemoDialog::~CDemoDialog()
-{
-    if (bigIcon)
-        DestroyIcon(bigIcon);
-    if (smallIcon)
-        DestroyIcon(smallIcon);
 }
 
 BOOL CDemoDialog::RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId)
@@ -61,7 +53,7 @@ BOOL CDemoDialog::RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
     if (mapId != 0)
         return FALSE;
     CKeepHandled keep(handled);
-    if (msg == WM_INITDIALOG && RunHandler(this, result, &CDemoDialog::HandleInitDialog, wParam, lParam))
+    if (msg == WM_INITDIALOG && RunHandler(this, result, [&] { return HandleInitDialog(wParam, lParam); }))
         return TRUE;
     if (IsCommand(msg, wParam, IDOK) && RunCommandHandler(this, result, &CDemoDialog::HandleOk, wParam, lParam))
         return TRUE;
@@ -73,15 +65,26 @@ BOOL CDemoDialog::RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
     if (IsCommand(msg, wParam, IDC_MORE_LINKS) &&
         RunCommandHandler(this, result, &CDemoDialog::HandleMoreLinks, wParam, lParam))
         return TRUE;
-    if (msg == WM_DPICHANGED && RunHandler(this, result, &CDemoDialog::HandleDpiChanged, wParam, lParam))
+    if (msg == WM_DPICHANGED && RunHandler(this, result, [&] { return HandleDpiChanged(wParam, lParam); }))
         return TRUE;
     if (CCustomDrawHook<CDemoDialog>::RouteMessage(hwnd, msg, wParam, lParam, result, 0))
         return TRUE;
     if (CLayoutResizer<CDemoDialog>::RouteMessage(hwnd, msg, wParam, lParam, result, 0))
         return TRUE;
-    BOOL reflected = TRUE;
-    result = ReflectChildNotify(msg, wParam, lParam, reflected);
-    return reflected;
+    if (RunHandler(this, result, [&] { return HandleChildNotify(msg, wParam, lParam); }))
+        return TRUE;
+    return FALSE;
+}
+
+LRESULT CDemoDialog::HandleChildNotify(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    return ReflectChildNotify(msg, wParam, lParam, handled);
+}
+
+void CDemoDialog::OnLastMessage(HWND)
+{
+    bigIcon.Reset(NULL);
+    smallIcon.Reset(NULL);
 }
 
 BOOL CDemoDialog::HandleInitDialog(WPARAM, LPARAM)
@@ -127,12 +130,8 @@ void CDemoDialog::SetIcons(UINT dpi)
     SendMessageA(hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
     SendMessageA(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
     // The window shows the new ones now.
-    if (bigIcon)
-        DestroyIcon(bigIcon);
-    if (smallIcon)
-        DestroyIcon(smallIcon);
-    bigIcon = big;
-    smallIcon = small;
+    bigIcon.Reset(big);
+    smallIcon.Reset(small);
 }
 
 LRESULT CDemoDialog::HandleDpiChanged(WPARAM wParam, LPARAM lParam)
@@ -146,10 +145,8 @@ void CDemoDialog::RescaleForDpi(UINT dpi)
     SetIcons(dpi);
     link.FollowFont();
     pictureButton.ScaleForDpi(dpi);
-    HIMAGELIST old = bitmapButton.AssignImageList(
+    bitmapButton.TakeImageList(
         LoadImageStripForDpi(appState.resourceInstance, IDB_BITMAP_BUTTON, BITMAP_IMAGE_WIDTH, dpi));
-    if (old)
-        ImageList_Destroy(old);
     ScaleTreeIndents(dpi);
     SendMessageA(checkList.hwnd, LVM_SETCOLUMNWIDTH, 0, MAKELPARAM(LVSCW_AUTOSIZE_USEHEADER, 0));
 }
@@ -203,7 +200,7 @@ void CDemoDialog::SetUpBitmapButton()
     if (bitmapButton.AttachBySubclass(GetDlgItem(hwnd, IDC_BITMAP_BUTTON)))
         bitmapButton.PrepareWindow();
     bitmapButton.AssignToolTipText("Kestrune");
-    bitmapButton.AssignImageList(images);
+    bitmapButton.TakeImageList(images);
     bitmapButton.SetImageIndexes(0, 1, 2, 3);
 }
 

@@ -10,6 +10,7 @@
 #include "framework/DialogDataBinder.h"
 #include "framework/DialogDpi.h"
 #include "framework/DialogObject.h"
+#include "framework/Handles.h"
 #include "framework/LayoutResizer.h"
 #include "framework/UiStateTable.h"
 #include "res/resource.h"
@@ -30,9 +31,10 @@ public:
     static const UiMapEntry updateMap[];
 
     CDemoDialog();
-    ~CDemoDialog();  // frees the icons; the window is gone by then
 
     BOOL RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId);
+    // Destroys the icons, which the window no longer shows.
+    void OnLastMessage(HWND lastHwnd);
 
     bool FilterMessage(MSG* msg);
     bool OnIdleTick();
@@ -45,6 +47,8 @@ public:
     // Runs the links dialog modally; the main dialog is disabled meanwhile.
     void HandleMoreLinks(UINT notifyCode, int id, HWND control);
     void CloseAndQuit(int code);
+    // Sends a child's notification back to it; the child's reply is the result.
+    LRESULT HandleChildNotify(UINT msg, WPARAM wParam, LPARAM lParam);
     // Takes the new DPI from the message; see CDialogDpi.
     LRESULT HandleDpiChanged(WPARAM wParam, LPARAM lParam);
     // The icons, the link's font and area, the pictures, the image strip, the
@@ -68,8 +72,8 @@ public:
 
     BOOL handled;
     CDialogDpi scaling;
-    HICON bigIcon;    // owned
-    HICON smallIcon;  // owned
+    CUniqueIcon bigIcon;
+    CUniqueIcon smallIcon;
     CFixedTreeCtrl fixedTree;
     CPictureButton pictureButton;
     CLinkLabel link;

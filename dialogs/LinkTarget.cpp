@@ -1,5 +1,7 @@
 #include "dialogs/LinkTarget.h"
 
+#include "framework/Handles.h"
+
 const char defaultLinkTarget[] = "https://www.quillmere.example/trellwick/";
 
 namespace {
@@ -26,13 +28,13 @@ int SchemeLength(const char* text, const char* scheme)
 // Reads the setting into target; false when it is missing, not a string or too long.
 bool ReadSetting(char* target)
 {
-    HKEY key;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, settingKey, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
+    CUniqueRegKey key;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, settingKey, 0, KEY_QUERY_VALUE, key.Receive()) != ERROR_SUCCESS)
         return false;
     DWORD type = 0;
     DWORD size = LINK_TARGET_SIZE;
-    LONG status = RegQueryValueExA(key, settingValue, NULL, &type, reinterpret_cast<BYTE*>(target), &size);
-    RegCloseKey(key);
+    LONG status = RegQueryValueExA(key.Get(), settingValue, NULL, &type, reinterpret_cast<BYTE*>(target), &size);
+    key.Reset(NULL);
     if (status != ERROR_SUCCESS || type != REG_SZ)
         return false;
     // A string value may lack its NUL: end it here, when there is room for one.

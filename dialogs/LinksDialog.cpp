@@ -12,7 +12,7 @@ const LayoutEntry CLinksDialog::layoutMap[] = {
     {-1, 0},
 };
 
-CLinksDialog::CLinksDialog() : CDialogObject(templateId), link1008(0), link1009(0), link1010(0)
+CLinksDialog::CLinksDialog() : CDialogObject(templateId), handled(TRUE), link1008(0), link1009(0), link1010(0)
 {
 }
 
@@ -20,33 +20,28 @@ BOOL CLinksDialog::RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
 {
     if (mapId != 0)
         return FALSE;
-    BOOL handled = TRUE;
-    if (msg == WM_INITDIALOG) {
-        result = HandleInitDialog(wParam, lParam, handled);
-        if (handled)
-            return TRUE;
-    }
-    if (IsCommand(msg, wParam, IDOK) || IsCommand(msg, wParam, IDCANCEL)) {
-        handled = TRUE;
-        result = HandleCloseCommand(HIWORD(wParam), LOWORD(wParam), reinterpret_cast<HWND>(lParam), handled);
-        if (handled)
-            return TRUE;
-    }
-    if (msg == WM_DPICHANGED) {
-        handled = TRUE;
-        result = HandleDpiChanged(wParam, lParam, handled);
-        if (handled)
-            return TRUE;
-    }
-    return CLayoutResizer<CLinksDialog>::RouteMessage(hwnd, msg, wParam, lParam, result, 0);
+    CKeepHandled keep(handled);
+    if (msg == WM_INITDIALOG && RunHandler(this, result, [&] { return HandleInitDialog(wParam, lParam); }))
+        return TRUE;
+    if (IsCommand(msg, wParam, IDOK) &&
+        RunCommandHandler(this, result, &CLinksDialog::HandleCloseCommand, wParam, lParam))
+        return TRUE;
+    if (IsCommand(msg, wParam, IDCANCEL) &&
+        RunCommandHandler(this, result, &CLinksDialog::HandleCloseCommand, wParam, lParam))
+        return TRUE;
+    if (msg == WM_DPICHANGED && RunHandler(this, result, [&] { return HandleDpiChanged(wParam, lParam); }))
+        return TRUE;
+    if (CLayoutResizer<CLinksDialog>::RouteMessage(hwnd, msg, wParam, lParam, result, 0))
+        return TRUE;
+    return FALSE;
 }
 
-BOOL CLinksDialog::HandleInitDialog(WPARAM, LPARAM, BOOL&)
+BOOL CLinksDialog::HandleInitDialog(WPARAM, LPARAM)
 {
     // Before the labels are attached: their set-up reads the style.
-    link1008.linkStyle = LINKSTYLE_TAGGED_BOLD | LINKSTYLE_HOVER_FONT;
-    link1009.linkStyle = LINKSTYLE_TAGGED;
-    link1010.linkStyle = LINKSTYLE_TAGGED_BOLD;
+    link1008.SetLinkStyle(LINKSTYLE_TAGGED_BOLD | LINKSTYLE_HOVER_FONT);
+    link1009.SetLinkStyle(LINKSTYLE_TAGGED);
+    link1010.SetLinkStyle(LINKSTYLE_TAGGED_BOLD);
     scaling.InitDpi(hwnd);
     InitLayout(true, false, WS_CLIPCHILDREN);
     CenterOnParent(GetParent(hwnd));
@@ -57,17 +52,16 @@ BOOL CLinksDialog::HandleInitDialog(WPARAM, LPARAM, BOOL&)
     link1008.SetLinkTarget(address);
     link1009.SetLinkTarget(address);
     link1010.SetLinkTarget(address);
-    link1008.toolTip.AddTool(link1008.hwnd, "Clickety!", &link1008.linkRect, 1);
+    link1008.SetTipText("Clickety!");
     return TRUE;
 }
 
-LRESULT CLinksDialog::HandleCloseCommand(UINT, int id, HWND, BOOL&)
+void CLinksDialog::HandleCloseCommand(UINT, int id, HWND)
 {
     EndDialog(hwnd, id);
-    return 0;
 }
 
-LRESULT CLinksDialog::HandleDpiChanged(WPARAM wParam, LPARAM lParam, BOOL&)
+LRESULT CLinksDialog::HandleDpiChanged(WPARAM wParam, LPARAM lParam)
 {
     scaling.ApplyDpiChange(hwnd, wParam, reinterpret_cast<const RECT*>(lParam), this, this);
     return 0;

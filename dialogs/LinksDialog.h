@@ -23,15 +23,16 @@ public:
 
     BOOL RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId);
 
-    BOOL HandleInitDialog(WPARAM wParam, LPARAM lParam, BOOL& handled);
-    LRESULT HandleCloseCommand(UINT notifyCode, int id, HWND control, BOOL& handled);
+    BOOL HandleInitDialog(WPARAM wParam, LPARAM lParam);
+    void HandleCloseCommand(UINT notifyCode, int id, HWND control);
     // Takes the new DPI from the message; see CDialogDpi.
-    LRESULT HandleDpiChanged(WPARAM wParam, LPARAM lParam, BOOL& handled);
+    LRESULT HandleDpiChanged(WPARAM wParam, LPARAM lParam);
     // The labels' link fonts and areas.
     void RescaleForDpi(UINT dpi);
 
     bool ExchangeData(bool save, int controlId);
 
+    BOOL handled;
     CDialogDpi scaling;
     CLinkLabel link1008;
     CLinkLabel link1009;

@@ -21,9 +21,9 @@ const LayoutEntry CLandingsDialog::layoutMap[] = {
     {-1, 0},
 };
 
-// The button owns the image list it is given; the label copies its address.
+// The button owns the image list it takes; the label copies its address.
 CLandingsDialog::CLandingsDialog()
-    : CDialogObject(templateId), selectAll(BBO_FIT_TO_IMAGE, NULL), timetable(0)
+    : CDialogObject(templateId), handled(TRUE), selectAll(BBO_FIT_TO_IMAGE, NULL), timetable(0)
 {
 }
 
@@ -31,23 +31,20 @@ BOOL CLandingsDialog::RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
 {
     if (mapId != 0)
         return FALSE;
-    if (msg == WM_INITDIALOG) {
-        result = HandleInitDialog();
+    CKeepHandled keep(handled);
+    if (msg == WM_INITDIALOG && RunHandler(this, result, [&] { return HandleInitDialog(); }))
         return TRUE;
-    }
-    if (IsCommand(msg, wParam, IDC_SELECT_ALL)) {
-        SelectAllLandings();
+    if (IsCommand(msg, wParam, IDC_SELECT_ALL) &&
+        RunCommandHandler(this, result, &CLandingsDialog::HandleSelectAll, wParam, lParam))
         return TRUE;
-    }
-    if (IsCommand(msg, wParam, IDOK)) {
-        CloseAndQuit(10 + CountCheckedLandings());
+    if (IsCommand(msg, wParam, IDOK) && RunCommandHandler(this, result, &CLandingsDialog::HandleOk, wParam, lParam))
         return TRUE;
-    }
-    if (IsCommand(msg, wParam, IDCANCEL)) {
-        CloseAndQuit(1);
+    if (IsCommand(msg, wParam, IDCANCEL) &&
+        RunCommandHandler(this, result, &CLandingsDialog::HandleCancel, wParam, lParam))
         return TRUE;
-    }
-    return CLayoutResizer<CLandingsDialog>::RouteMessage(hwnd, msg, wParam, lParam, result, 0);
+    if (CLayoutResizer<CLandingsDialog>::RouteMessage(hwnd, msg, wParam, lParam, result, 0))
+        return TRUE;
+    return FALSE;
 }
 
 bool CLandingsDialog::FilterMessage(MSG* msg)
@@ -76,7 +73,7 @@ BOOL CLandingsDialog::HandleInitDialog()
                                                CLR_NONE, IMAGE_BITMAP, LR_CREATEDIBSECTION);
     if (selectAll.AttachBySubclass(GetDlgItem(hwnd, IDC_SELECT_ALL)))
         selectAll.PrepareWindow();
-    selectAll.AssignImageList(pictures);
+    selectAll.TakeImageList(pictures);
     selectAll.SetImageIndexes(0, 1, 2, 3);
     selectAll.AssignToolTipText("Select every landing");
 
@@ -94,7 +91,7 @@ BOOL CLandingsDialog::HandleInitDialog()
 
 // Selects every row and gives the list the focus: Space or a click on one
 // box then checks them all, as the check list spreads a check to the selection.
-void CLandingsDialog::SelectAllLandings()
+void CLandingsDialog::HandleSelectAll(UINT, int, HWND)
 {
     LVITEMA item = {};
     item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
@@ -114,6 +111,16 @@ int CLandingsDialog::CountCheckedLandings() const
             ++checked;
     }
     return checked;
+}
+
+void CLandingsDialog::HandleOk(UINT, int, HWND)
+{
+    CloseAndQuit(10 + CountCheckedLandings());
+}
+
+void CLandingsDialog::HandleCancel(UINT, int, HWND)
+{
+    CloseAndQuit(1);
 }
 
 void CLandingsDialog::CloseAndQuit(int code)

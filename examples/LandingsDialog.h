@@ -20,9 +20,13 @@ public:
     BOOL RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId);
     bool FilterMessage(MSG* msg);
 
+    BOOL handled;  // the handled flag of the map's entries
+
 private:
     BOOL HandleInitDialog();
-    void SelectAllLandings();
+    void HandleSelectAll(UINT notifyCode, int id, HWND control);
+    void HandleOk(UINT notifyCode, int id, HWND control);
+    void HandleCancel(UINT notifyCode, int id, HWND control);
     int CountCheckedLandings() const;
     void CloseAndQuit(int code);
 

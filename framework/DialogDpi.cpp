@@ -43,14 +43,8 @@ void ScaleChildren(HWND dialog, UINT fromDpi, UINT toDpi)
 
 }  // namespace
 
-CDialogDpi::CDialogDpi() : dpi(BASE_DPI), initialDpi(BASE_DPI), initialFont(NULL), font(NULL)
+CDialogDpi::CDialogDpi() : dpi(BASE_DPI), initialDpi(BASE_DPI), initialFont(NULL)
 {
-}
-
-CDialogDpi::~CDialogDpi()
-{
-    if (font)
-        DeleteObject(font);
 }
 
 void CDialogDpi::InitDpi(HWND dialog)
@@ -83,9 +77,7 @@ bool CDialogDpi::ApplyDpiChange(HWND dialog, WPARAM wParam, const RECT* suggeste
             SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(given), FALSE);
     }
     // The children hold the new font now: the last one made can go.
-    if (font)
-        DeleteObject(font);
-    font = newFont;
+    font.Reset(newFont);
     dpi = newDpi;
     if (host)
         host->RescaleForDpi(newDpi);

@@ -3,6 +3,8 @@
 /// A dialog's DPI and its answer to a change of it.
 #include <windows.h>
 
+#include "Handles.h"
+
 class CLayoutEngine;
 
 /// What a dialog scaled itself, made anew at a new DPI while the dialog is
@@ -26,8 +28,6 @@ class CDialogDpi {
 public:
     /// At 96 DPI until InitDpi.
     CDialogDpi();
-    /// Frees the font made for a change; the window is gone by then.
-    ~CDialogDpi();
 
     /// At WM_INITDIALOG: the DPI the template was laid out for, and its font.
     void InitDpi(HWND dialog);
@@ -47,5 +47,5 @@ private:
     UINT dpi;
     UINT initialDpi;
     HFONT initialFont;  // the dialog manager's, made from the template: never freed here
-    HFONT font;         // made for a change; null at the initial DPI
+    CUniqueFont font;   // made for a change; null at the initial DPI
 };

@@ -1,5 +1,7 @@
 #include "framework/Dpi.h"
 
+#include "framework/Handles.h"
+
 namespace {
 
 typedef UINT(WINAPI* GetDpiForWindowCall)(HWND);
@@ -18,11 +20,10 @@ FARPROC User32Call(const char* name)
 
 UINT SystemDpi()
 {
-    HDC screen = GetDC(NULL);
-    if (!screen)
+    CWindowDC screen(NULL);
+    if (!screen.Get())
         return BASE_DPI;
-    const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
-    ReleaseDC(NULL, screen);
+    const int dpi = GetDeviceCaps(screen.Get(), LOGPIXELSX);
     return dpi > 0 ? static_cast<UINT>(dpi) : BASE_DPI;
 }
 

@@ -3,6 +3,7 @@
 /// Owner-draw routing: the four owner-draw messages as one handler call each.
 #include <windows.h>
 
+#include "Handles.h"
 #include "Reflection.h"
 
 /// Turns the four owner-draw messages into calls of one handler each. A mixin
@@ -60,11 +61,10 @@ public:
             return;
         }
         HWND control = GetDlgItem(static_cast<THost*>(this)->hwnd, static_cast<int>(record->CtlID));
-        HDC dc = GetDC(control);
+        CWindowDC dc(control);
         TEXTMETRICA metrics = {};
-        GetTextMetricsA(dc, &metrics);
+        GetTextMetricsA(dc.Get(), &metrics);
         record->itemHeight = metrics.tmHeight;
-        ReleaseDC(control, dc);
     }
 
     /// Every two items compare equal: 0.

@@ -1,6 +1,7 @@
 #include "framework/ScaledBitmap.h"
 
 #include "framework/Dpi.h"
+#include "framework/Handles.h"
 
 namespace {
 
@@ -69,10 +70,10 @@ void ScaleCell(const DWORD* source, int sourceStride, int width, int height, DWO
 
 HBITMAP LoadBitmapForDpi(HINSTANCE instance, UINT id, UINT dpi, int cellWidth)
 {
-    HBITMAP source = LoadBitmapA(instance, MAKEINTRESOURCEA(id));
+    CUniqueBitmap source(LoadBitmapA(instance, MAKEINTRESOURCEA(id)));
     BITMAP size = {};
-    if (!source || dpi == BASE_DPI || !GetObjectA(source, sizeof(size), &size))
-        return source;
+    if (!source || dpi == BASE_DPI || !GetObjectA(source.Get(), sizeof(size), &size))
+        return source.Detach();
     if (cellWidth <= 0 || cellWidth > size.bmWidth)
         cellWidth = size.bmWidth;
     const int cells = size.bmWidth / cellWidth;
@@ -80,34 +81,21 @@ HBITMAP LoadBitmapForDpi(HINSTANCE instance, UINT id, UINT dpi, int cellWidth)
 
     DWORD* from = NULL;
     DWORD* to = NULL;
-    HBITMAP plain = MakePixels(size.bmWidth, size.bmHeight, &from);
-    HBITMAP scaled = MakePixels(cells * scaledCell, scaledHeight, &to);
-    HDC memory = CreateCompatibleDC(NULL);
-    HDC original = CreateCompatibleDC(NULL);
-    const bool ready = plain && scaled && memory && original;
-    if (ready) {
+    CUniqueBitmap plain(MakePixels(size.bmWidth, size.bmHeight, &from));
+    CUniqueBitmap scaled(MakePixels(cells * scaledCell, scaledHeight, &to));
+    CUniqueMemoryDC memory(CreateCompatibleDC(NULL));
+    CUniqueMemoryDC original(CreateCompatibleDC(NULL));
+    if (!plain || !scaled || !memory || !original)
+        return source.Detach();  // the picture at its own size is better than none
+    {
         // The resource's pixels as 32-bit colours, whatever its own format.
-        HGDIOBJ oldMemory = SelectObject(memory, plain);
-        HGDIOBJ oldOriginal = SelectObject(original, source);
-        BitBlt(memory, 0, 0, size.bmWidth, size.bmHeight, original, 0, 0, SRCCOPY);
-        SelectObject(original, oldOriginal);
-        SelectObject(memory, oldMemory);
-        GdiFlush();
-        for (int cell = 0; cell < cells; ++cell)
-            ScaleCell(from + cell * cellWidth, size.bmWidth, cellWidth, size.bmHeight, to + cell * scaledCell,
-                      cells * scaledCell, scaledCell, scaledHeight);
+        CSelectObject intoMemory(memory.Get(), plain.Get());
+        CSelectObject intoOriginal(original.Get(), source.Get());
+        BitBlt(memory.Get(), 0, 0, size.bmWidth, size.bmHeight, original.Get(), 0, 0, SRCCOPY);
     }
-    if (memory)
-        DeleteDC(memory);
-    if (original)
-        DeleteDC(original);
-    if (plain)
-        DeleteObject(plain);
-    if (!ready) {
-        if (scaled)
-            DeleteObject(scaled);
-        return source;  // the picture at its own size is better than none
-    }
-    DeleteObject(source);
-    return scaled;
+    GdiFlush();
+    for (int cell = 0; cell < cells; ++cell)
+        ScaleCell(from + cell * cellWidth, size.bmWidth, cellWidth, size.bmHeight, to + cell * scaledCell,
+                  cells * scaledCell, scaledCell, scaledHeight);
+    return scaled.Detach();
 }

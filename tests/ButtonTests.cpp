@@ -101,7 +101,7 @@ protected:
                 SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(UntrackedButtonProc)));
         EXPECT_TRUE(button->AttachBySubclass(window));
         button->PrepareWindow();
-        button->AssignImageList(SolidImages());
+        button->TakeImageList(SolidImages());
         button->SetImageIndexes(0, 1, 2, 3);
         return *button;
     }
@@ -120,6 +120,13 @@ protected:
             Sleep(1);
         } while (GetTickCount() - start < ms);
         return timers;
+    }
+
+    // Space held down: the pressed look, as the button shows it until the key comes up.
+    void HoldSpace()
+    {
+        SendMessageA(window, WM_KEYDOWN, VK_SPACE, 0);
+        ASSERT_TRUE(button->IsPressed());
     }
 
     COLORREF Shown(int x = IMAGE_SIZE / 2, int y = IMAGE_SIZE / 2)
@@ -229,7 +236,8 @@ TEST_F(BitmapButtonTest, FramesAndTheFakedPressFollowTheEdgeOptions)
         SCOPED_TRACE(::testing::Message() << "options " << c.options << ", pushed image " << c.pushedImage);
         CBitmapButton& button = Make(c.options);
         button.SetImageIndexes(0, c.pushedImage, 2, 3);
-        button.pressed = c.pressed;
+        if (c.pressed)
+            HoldSpace();
         CPixels shown = CPixels::OfPrintClient(window, RGB(255, 0, 255));
         EXPECT_EQ(c.atOneOne, shown.At(1, 1));
         if (c.pressed && c.pushedImage != -1) {
@@ -257,7 +265,9 @@ TEST_F(BitmapButtonTest, FramesAndTheFakedPressFollowTheEdgeOptions)
         {BBO_EDGE_THICK, true, COLOR_BTNSHADOW},
     };
     for (const Edge& e : edges) {
-        Make(e.options).pressed = e.pressed;
+        Make(e.options);
+        if (e.pressed)
+            HoldSpace();
         EXPECT_EQ(GetSysColor(e.colour), CPixels::OfPrintClient(window, RGB(255, 0, 255)).At(0, 30))
             << "options " << e.options << (e.pressed ? ", pressed" : "");
     }
@@ -268,17 +278,17 @@ TEST_F(BitmapButtonTest, HoverModeIgnoresSpaceAndFramesOnlyUnderThePointer)
     CBitmapButton& button = Make(BBO_TRACK_HOVER | BBO_EDGE_THIN);
     SetFocus(window);
     SendMessageA(window, WM_KEYDOWN, VK_SPACE, 0);
-    EXPECT_FALSE(button.pressed);
+    EXPECT_FALSE(button.IsPressed());
     SendMessageA(window, WM_KEYUP, VK_SPACE, 0);
     EXPECT_TRUE(clickTimes.empty());
     EXPECT_EQ(imageColours[0], Shown(0, 0)) << "no frame while the pointer is elsewhere";
 
     SendMessageA(window, WM_MOUSEMOVE, 0, MAKELPARAM(3, 3));
-    EXPECT_TRUE(button.hovering);
+    EXPECT_TRUE(button.IsHovering());
     EXPECT_EQ(imageColours[2], Shown());
     EXPECT_NE(imageColours[2], Shown(0, 0)) << "the frame shows while hovering";
     SendMessageA(window, WM_MOUSELEAVE, 0, 0);
-    EXPECT_FALSE(button.hovering);
+    EXPECT_FALSE(button.IsHovering());
 
     // A click in hover mode is the button's own: press and release inside.
     SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
@@ -368,14 +378,14 @@ TEST_F(BitmapButtonTest, ReleaseOrALostCaptureEndsThePressAndOnlyAReleaseInsideC
                 EXPECT_EQ(hover ? parent : window, GetFocus()) << "only the platform's own press takes the focus";
             } else if (step == MOVE_OUT || step == MOVE_IN) {
                 SendMessageA(window, WM_MOUSEMOVE, MK_LBUTTON, step == MOVE_IN ? inside : outside);
-                EXPECT_EQ(step == MOVE_IN, button.pressed != 0);
+                EXPECT_EQ(step == MOVE_IN, button.IsPressed() != 0);
             } else if (step == CAPTURE_TAKEN) {
                 SetCapture(parent);
             } else {
                 SendMessageA(window, WM_LBUTTONUP, 0, step == UP_IN ? inside : outside);
             }
         }
-        EXPECT_FALSE(button.pressed);
+        EXPECT_FALSE(button.IsPressed());
         EXPECT_NE(imageColours[1], Shown()) << "still shown pushed";
         EXPECT_NE(window, GetCapture());
         if (c.clicks != ANY) {
@@ -431,11 +441,11 @@ TEST_F(BitmapButtonTest, HoverFrameGoesWhenThePointerLeaves)
     GetWindowRect(window, &frame);
     ArriveAt(POINT{frame.left + 4, frame.top + 4});
     Pump(200);
-    ASSERT_TRUE(button.hovering) << "the pointer never reached the button";
+    ASSERT_TRUE(button.IsHovering()) << "the pointer never reached the button";
     EXPECT_NE(imageColours[2], Shown(0, 0)) << "the frame shows while hovering";
     ArriveAt(POINT{frame.right + 40, frame.top + 4});  // still over the parent
     Pump(600);
-    EXPECT_FALSE(button.hovering) << "the button never heard that the pointer left";
+    EXPECT_FALSE(button.IsHovering()) << "the button never heard that the pointer left";
     EXPECT_EQ(imageColours[0], Shown(0, 0)) << "the frame stays after the pointer left";
     // Away from where the next test's windows appear.
     MovePointer(POINT{GetSystemMetrics(SM_CXSCREEN) - 2, GetSystemMetrics(SM_CYSCREEN) - 2});
@@ -461,7 +471,7 @@ TEST(BitmapButton, SharedImageListOutlivesTheButtonAndAFailedCopyLeavesNoText)
         ASSERT_TRUE(button.AssignToolTipText("Tip"));
         CFailingAllocator failing;
         EXPECT_FALSE(button.AssignToolTipText("Another"));
-        EXPECT_EQ(nullptr, button.toolTipText);
+        EXPECT_EQ(nullptr, button.ToolTipText());
     }
     EXPECT_EQ(4, ImageList_GetImageCount(list));
     ImageList_Destroy(list);
@@ -471,7 +481,7 @@ TEST(PictureButton, DrawsItsPictureOnTheGroundOfItsState)
 {
     const int picture = 201;  // the program's bitmap, linked into this test
     CPictureButton button(picture);
-    ASSERT_TRUE(button.picture);
+    ASSERT_TRUE(button.Picture());
     HDC screen = GetDC(NULL);
     HDC dc = CreateCompatibleDC(screen);
     HBITMAP canvas = CreateCompatibleBitmap(screen, 90, 90);

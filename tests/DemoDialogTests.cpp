@@ -233,9 +233,9 @@ TEST_F(DemoDialogTest, LinkLabelIsAttachedOnceWithATipForItsTextAndOneForItsTarg
     CLinkLabel& link = dialog.link;
     ASSERT_EQ(GetDlgItem(dialog.hwnd, IDC_LINK), link.hwnd);
     char target[LINK_TARGET_SIZE];
-    EXPECT_STREQ(ReadLinkTarget(target), link.linkTarget);
-    EXPECT_STREQ("Visit Quillmere", link.labelText);
-    HWND tip = link.toolTip.tipWindow;
+    EXPECT_STREQ(ReadLinkTarget(target), link.LinkTarget());
+    EXPECT_STREQ("Visit Quillmere", link.LabelText());
+    HWND tip = link.ToolTip().Window();
     ASSERT_EQ(2, SendMessageA(tip, TTM_GETTOOLCOUNT, 0, 0));
     EXPECT_EQ("Visit Quillmere", ToolText(tip, 0));
     EXPECT_EQ(target, ToolText(tip, 1));
@@ -244,7 +244,7 @@ TEST_F(DemoDialogTest, LinkLabelIsAttachedOnceWithATipForItsTextAndOneForItsTarg
     EXPECT_TRUE(dialog.ExchangeData(false, -1));
     EXPECT_EQ(staticProc, link.prevProc);
     EXPECT_EQ(link.thunk.Code(), reinterpret_cast<void*>(GetWindowLongPtrA(link.hwnd, GWLP_WNDPROC)));
-    EXPECT_EQ(tip, link.toolTip.tipWindow);
+    EXPECT_EQ(tip, link.ToolTip().Window());
     EXPECT_EQ(2, SendMessageA(tip, TTM_GETTOOLCOUNT, 0, 0));
     EXPECT_EQ(15, GetWindowTextLengthA(link.hwnd));  // still reaches the static's own procedure
 }

@@ -167,7 +167,7 @@ TEST_F(DpiChange, EveryControlTakesTheNewScaleAndGoingBackLeavesNothing)
         EXPECT_EQ(MulDiv(81, dpi, 96), images.cx) << dpi;
         EXPECT_EQ(MulDiv(81, dpi, 96), images.cy) << dpi;
         BITMAP picture = {};
-        ASSERT_TRUE(GetObjectA(dialog->pictureButton.picture, sizeof(picture), &picture));
+        ASSERT_TRUE(GetObjectA(dialog->pictureButton.Picture(), sizeof(picture), &picture));
         EXPECT_EQ(MulDiv(80, dpi, 96), picture.bmWidth) << dpi;
         EXPECT_EQ(MulDiv(32, dpi, 96), IconWidth(ICON_BIG)) << dpi;
         EXPECT_EQ(MulDiv(16, dpi, 96), IconWidth(ICON_SMALL)) << dpi;
@@ -213,20 +213,20 @@ TEST_F(DpiChange, LinkAreaFollowsTheNewFont)
 {
     RECT startFrame;
     GetWindowRect(dialog->hwnd, &startFrame);
-    const RECT before = dialog->link.linkRect;
+    const RECT before = dialog->link.LinkRect();
     RECT suggested = {startFrame.left, startFrame.top, startFrame.left + 2 * (startFrame.right - startFrame.left),
                       startFrame.top + 2 * (startFrame.bottom - startFrame.top)};
     ChangeDpi(192, suggested);
-    const RECT after = dialog->link.linkRect;
+    const RECT after = dialog->link.LinkRect();
     // Twice the font: the text may wrap otherwise, but takes some three or four times the room.
     EXPECT_GT((after.right - after.left) * (after.bottom - after.top),
               2 * (before.right - before.left) * (before.bottom - before.top));
     LOGFONTA linkFace = {}, normalFace = {};
-    ASSERT_TRUE(GetObjectA(dialog->link.linkFont, sizeof(linkFace), &linkFace));
-    ASSERT_TRUE(GetObjectA(dialog->link.normalFont, sizeof(normalFace), &normalFace));
+    ASSERT_TRUE(GetObjectA(dialog->link.LinkFont(), sizeof(linkFace), &linkFace));
+    ASSERT_TRUE(GetObjectA(dialog->link.NormalFont(), sizeof(normalFace), &normalFace));
     EXPECT_EQ(normalFace.lfHeight, linkFace.lfHeight);
     EXPECT_TRUE(linkFace.lfUnderline);
     ChangeDpi(96, startFrame);
-    EXPECT_EQ(before.bottom, dialog->link.linkRect.bottom);
-    EXPECT_EQ(before.right, dialog->link.linkRect.right);
+    EXPECT_EQ(before.bottom, dialog->link.LinkRect().bottom);
+    EXPECT_EQ(before.right, dialog->link.LinkRect().right);
 }

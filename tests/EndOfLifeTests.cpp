@@ -91,7 +91,7 @@ protected:
         UpdateWindow(dialog->hwnd);
         SendMessageA(dialog->hwnd, WM_COMMAND, MAKEWPARAM(IDC_PICTURE_BUTTON, BN_CLICKED),
                      reinterpret_cast<LPARAM>(dialog->pictureButton.hwnd));
-        const RECT& link = dialog->link.linkRect;
+        const RECT& link = dialog->link.LinkRect();
         SendMessageA(dialog->link.hwnd, WM_MOUSEMOVE, 0,
                      MAKELPARAM((link.left + link.right) / 2, (link.top + link.bottom) / 2));
         Drain(*pump);

@@ -78,7 +78,6 @@ TEST(Fuzz, SplitTaggedTextStaysInsideTheTextAndFindsTheFirstPair)
     CRandom random(seed);
     const std::vector<std::string> pieces = {"<A>", "</A>", "<a>", "</a>", "<", ">", "/", "A", "a", "x", " ", "<A", "</"};
     CGuardedRegion region(2048);
-    CLinkLabel label(LINKSTYLE_TAGGED);
     const int cases = CheckCount(fullCases, shortCases);
     int withLink = 0;
     for (int index = 0; index < cases; ++index) {
@@ -86,11 +85,11 @@ TEST(Fuzz, SplitTaggedTextStaysInsideTheTextAndFindsTheFirstPair)
         const std::string source = RandomText(random, pieces, 12);
         const char* text = region.PlaceText(source.c_str());
         ASSERT_TRUE(text);
-        label.labelText = const_cast<char*>(text);  // lent, taken back below
-        const char *before, *link, *after;
-        int beforeLength, linkLength, afterLength;
-        label.SplitTaggedText(before, beforeLength, link, linkLength, after, afterLength);
-        label.labelText = NULL;
+        const TaggedText split = SplitTaggedText(text);
+        const char* before = split.before;
+        const char* link = split.link;
+        const char* after = split.after;
+        const int beforeLength = split.beforeLength, linkLength = split.linkLength, afterLength = split.afterLength;
 
         const int n = static_cast<int>(strlen(text));
         const Part parts[3] = {PartOf(text, before, beforeLength), PartOf(text, link, linkLength),

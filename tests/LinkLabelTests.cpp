@@ -166,7 +166,7 @@ public:
     // Without attach the test attaches the label itself, with Attach.
     CLabelFixture(int id, DWORD style, bool attach = true) : label(0), id(id)
     {
-        label.linkStyle = style;
+        label.SetLinkStyle(style);
         ParkPointer();
         if (!dialog.CreateModeless(NULL, 0))
             return;
@@ -258,13 +258,13 @@ TEST(LinkLabelArea, PlainLinkStandsWhereTheStaticsAlignmentPutsIt)
         ASSERT_TRUE(fixture.Ready());
         const CLinkLabel& label = fixture.label;
         RECT client = fixture.Client();
-        RECT text = Measure(label.hwnd, label.linkFont, label.labelText, -1, client.right);
+        RECT text = Measure(label.hwnd, label.LinkFont(), label.LabelText(), -1, client.right);
         ASSERT_LT(text.right, client.right) << "the text must leave room beside it";
         const LONG left = (client.right - text.right) * c.num / c.den;
-        EXPECT_EQ(left, label.linkRect.left);
-        EXPECT_EQ(left + text.right, label.linkRect.right);
-        EXPECT_EQ(0, label.linkRect.top);
-        EXPECT_EQ(text.bottom, label.linkRect.bottom);
+        EXPECT_EQ(left, label.LinkRect().left);
+        EXPECT_EQ(left + text.right, label.LinkRect().right);
+        EXPECT_EQ(0, label.LinkRect().top);
+        EXPECT_EQ(text.bottom, label.LinkRect().bottom);
     }
 }
 
@@ -275,14 +275,14 @@ TEST(LinkLabelArea, TaggedLinkStandsAtTheTopRightOfTheWrappedWordsBeforeIt)
     const CLinkLabel& label = fixture.label;
     RECT client = fixture.Client();
     const char* before = "Words before the link ";
-    RECT beforeRect = Measure(label.hwnd, label.normalFont, before, lstrlenA(before), client.right);
-    RECT oneLine = Measure(label.hwnd, label.normalFont, "W", 1, client.right);
+    RECT beforeRect = Measure(label.hwnd, label.NormalFont(), before, lstrlenA(before), client.right);
+    RECT oneLine = Measure(label.hwnd, label.NormalFont(), "W", 1, client.right);
     ASSERT_GT(beforeRect.bottom, oneLine.bottom) << "the words before the link must wrap";
 
-    RECT link = Measure(label.hwnd, label.linkFont, "Quillmere", 9, client.right - beforeRect.right);
-    EXPECT_EQ(beforeRect.right, label.linkRect.left);
-    EXPECT_EQ(0, label.linkRect.top);
-    EXPECT_EQ(beforeRect.right + link.right, label.linkRect.right);
+    RECT link = Measure(label.hwnd, label.LinkFont(), "Quillmere", 9, client.right - beforeRect.right);
+    EXPECT_EQ(beforeRect.right, label.LinkRect().left);
+    EXPECT_EQ(0, label.LinkRect().top);
+    EXPECT_EQ(beforeRect.right + link.right, label.LinkRect().right);
 }
 
 // --- Set-up ---
@@ -305,14 +305,13 @@ TEST(LinkLabelSetUp, LinkFontFollowsTheStyleBits)
         CLabelFixture fixture(ID_PLAIN, c.style);
         ASSERT_TRUE(fixture.Ready());
         const CLinkLabel& label = fixture.label;
-        EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageA(fixture.dialog.hwnd, WM_GETFONT, 0, 0)), label.normalFont);
-        ASSERT_TRUE(label.linkFont);
-        EXPECT_NE(label.normalFont, label.linkFont);  // always a font of its own
-        EXPECT_TRUE(label.ownsLinkFont);
-        LOGFONTA font = FontOf(label.linkFont);
+        EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageA(fixture.dialog.hwnd, WM_GETFONT, 0, 0)), label.NormalFont());
+        ASSERT_TRUE(label.LinkFont());
+        EXPECT_NE(label.NormalFont(), label.LinkFont());  // always a font of its own
+        LOGFONTA font = FontOf(label.LinkFont());
         EXPECT_EQ(c.weight, font.lfWeight < FW_BOLD ? FW_NORMAL : font.lfWeight);
         EXPECT_EQ(c.underline, font.lfUnderline);
-        EXPECT_STREQ(FontOf(label.normalFont).lfFaceName, font.lfFaceName);
+        EXPECT_STREQ(FontOf(label.NormalFont()).lfFaceName, font.lfFaceName);
     }
 }
 
@@ -322,23 +321,23 @@ TEST(LinkLabelSetUp, TextBecomesTheTargetAndTheStaticReportsTheMouse)
     ASSERT_TRUE(fixture.Ready());
     CLinkLabel& label = fixture.label;
     EXPECT_TRUE(GetWindowLongA(label.hwnd, GWL_STYLE) & SS_NOTIFY);
-    EXPECT_STREQ("Visit Quillmere", label.labelText);
-    EXPECT_STREQ("Visit Quillmere", label.linkTarget);
-    ASSERT_TRUE(IsWindow(label.toolTip.tipWindow));
+    EXPECT_STREQ("Visit Quillmere", label.LabelText());
+    EXPECT_STREQ("Visit Quillmere", label.LinkTarget());
+    ASSERT_TRUE(IsWindow(label.ToolTip().Window()));
     // A pop-up is owned by the top-level window of the child it was created for.
-    EXPECT_EQ(fixture.dialog.hwnd, GetWindow(label.toolTip.tipWindow, GW_OWNER));
-    ASSERT_EQ(1, SendMessageA(label.toolTip.tipWindow, TTM_GETTOOLCOUNT, 0, 0));
-    EXPECT_EQ("Visit Quillmere", ToolText(label.toolTip.tipWindow, 0));
-    RECT toolRect = ToolRect(label.toolTip.tipWindow, 0);
-    EXPECT_TRUE(EqualRect(&label.linkRect, &toolRect)) << "the tip belongs to the link, not the whole label";
+    EXPECT_EQ(fixture.dialog.hwnd, GetWindow(label.ToolTip().Window(), GW_OWNER));
+    ASSERT_EQ(1, SendMessageA(label.ToolTip().Window(), TTM_GETTOOLCOUNT, 0, 0));
+    EXPECT_EQ("Visit Quillmere", ToolText(label.ToolTip().Window(), 0));
+    RECT toolRect = ToolRect(label.ToolTip().Window(), 0);
+    EXPECT_TRUE(EqualRect(&label.LinkRect(), &toolRect)) << "the tip belongs to the link, not the whole label";
 
-    RECT measured = label.linkRect;
+    RECT measured = label.LinkRect();
     ASSERT_TRUE(label.SetLinkTarget("https://example.org/"));
-    EXPECT_STREQ("Visit Quillmere", label.labelText);
-    ASSERT_EQ(2, SendMessageA(label.toolTip.tipWindow, TTM_GETTOOLCOUNT, 0, 0));
-    EXPECT_EQ("Visit Quillmere", ToolText(label.toolTip.tipWindow, 0));
-    EXPECT_EQ("https://example.org/", ToolText(label.toolTip.tipWindow, 1));
-    EXPECT_TRUE(EqualRect(&measured, &label.linkRect));
+    EXPECT_STREQ("Visit Quillmere", label.LabelText());
+    ASSERT_EQ(2, SendMessageA(label.ToolTip().Window(), TTM_GETTOOLCOUNT, 0, 0));
+    EXPECT_EQ("Visit Quillmere", ToolText(label.ToolTip().Window(), 0));
+    EXPECT_EQ("https://example.org/", ToolText(label.ToolTip().Window(), 1));
+    EXPECT_TRUE(EqualRect(&measured, &label.LinkRect()));
 
     // A new text is the static's text too, for whoever asks the window.
     ASSERT_TRUE(label.SetLabelText("Visit the Quillmere"));
@@ -354,15 +353,15 @@ TEST(LinkLabelSetUp, FrameStaticKeepsItsOwnLookAndIsAllLink)
     CLabelFixture fixture(ID_FRAME, 0);
     ASSERT_TRUE(fixture.Ready());
     const CLinkLabel& label = fixture.label;
-    EXPECT_FALSE(label.paintsItself);
+    EXPECT_FALSE(label.PaintsItself());
     EXPECT_TRUE(GetWindowLongA(label.hwnd, GWL_STYLE) & SS_NOTIFY);
     RECT client = fixture.Client();
-    EXPECT_TRUE(EqualRect(&client, &label.linkRect));
-    EXPECT_FALSE(label.linkFont);
-    EXPECT_FALSE(label.normalFont);
-    EXPECT_EQ(BLUE, label.linkColor);  // no registry colours either
-    EXPECT_TRUE(label.linkCursor);
-    EXPECT_TRUE(IsWindow(label.toolTip.tipWindow));
+    EXPECT_TRUE(EqualRect(&client, &label.LinkRect()));
+    EXPECT_FALSE(label.LinkFont());
+    EXPECT_FALSE(label.NormalFont());
+    EXPECT_EQ(BLUE, label.LinkColor());  // no registry colours either
+    EXPECT_TRUE(label.LinkCursor());
+    EXPECT_TRUE(IsWindow(label.ToolTip().Window()));
     // The frame draws its edge and leaves the inside alone: the label paints no background and no text.
     CPixels printed = fixture.Printed();
     EXPECT_NE(RGB(1, 2, 3), printed.At(0, 0));
@@ -375,8 +374,8 @@ TEST(LinkLabelSetUp, PictureStaticWithASizingFlagIsStillAPicture)
     // The flags above the type bits do not make a picture a text.
     CLabelFixture fixture(ID_PICTURE, 0);
     ASSERT_TRUE(fixture.Ready());
-    EXPECT_FALSE(fixture.label.paintsItself);
-    EXPECT_FALSE(fixture.label.linkFont);
+    EXPECT_FALSE(fixture.label.PaintsItself());
+    EXPECT_FALSE(fixture.label.LinkFont());
 }
 
 TEST(LinkLabelSetUp, FailedCopiesLeaveNoTextAndSayFalse)
@@ -386,9 +385,9 @@ TEST(LinkLabelSetUp, FailedCopiesLeaveNoTextAndSayFalse)
     ASSERT_TRUE(label.SetLabelText("Visit"));
     CFailingAllocator failing;
     EXPECT_FALSE(label.SetLinkTarget("https://example.net/"));
-    EXPECT_EQ(nullptr, label.linkTarget);
+    EXPECT_EQ(nullptr, label.LinkTarget());
     EXPECT_FALSE(label.SetLabelText("Other"));
-    EXPECT_EQ(nullptr, label.labelText);
+    EXPECT_EQ(nullptr, label.LabelText());
     EXPECT_FALSE(label.Navigate());  // no target: nothing to open
 }
 
@@ -397,19 +396,19 @@ TEST(LinkLabelSetUp, TargetGivenToALabelWithoutTextIsMeasuredDrawnAndTipped)
     CLabelFixture fixture(ID_EMPTY, 0);
     ASSERT_TRUE(fixture.Ready());
     CLinkLabel& label = fixture.label;
-    EXPECT_EQ(nullptr, label.labelText);
-    EXPECT_EQ(nullptr, label.linkTarget);
-    EXPECT_TRUE(IsRectEmpty(&label.linkRect));
-    EXPECT_EQ(0, SendMessageA(label.toolTip.tipWindow, TTM_GETTOOLCOUNT, 0, 0));
+    EXPECT_EQ(nullptr, label.LabelText());
+    EXPECT_EQ(nullptr, label.LinkTarget());
+    EXPECT_TRUE(IsRectEmpty(&label.LinkRect()));
+    EXPECT_EQ(0, SendMessageA(label.ToolTip().Window(), TTM_GETTOOLCOUNT, 0, 0));
 
     const char* const target = "https://example.org/";
     ASSERT_TRUE(label.SetLinkTarget(target));
     // The target is the display text: the link is where it stands.
-    RECT text = Measure(label.hwnd, label.linkFont, target, -1, fixture.Client().right);
-    EXPECT_TRUE(EqualRect(&text, &label.linkRect));
-    ASSERT_EQ(1, SendMessageA(label.toolTip.tipWindow, TTM_GETTOOLCOUNT, 0, 0));
-    EXPECT_EQ(target, ToolText(label.toolTip.tipWindow, 0));
-    RECT toolRect = ToolRect(label.toolTip.tipWindow, 0);
+    RECT text = Measure(label.hwnd, label.LinkFont(), target, -1, fixture.Client().right);
+    EXPECT_TRUE(EqualRect(&text, &label.LinkRect()));
+    ASSERT_EQ(1, SendMessageA(label.ToolTip().Window(), TTM_GETTOOLCOUNT, 0, 0));
+    EXPECT_EQ(target, ToolText(label.ToolTip().Window(), 0));
+    RECT toolRect = ToolRect(label.ToolTip().Window(), 0);
     EXPECT_TRUE(EqualRect(&text, &toolRect));
     CPixels printed = fixture.Printed();
     EXPECT_GT(printed.CountIn(BLUE, text), text.right - text.left - 2) << "no underlined link";
@@ -480,7 +479,7 @@ TEST(LinkLabelMap, MessagesTheLabelAnswersItselfNeverReachTheStatic)
             if (c.msg == WM_ENABLE)
                 wParam = TRUE;
             if (c.msg == WM_SETFONT)
-                wParam = reinterpret_cast<WPARAM>(label.normalFont);
+                wParam = reinterpret_cast<WPARAM>(label.NormalFont());
             if (c.msg == WM_CHAR)
                 wParam = 'x';
             staticSaw.clear();
@@ -515,9 +514,9 @@ TEST(LinkLabelPaint, PrintClientPaintsBackgroundAndLinkIntoTheGivenDC)
     InvalidateRect(label.hwnd, NULL, TRUE);
     CPixels printed = fixture.Printed();
     EXPECT_EQ(0, printed.Count(RGB(1, 2, 3))) << "the background was not filled";
-    EXPECT_GT(printed.CountIn(BLUE, label.linkRect), label.linkRect.right - label.linkRect.left - 2)
+    EXPECT_GT(printed.CountIn(BLUE, label.LinkRect()), label.LinkRect().right - label.LinkRect().left - 2)
         << "no underlined link";
-    EXPECT_EQ(printed.Count(BLUE), printed.CountIn(BLUE, label.linkRect));
+    EXPECT_EQ(printed.Count(BLUE), printed.CountIn(BLUE, label.LinkRect()));
     RECT pending;
     EXPECT_TRUE(GetUpdateRect(label.hwnd, &pending, FALSE)) << "printing must leave the window's painting alone";
 }
@@ -531,15 +530,15 @@ TEST(LinkLabelPaint, PaintShowsTheLinkOnScreenAndTheFocusAroundIt)
         ASSERT_TRUE(BecomeForeground(fixture.dialog.hwnd));
         const CLinkLabel& label = fixture.label;
         CPixels unfocused = fixture.OnScreen();
-        EXPECT_GT(unfocused.CountIn(BLUE, label.linkRect), 0);
+        EXPECT_GT(unfocused.CountIn(BLUE, label.LinkRect()), 0);
 
         SetFocus(label.hwnd);
         PumpFor(200);
         CPixels focused = fixture.OnScreen();
-        EXPECT_GT(focused.CountIn(BLUE, label.linkRect), 0);
+        EXPECT_GT(focused.CountIn(BLUE, label.LinkRect()), 0);
         // The focus rectangle lies on the link's edge, where the unfocused label shows background.
-        RECT edge = {label.linkRect.left, label.linkRect.top, label.linkRect.right, label.linkRect.top + 1};
-        const COLORREF face = unfocused.At(label.linkRect.left + 1, label.linkRect.top);
+        RECT edge = {label.LinkRect().left, label.LinkRect().top, label.LinkRect().right, label.LinkRect().top + 1};
+        const COLORREF face = unfocused.At(label.LinkRect().left + 1, label.LinkRect().top);
         EXPECT_EQ(edge.right - edge.left, unfocused.CountIn(face, edge));
         EXPECT_LT(focused.CountIn(face, edge), edge.right - edge.left);
 
@@ -574,7 +573,7 @@ TEST(LinkLabelPaint, TaggedLabelDrawsTheWordsAroundTheLinkInTheDialogsTextColour
     ASSERT_TRUE(fixture.Ready());
     const CLinkLabel& label = fixture.label;
     const RECT client = fixture.Client();
-    const RECT link = label.linkRect;
+    const RECT link = label.LinkRect();
     ASSERT_LT(link.right, client.right) << "the words after the link need room beside it";
     const COLORREF text = GetSysColor(COLOR_WINDOWTEXT);  // the dialog's answer to WM_CTLCOLORSTATIC
     ASSERT_NE(BLUE, text);
@@ -598,13 +597,13 @@ TEST(LinkLabelPaint, SetFontRepaintsAtOnceWithTheNewFontOutsideTheLink)
     ASSERT_TRUE(fixture.Ready());
     ASSERT_TRUE(BecomeForeground(fixture.dialog.hwnd));
     CLinkLabel& label = fixture.label;
-    const RECT link = label.linkRect;
+    const RECT link = label.LinkRect();
     const COLORREF text = GetSysColor(COLOR_WINDOWTEXT);
     const RECT beforePart = {0, 0, link.left, fixture.Client().bottom};
     const RECT small = BoxOf(fixture.OnScreen(), text, beforePart);
     ASSERT_FALSE(IsRectEmpty(&small));
 
-    LOGFONTA bigger = FontOf(label.normalFont);
+    LOGFONTA bigger = FontOf(label.NormalFont());
     bigger.lfHeight = bigger.lfHeight < 0 ? bigger.lfHeight * 2 : -24;
     bigger.lfWidth = 0;
     HFONT font = CreateFontIndirectA(&bigger);
@@ -616,9 +615,9 @@ TEST(LinkLabelPaint, SetFontRepaintsAtOnceWithTheNewFontOutsideTheLink)
     PumpFor(100);
     const RECT large = BoxOf(fixture.OnScreen(), text, beforePart);
     EXPECT_GT(large.bottom - large.top, small.bottom - small.top)
-        << "the words before the link kept their font: " << FontOf(label.normalFont).lfHeight << " "
+        << "the words before the link kept their font: " << FontOf(label.NormalFont()).lfHeight << " "
         << bigger.lfHeight;
-    EXPECT_TRUE(EqualRect(&link, &label.linkRect)) << "the link keeps its measure";
+    EXPECT_TRUE(EqualRect(&link, &label.LinkRect())) << "the link keeps its measure";
     DestroyWindow(fixture.dialog.hwnd);
     DeleteObject(font);
 }
@@ -639,10 +638,10 @@ TEST(LinkLabelPaint, DisabledLabelDrawsGreyAndTheLinkColourAtOnceWhenEnabled)
     CPixels disabled = fixture.OnScreen();
     EXPECT_GT(disabled.Count(grey), 0);
     EXPECT_EQ(0, disabled.Count(BLUE));
-    label.visited = 1;  // grey whether visited or not
+    label.SetVisited(true);  // grey whether visited or not
     EXPECT_EQ(0, fixture.Printed().Count(PURPLE));
     EXPECT_GT(fixture.Printed().Count(grey), 0);
-    label.visited = 0;
+    label.SetVisited(false);
 
     EnableWindow(label.hwnd, TRUE);
     EXPECT_FALSE(GetUpdateRect(label.hwnd, &pending, FALSE)) << "not repainted at once";
@@ -793,7 +792,7 @@ const RegistryColorCase registryColorCases[] = {
 void ExpectLinkPainted(CLabelFixture& fixture, COLORREF color)
 {
     CPixels printed = fixture.Printed();
-    EXPECT_GT(printed.CountIn(color, fixture.label.linkRect), 10) << std::hex << "colour 0x" << color;
+    EXPECT_GT(printed.CountIn(color, fixture.label.LinkRect()), 10) << std::hex << "colour 0x" << color;
 }
 
 }  // namespace
@@ -806,10 +805,10 @@ TEST(LinkLabelColors, AnchorColorsOfTheRegistryShowInThePaintedLink)
         c.change(settings);
         CLabelFixture fixture(ID_PLAIN, 0);
         ASSERT_TRUE(fixture.Ready());
-        EXPECT_EQ(c.link, fixture.label.linkColor);
-        EXPECT_EQ(c.visited, fixture.label.visitedColor);
+        EXPECT_EQ(c.link, fixture.label.LinkColor());
+        EXPECT_EQ(c.visited, fixture.label.VisitedColor());
         ExpectLinkPainted(fixture, c.link);
-        fixture.label.visited = 1;  // as a navigation leaves it
+        fixture.label.SetVisited(true);  // as a navigation leaves it
         ExpectLinkPainted(fixture, c.visited);
     }
 }
@@ -828,7 +827,7 @@ TEST(LinkLabelColors, KeyThatMayOnlyBeReadStillGivesItsColours)
     CLabelFixture fixture(ID_PLAIN, 0);
     ASSERT_TRUE(fixture.Ready());
     ExpectLinkPainted(fixture, RGB(255, 0, 0));
-    fixture.label.visited = 1;
+    fixture.label.SetVisited(true);
     ExpectLinkPainted(fixture, RGB(0, 128, 0));
 }
 
@@ -895,7 +894,7 @@ TEST(LinkLabelPointer, HoverFontSwitchesOnTheLinkAndBackBesideItOrOutside)
     ASSERT_TRUE(fixture.Ready());
     ASSERT_TRUE(BecomeForeground(fixture.dialog.hwnd));
     CLinkLabel& label = fixture.label;
-    const RECT link = label.linkRect;
+    const RECT link = label.LinkRect();
     const POINT onLink = CentreOfRect(label.hwnd, link);
     const POINT besideLink = ScreenPoint(label.hwnd, fixture.Client().right - 3, 2);
     POINT outside = ScreenPoint(label.hwnd, fixture.Client().right + 20, 60);
@@ -905,22 +904,22 @@ TEST(LinkLabelPointer, HoverFontSwitchesOnTheLinkAndBackBesideItOrOutside)
     EXPECT_GT(normal.CountIn(BLUE, link), 0);
 
     MoveTo(onLink);
-    EXPECT_TRUE(label.hovering);
+    EXPECT_TRUE(label.IsHovering());
     CPixels hovered = fixture.OnScreen();
     EXPECT_TRUE(normal != hovered) << "the link font did not show";
     EXPECT_GT(hovered.CountIn(BLUE, link), normal.CountIn(BLUE, link)) << "no underline under the pointer";
 
     MoveTo(besideLink);
-    EXPECT_FALSE(label.hovering);
+    EXPECT_FALSE(label.IsHovering());
     EXPECT_TRUE(normal == fixture.OnScreen());
 
     MoveTo(onLink);
-    EXPECT_TRUE(label.hovering);
+    EXPECT_TRUE(label.IsHovering());
     EXPECT_TRUE(hovered == fixture.OnScreen());
     // Straight out of the window: only the leave tracking sees it. Wine checks
     // for the leave on a timer, Windows at once.
     MoveTo(outside);
-    EXPECT_TRUE(PumpUntil([&] { return !label.hovering; }, 2000));
+    EXPECT_TRUE(PumpUntil([&] { return !label.IsHovering(); }, 2000));
     EXPECT_TRUE(normal == fixture.OnScreen());
 }
 
@@ -932,8 +931,8 @@ TEST(LinkLabelPointer, WithoutHoverStyleTheLinkLooksTheSameUnderThePointer)
     CLinkLabel& label = fixture.label;
     MoveTo(ScreenPoint(label.hwnd, fixture.Client().right + 20, 60));
     CPixels away = fixture.OnScreen();
-    MoveTo(CentreOfRect(label.hwnd, label.linkRect));
-    EXPECT_FALSE(label.hovering);
+    MoveTo(CentreOfRect(label.hwnd, label.LinkRect()));
+    EXPECT_FALSE(label.IsHovering());
     EXPECT_TRUE(away == fixture.OnScreen());
 }
 
@@ -944,23 +943,22 @@ TEST(LinkLabelPointer, HandCursorShowsOverTheLiveLinkOnly)
     ASSERT_TRUE(BecomeForeground(fixture.dialog.hwnd));
     CLinkLabel& label = fixture.label;
     const HCURSOR hand = LoadCursorA(NULL, IDC_HAND);
-    ASSERT_EQ(hand, label.linkCursor);
+    ASSERT_EQ(hand, label.LinkCursor());
 
-    MoveTo(CentreOfRect(label.hwnd, label.linkRect));
+    MoveTo(CentreOfRect(label.hwnd, label.LinkRect()));
     EXPECT_EQ(hand, GetCursor());
     // Over the link the static's procedure never sets its class cursor.
     SendMessageA(label.hwnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(label.hwnd), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
     EXPECT_EQ(hand, GetCursor());
     MoveTo(ScreenPoint(label.hwnd, fixture.Client().right - 3, 2));
     EXPECT_NE(hand, GetCursor()) << "beside the link";
-    MoveTo(CentreOfRect(label.hwnd, label.linkRect));
+    MoveTo(CentreOfRect(label.hwnd, label.LinkRect()));
     EXPECT_EQ(hand, GetCursor());
 
     // Without a target the label is no link at all.
-    MemFree(label.linkTarget);
-    label.linkTarget = NULL;
+    label.SetLinkTarget(NULL);
     MoveTo(ScreenPoint(label.hwnd, 2, 2));
-    MoveTo(CentreOfRect(label.hwnd, label.linkRect));
+    MoveTo(CentreOfRect(label.hwnd, label.LinkRect()));
     EXPECT_NE(hand, GetCursor()) << "a label without target";
 }
 
@@ -985,7 +983,7 @@ TEST(LinkLabelActivation, OnlyAPressAndAReleaseBothOnTheLinkActivateIt)
         ASSERT_TRUE(BecomeForeground(fixture.dialog.hwnd));
         HWND dialog = fixture.dialog.hwnd;
         CLinkLabel& label = fixture.label;
-        const POINT onLink = CentreOfRect(label.hwnd, label.linkRect);
+        const POINT onLink = CentreOfRect(label.hwnd, label.LinkRect());
         const POINT besideLink = ScreenPoint(label.hwnd, fixture.Client().right - 3, 2);  // in the label
 
         MoveTo(c.pressOnLink ? onLink : besideLink, dialog);
@@ -1146,7 +1144,7 @@ TEST(LinkLabelActivation, EachStyleTellsTheParentOrOpensTheShellButNeverBoth)
         shellCalls.clear();
         shellEvents = &fixture.dialog.events;
         shellAnswer = c.shellAnswer;
-        MoveTo(CentreOfRect(label.hwnd, label.linkRect), dialog);
+        MoveTo(CentreOfRect(label.hwnd, label.LinkRect()), dialog);
         Button(MOUSEEVENTF_LEFTDOWN, dialog);
         Button(MOUSEEVENTF_LEFTUP, dialog);
         PumpFor(100, dialog);
@@ -1174,7 +1172,7 @@ TEST(LinkLabelActivation, EachStyleTellsTheParentOrOpensTheShellButNeverBoth)
             EXPECT_EQ(SW_SHOWNORMAL, shellCalls[0].show);
         }
         // Only the shell's opening turns the link visited, and the whole label shows it.
-        EXPECT_EQ(c.visited, label.visited != 0);
+        EXPECT_EQ(c.visited, label.IsVisited() != 0);
         CPixels shown = fixture.OnScreen();
         EXPECT_EQ(c.visited, shown.Count(PURPLE) > 0);
         EXPECT_EQ(c.visited, shown.Count(BLUE) == 0);
@@ -1207,15 +1205,15 @@ TEST(LinkLabelAccessible, NameIsTheLinkTextAndValueTheAddressOfAShellLabel)
         if (c.text) {
             ASSERT_TRUE(label.SetLabelText(c.text));
         }
-        EXPECT_FALSE(label.accessible) << "made only when asked";
+        EXPECT_EQ(0, CAccessibleProxy::LiveCount()) << "made only when asked";
         CAccessibleClient link(label.hwnd);
         ASSERT_TRUE(link.IsValid());
-        EXPECT_TRUE(label.accessible);
+        EXPECT_EQ(1, CAccessibleProxy::LiveCount());
         EXPECT_EQ(ROLE_SYSTEM_LINK, link.Role());
         EXPECT_EQ(c.name, link.Name());
         EXPECT_EQ(c.value, link.Value());
         EXPECT_EQ("Jump", link.DefaultAction());
-        RECT area = label.linkRect;
+        RECT area = label.LinkRect();
         MapWindowPoints(label.hwnd, HWND_DESKTOP, reinterpret_cast<POINT*>(&area), 2);
         const RECT location = link.Location();
         EXPECT_TRUE(EqualRect(&area, &location));
@@ -1281,8 +1279,7 @@ TEST(LinkLabelAccessible, OnlyTheClientObjectOfASelfPaintingLabelIsItsOwn)
         EXPECT_EQ(0, SendMessageA(fixture.label.hwnd, WM_GETOBJECT, 0, static_cast<LPARAM>(static_cast<LONG>(OBJID_WINDOW))));
         EXPECT_EQ(1, CAccessibleProxy::LiveCount());
         DestroyWindow(fixture.dialog.hwnd);
-        EXPECT_FALSE(fixture.label.accessible) << "retired with the window";
-        EXPECT_EQ(0, CAccessibleProxy::LiveCount());
+        EXPECT_EQ(0, CAccessibleProxy::LiveCount()) << "retired with the window";
     }
     for (int id : {static_cast<int>(ID_FRAME), static_cast<int>(ID_PICTURE)}) {
         SCOPED_TRACE(id);
@@ -1292,7 +1289,7 @@ TEST(LinkLabelAccessible, OnlyTheClientObjectOfASelfPaintingLabelIsItsOwn)
         CAccessibleClient platform(fixture.label.hwnd);
         ASSERT_TRUE(platform.IsValid());
         EXPECT_NE(ROLE_SYSTEM_LINK, platform.Role());
-        EXPECT_FALSE(fixture.label.accessible);
+        EXPECT_EQ(0, CAccessibleProxy::LiveCount());
     }
 }
 
@@ -1307,11 +1304,11 @@ TEST(LinkLabelTip, RestingOnTheLinkShowsTheTipUnlessTheStyleSaysNoTip)
         ASSERT_TRUE(fixture.Ready());
         HWND dialog = fixture.dialog.hwnd;
         ASSERT_TRUE(BecomeForeground(dialog));
-        HWND tip = fixture.label.toolTip.tipWindow;
+        HWND tip = fixture.label.ToolTip().Window();
         ASSERT_TRUE(IsWindow(tip));
         EXPECT_EQ(1, SendMessageA(tip, TTM_GETTOOLCOUNT, 0, 0));
 
-        MoveTo(CentreOfRect(fixture.label.hwnd, fixture.label.linkRect), dialog);
+        MoveTo(CentreOfRect(fixture.label.hwnd, fixture.label.LinkRect()), dialog);
         const bool shown = PumpUntil([&] { return IsWindowVisible(tip) != FALSE; }, 2000, dialog);
         EXPECT_EQ((style & LINKSTYLE_NO_TIP) == 0, shown);
         MoveTo(ScreenPoint(dialog, 5, 200), dialog);
@@ -1341,13 +1338,13 @@ TEST(ToolTipHelper, ToolOfAWholeWindowIsKnownByItsHandleAndShowsOverIt)
     HWND button = GetDlgItem(dialog, ID_OTHER);
     CToolTipHelper tip;
     tip.Create(button);
-    ASSERT_TRUE(IsWindow(tip.tipWindow));
+    ASSERT_TRUE(IsWindow(tip.Window()));
     tip.Activate(TRUE);
     tip.AddTool(button, "Kestrune", NULL, 0);
 
     TOOLINFOA info = {};
     info.cbSize = sizeof(info);
-    ASSERT_TRUE(SendMessageA(tip.tipWindow, TTM_ENUMTOOLSA, 0, reinterpret_cast<LPARAM>(&info)));
+    ASSERT_TRUE(SendMessageA(tip.Window(), TTM_ENUMTOOLSA, 0, reinterpret_cast<LPARAM>(&info)));
     EXPECT_TRUE(info.uFlags & TTF_IDISHWND);
     EXPECT_EQ(dialog, info.hwnd);
     EXPECT_EQ(reinterpret_cast<UINT_PTR>(button), info.uId);
@@ -1359,9 +1356,9 @@ TEST(ToolTipHelper, ToolOfAWholeWindowIsKnownByItsHandleAndShowsOverIt)
     RECT client;
     GetClientRect(button, &client);
     MoveTo(CentreOfRect(button, client), dialog);
-    EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(tip.tipWindow) != FALSE; }, 3000, dialog));
+    EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(tip.Window()) != FALSE; }, 3000, dialog));
     char text[32] = "";
-    SendMessageA(tip.tipWindow, WM_GETTEXT, sizeof(text), reinterpret_cast<LPARAM>(text));
+    SendMessageA(tip.Window(), WM_GETTEXT, sizeof(text), reinterpret_cast<LPARAM>(text));
     EXPECT_STREQ("Kestrune", text);
     SetWindowLongPtrA(button, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(buttonProc));
     ParkPointer();

@@ -86,15 +86,10 @@ TEST(SplitTaggedText, FindsTheFirstPairOfTagsWithoutReadingPastTheText)
 {
     for (const SplitCase& c : splitCases) {
         CGuardedText text(c.text);
-        CLinkLabel label(LINKSTYLE_TAGGED);
-        label.labelText = text.start;  // lent, not owned: taken back below
-        const char *before, *link, *after;
-        int beforeLength, linkLength, afterLength;
-        label.SplitTaggedText(before, beforeLength, link, linkLength, after, afterLength);
-        label.labelText = NULL;
-        EXPECT_EQ(c.before, Part(text.start, before, beforeLength)) << '"' << c.text << '"';
-        EXPECT_EQ(c.link, Part(text.start, link, linkLength)) << '"' << c.text << '"';
-        EXPECT_EQ(c.after, Part(text.start, after, afterLength)) << '"' << c.text << '"';
+        const TaggedText parts = SplitTaggedText(text.start);
+        EXPECT_EQ(c.before, Part(text.start, parts.before, parts.beforeLength)) << '"' << c.text << '"';
+        EXPECT_EQ(c.link, Part(text.start, parts.link, parts.linkLength)) << '"' << c.text << '"';
+        EXPECT_EQ(c.after, Part(text.start, parts.after, parts.afterLength)) << '"' << c.text << '"';
     }
 }
 
@@ -137,12 +132,10 @@ TEST(SplitTaggedText, UsesTheTargetWhenTheLabelHasNoText)
 {
     CLinkLabel label(LINKSTYLE_TAGGED);
     ASSERT_TRUE(label.SetLinkTarget("a<A>b</A>c"));
-    const char *before, *link, *after;
-    int beforeLength, linkLength, afterLength;
-    label.SplitTaggedText(before, beforeLength, link, linkLength, after, afterLength);
-    EXPECT_EQ("a", Part(label.linkTarget, before, beforeLength));
-    EXPECT_EQ("b", Part(label.linkTarget, link, linkLength));
-    EXPECT_EQ("c", Part(label.linkTarget, after, afterLength));
+    const TaggedText parts = SplitTaggedText(label.DisplayText());
+    EXPECT_EQ("a", Part(label.LinkTarget(), parts.before, parts.beforeLength));
+    EXPECT_EQ("b", Part(label.LinkTarget(), parts.link, parts.linkLength));
+    EXPECT_EQ("c", Part(label.LinkTarget(), parts.after, parts.afterLength));
 }
 
 namespace {

@@ -200,12 +200,12 @@ TEST_F(LinksDialogTest, OpensCentredOnItsOwnerWithFocusOnOkAndTheLabelsSetUp)
         for (int i = 0; i < 3; ++i) {
             SCOPED_TRACE(i);
             EXPECT_EQ(GetDlgItem(dialog, IDC_HOVER_LINK + i), labels[i]->hwnd);
-            EXPECT_EQ(styles[i], labels[i]->linkStyle);
-            EXPECT_STREQ(home, labels[i]->linkTarget);
-            std::vector<std::string> expected = {labels[i]->labelText, home};
+            EXPECT_EQ(styles[i], labels[i]->LinkStyle());
+            EXPECT_STREQ(home, labels[i]->LinkTarget());
+            std::vector<std::string> expected = {labels[i]->LabelText(), home};
             if (i == 0)
                 expected.push_back("Clickety!");
-            const std::vector<std::string> texts = ToolTexts(labels[i]->toolTip.tipWindow);
+            const std::vector<std::string> texts = ToolTexts(labels[i]->ToolTip().Window());
             ASSERT_EQ(expected.size(), texts.size());
             for (size_t t = 0; t < texts.size(); ++t) {
                 // The tooltip hands out no more than some 80 characters of a text.
@@ -214,7 +214,7 @@ TEST_F(LinksDialogTest, OpensCentredOnItsOwnerWithFocusOnOkAndTheLabelsSetUp)
             }
         }
         EXPECT_STREQ("Click this link to visit <a>Quillmere</a> site (showing bold+underline hover bug)",
-                     links.link1008.labelText);
+                     links.link1008.LabelText());
         PostMessageA(dialog, WM_COMMAND, IDOK, 0);
     });
     EXPECT_TRUE(IsWindowEnabled(owner));
@@ -307,12 +307,12 @@ TEST_F(LinksDialogTest, TwoHundredOpeningsLeaveNothingBehindTheFirst)
             Run(links, [&](HWND dialog) {
                 // Hover and leave each label; only the first one's font changes.
                 for (CLinkLabel* label : {&links.link1008, &links.link1009, &links.link1010}) {
-                    const POINT inside = {(label->linkRect.left + label->linkRect.right) / 2,
-                                          (label->linkRect.top + label->linkRect.bottom) / 2};
+                    const POINT inside = {(label->LinkRect().left + label->LinkRect().right) / 2,
+                                          (label->LinkRect().top + label->LinkRect().bottom) / 2};
                     SendMessageA(label->hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(inside.x, inside.y));
-                    EXPECT_EQ(label == &links.link1008, label->hovering != 0);
+                    EXPECT_EQ(label == &links.link1008, label->IsHovering() != 0);
                     SendMessageA(label->hwnd, WM_MOUSELEAVE, 0, 0);
-                    EXPECT_FALSE(label->hovering);
+                    EXPECT_FALSE(label->IsHovering());
                 }
                 during.live = LiveResources();
                 during.windows = CountProcessWindows();

@@ -150,7 +150,7 @@ TEST_F(LongUse, ResizingTheMainDialogLeavesNothingBehind)
 
 TEST_F(LongUse, HoveringTheLinkAndTheBitmapButtonLeavesNothingBehind)
 {
-    const RECT& link = dialog.link.linkRect;
+    const RECT& link = dialog.link.LinkRect();
     const POINT onLink = ScreenPoint(dialog.link.hwnd, POINT{(link.left + link.right) / 2, (link.top + link.bottom) / 2});
     RECT button;
     GetClientRect(dialog.bitmapButton.hwnd, &button);
@@ -162,7 +162,7 @@ TEST_F(LongUse, HoveringTheLinkAndTheBitmapButtonLeavesNothingBehind)
     ExpectFlat("hover and leave over the link and the bitmap button", CheckCount(200, 20), [&](int) {
         ArriveAt(onLink);
         Settle();
-        handCursors += GetCursor() == dialog.link.linkCursor;
+        handCursors += GetCursor() == dialog.link.LinkCursor();
         ArriveAt(away);
         Settle();
         ArriveAt(onButton);
