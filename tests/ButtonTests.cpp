@@ -12,6 +12,7 @@
 #include "tests/FailingAllocator.h"
 #include "tests/Pixels.h"
 #include "tests/ProgramDriver.h"
+#include "tests/ResourceCounter.h"
 
 namespace {
 
@@ -461,6 +462,26 @@ TEST(BitmapButton, RepeatPeriodsFollowTheKeyboardSettingsOrFallBack)
         EXPECT_EQ(c.first, FirstRepeatPeriod(c.read, c.setting)) << c.setting << (c.read ? "" : " unread");
         EXPECT_EQ(c.repeat, RepeatPeriod(c.read, c.setting)) << c.setting << (c.read ? "" : " unread");
     }
+}
+
+TEST(BitmapButton, DestroysOnlyTheListsItTookWhenTheyAreReplacedOrItGoes)
+{
+    ASSERT_TRUE(InstallResourceCounter());
+    const long before = LiveResources().imageLists;
+    HIMAGELIST mine = SolidImages();
+    {
+        CBitmapButton button(0, SolidImages());
+        button.TakeImageList(SolidImages());
+        EXPECT_EQ(before + 2, LiveResources().imageLists) << "the list it took first went when another replaced it";
+        button.ShareImageList(mine);
+        EXPECT_EQ(before + 1, LiveResources().imageLists) << "the one it took went, the shared one stays";
+        EXPECT_EQ(mine, button.ImageList());
+        button.TakeImageList(SolidImages());
+    }
+    EXPECT_EQ(before + 1, LiveResources().imageLists) << "the last one it took went with it";
+    EXPECT_EQ(4, ImageList_GetImageCount(mine));
+    ImageList_Destroy(mine);
+    EXPECT_EQ(before, LiveResources().imageLists);
 }
 
 TEST(BitmapButton, SharedImageListOutlivesTheButtonAndAFailedCopyLeavesNoText)

@@ -180,6 +180,24 @@ TEST_F(EndOfLife, MainDialogGivesBackEverythingWhenItEnds)
     }
 }
 
+TEST_F(EndOfLife, MainDialogsIconsGoWithItsWindow)
+{
+    StartMainDialog();
+    const HICON icons[] = {reinterpret_cast<HICON>(SendMessageA(dialog->hwnd, WM_GETICON, ICON_BIG, 0)),
+                           reinterpret_cast<HICON>(SendMessageA(dialog->hwnd, WM_GETICON, ICON_SMALL, 0))};
+    for (HICON icon : icons) {
+        ICONINFO info = {};
+        ASSERT_TRUE(GetIconInfo(icon, &info));
+        DeleteObject(info.hbmColor);
+        DeleteObject(info.hbmMask);
+    }
+    DestroyWindow(dialog->hwnd);
+    for (HICON icon : icons) {
+        ICONINFO info = {};
+        EXPECT_FALSE(GetIconInfo(icon, &info)) << "an icon outlived the window that showed it";
+    }
+}
+
 TEST_F(EndOfLife, LinksDialogGivesBackEverythingWhenItCloses)
 {
     StartMainDialog();

@@ -1363,3 +1363,44 @@ TEST(ToolTipHelper, ToolOfAWholeWindowIsKnownByItsHandleAndShowsOverIt)
     SetWindowLongPtrA(button, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(buttonProc));
     ParkPointer();
 }
+
+namespace {
+
+BOOL CALLBACK CountTooltips(HWND window, LPARAM count)
+{
+    char className[32] = "";
+    GetClassNameA(window, className, sizeof(className));
+    *reinterpret_cast<int*>(count) += lstrcmpiA(className, TOOLTIPS_CLASSA) == 0;
+    return TRUE;
+}
+
+int ThreadTooltips()
+{
+    int count = 0;
+    EnumThreadWindows(GetCurrentThreadId(), CountTooltips, reinterpret_cast<LPARAM>(&count));
+    return count;
+}
+
+}  // namespace
+
+TEST(ToolTipHelper, MakesOneWindowHoweverOftenAskedAndForgetsItWithItsOwner)
+{
+    CLabelFixture fixture(ID_PLAIN, 0);
+    ASSERT_TRUE(fixture.Ready());
+    const int before = ThreadTooltips();
+    {
+        CToolTipHelper helper;
+        helper.Create(fixture.dialog.hwnd);
+        const HWND first = helper.Window();
+        ASSERT_TRUE(IsWindow(first));
+        helper.Create(fixture.dialog.hwnd);
+        EXPECT_EQ(first, helper.Window());
+        EXPECT_EQ(before + 1, ThreadTooltips());
+    }
+
+    const HWND tip = fixture.label.ToolTip().Window();
+    ASSERT_TRUE(IsWindow(tip));
+    DestroyWindow(fixture.dialog.hwnd);
+    EXPECT_FALSE(IsWindow(tip)) << "the tooltip goes with the label's window";
+    EXPECT_EQ(NULL, fixture.label.ToolTip().Window()) << "and the label keeps no handle of it";
+}
