@@ -18,7 +18,8 @@ LONG CAccessibleProxy::LiveCount()
     return liveObjects;
 }
 
-CAccessibleProxy::CAccessibleProxy(HWND window) : window(window), inner(0), references(1)
+CAccessibleProxy::CAccessibleProxy(HWND window, long role, const char* defaultAction)
+    : window(window), inner(0), role(role), defaultAction(defaultAction), references(1)
 {
     InterlockedIncrement(&liveObjects);
 }
@@ -78,17 +79,7 @@ HRESULT CAccessibleProxy::OwnValue(BSTR*)
     return ASK_STANDARD_OBJECT;
 }
 
-HRESULT CAccessibleProxy::OwnRole(VARIANT*)
-{
-    return ASK_STANDARD_OBJECT;
-}
-
 HRESULT CAccessibleProxy::OwnState(VARIANT*)
-{
-    return ASK_STANDARD_OBJECT;
-}
-
-HRESULT CAccessibleProxy::OwnDefaultAction(BSTR*)
 {
     return ASK_STANDARD_OBJECT;
 }
@@ -205,9 +196,8 @@ HRESULT STDMETHODCALLTYPE CAccessibleProxy::get_accDescription(VARIANT child, BS
 
 HRESULT STDMETHODCALLTYPE CAccessibleProxy::get_accRole(VARIANT child, VARIANT* role)
 {
-    const HRESULT own = IsOwnQuestion(child) ? OwnRole(role) : ASK_STANDARD_OBJECT;
-    if (own != ASK_STANDARD_OBJECT)
-        return own;
+    if (IsOwnQuestion(child) && this->role)
+        return AnswerNumber(role, this->role);
     return inner ? inner->get_accRole(child, role) : RPC_E_DISCONNECTED;
 }
 
@@ -246,9 +236,8 @@ HRESULT STDMETHODCALLTYPE CAccessibleProxy::get_accSelection(VARIANT* selection)
 
 HRESULT STDMETHODCALLTYPE CAccessibleProxy::get_accDefaultAction(VARIANT child, BSTR* action)
 {
-    const HRESULT own = IsOwnQuestion(child) ? OwnDefaultAction(action) : ASK_STANDARD_OBJECT;
-    if (own != ASK_STANDARD_OBJECT)
-        return own;
+    if (IsOwnQuestion(child) && defaultAction)
+        return AnsiToBstr(defaultAction, -1, false, action);
     return inner ? inner->get_accDefaultAction(child, action) : RPC_E_DISCONNECTED;
 }
 

@@ -70,13 +70,13 @@ protected:
     // object unless overridden.
     virtual HRESULT OwnName(BSTR* name);
     virtual HRESULT OwnValue(BSTR* value);
-    virtual HRESULT OwnRole(VARIANT* role);
     virtual HRESULT OwnState(VARIANT* state);
-    virtual HRESULT OwnDefaultAction(BSTR* action);
     virtual HRESULT OwnLocation(long* left, long* top, long* width, long* height);
     virtual HRESULT OwnDoDefaultAction();
 
-    explicit CAccessibleProxy(HWND window);
+    // role and defaultAction are the control's answers for itself; 0 and
+    // null leave them to the standard object.
+    CAccessibleProxy(HWND window, long role, const char* defaultAction);
     virtual ~CAccessibleProxy();
 
     // Makes the standard object; false when the platform cannot.
@@ -97,6 +97,8 @@ protected:
 
     HWND window;
     IAccessible* inner;  // the standard object, until retired
+    const long role;
+    const char* const defaultAction;  // a string literal
 
 private:
     CAccessibleProxy(const CAccessibleProxy&);

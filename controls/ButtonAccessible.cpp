@@ -10,7 +10,10 @@ bool IsTextType(LONG type)
 
 }  // namespace
 
-CButtonAccessible::CButtonAccessible(HWND button, const CUniqueText* name) : CAccessibleProxy(button), name(name)
+// The role is stated, not left to the standard object: some platforms' objects
+// call every button a client area.
+CButtonAccessible::CButtonAccessible(HWND button, const CUniqueText* name)
+    : CAccessibleProxy(button, ROLE_SYSTEM_PUSHBUTTON, "Press"), name(name)
 {
 }
 
@@ -31,17 +34,6 @@ HRESULT CButtonAccessible::OwnName(BSTR* result)
     if (!name || !name->Get())
         return ASK_STANDARD_OBJECT;
     return AnsiToBstr(name->Get(), -1, false, result);
-}
-
-HRESULT CButtonAccessible::OwnRole(VARIANT* role)
-{
-    // Stated, not left to the standard object: some platforms' objects call every button a client area.
-    return AnswerNumber(role, ROLE_SYSTEM_PUSHBUTTON);
-}
-
-HRESULT CButtonAccessible::OwnDefaultAction(BSTR* action)
-{
-    return AnsiToBstr("Press", -1, false, action);
 }
 
 HRESULT CButtonAccessible::OwnDoDefaultAction()

@@ -16,8 +16,6 @@ private:
     CButtonAccessible(HWND button, const CUniqueText* name);
 
     HRESULT OwnName(BSTR* result) override;
-    HRESULT OwnRole(VARIANT* role) override;
-    HRESULT OwnDefaultAction(BSTR* action) override;
     HRESULT OwnDoDefaultAction() override;
 
     const CUniqueText* name;  // read only while connected

@@ -12,7 +12,8 @@ const long ownStates = STATE_SYSTEM_READONLY | STATE_SYSTEM_FOCUSABLE | STATE_SY
 
 }  // namespace
 
-CLinkAccessible::CLinkAccessible(const CLinkLabel& label) : CAccessibleProxy(label.hwnd), label(label)
+CLinkAccessible::CLinkAccessible(const CLinkLabel& label)
+    : CAccessibleProxy(label.hwnd, ROLE_SYSTEM_LINK, "Jump"), label(label)
 {
 }
 
@@ -55,11 +56,6 @@ HRESULT CLinkAccessible::OwnValue(BSTR* value)
     return AnsiToBstr(label.LinkTarget(), -1, false, value);
 }
 
-HRESULT CLinkAccessible::OwnRole(VARIANT* role)
-{
-    return AnswerNumber(role, ROLE_SYSTEM_LINK);
-}
-
 HRESULT CLinkAccessible::OwnState(VARIANT* state)
 {
     // The standard object tells visibility; the rest is the label's.
@@ -83,11 +79,6 @@ HRESULT CLinkAccessible::OwnState(VARIANT* state)
     if (label.IsVisited())
         bits |= STATE_SYSTEM_TRAVERSED;
     return AnswerNumber(state, bits);
-}
-
-HRESULT CLinkAccessible::OwnDefaultAction(BSTR* action)
-{
-    return AnsiToBstr("Jump", -1, false, action);
 }
 
 HRESULT CLinkAccessible::OwnLocation(long* left, long* top, long* width, long* height)

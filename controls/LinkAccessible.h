@@ -21,9 +21,7 @@ private:
 
     HRESULT OwnName(BSTR* name) override;
     HRESULT OwnValue(BSTR* value) override;
-    HRESULT OwnRole(VARIANT* role) override;
     HRESULT OwnState(VARIANT* state) override;
-    HRESULT OwnDefaultAction(BSTR* action) override;
     HRESULT OwnLocation(long* left, long* top, long* width, long* height) override;
     HRESULT OwnDoDefaultAction() override;
 
