@@ -344,7 +344,7 @@ void CBitmapButton::PrepareWindow()
     if ((style | BS_OWNERDRAW) != style)
         SetWindowLongA(hwnd, GWL_STYLE, style | BS_OWNERDRAW);
     toolTip.Create(hwnd);
-    if (IsWindow(toolTip.Window()) && toolTipText) {
+    if (toolTip.IsWanted() && toolTipText) {
         toolTip.Activate(TRUE);
         toolTip.AddTool(hwnd, toolTipText.Get(), NULL, 0);
     }
@@ -376,13 +376,13 @@ bool CBitmapButton::AssignToolTipText(const char* text)
 {
     if (!text) {
         toolTipText.Reset(NULL);
-        if (IsWindow(toolTip.Window()))
+        if (toolTip.IsWanted())
             toolTip.Activate(FALSE);
         return true;
     }
     if (!CopyText(text, toolTipText))
         return false;
-    if (IsWindow(toolTip.Window())) {
+    if (toolTip.IsWanted()) {
         toolTip.Activate(TRUE);
         toolTip.AddTool(hwnd, toolTipText.Get(), NULL, 0);
     }

@@ -156,7 +156,7 @@ bool CLinkLabel::SetLinkTarget(const char* target)
         return false;
     if (!labelText)
         ComputeLinkRect();
-    if (IsWindow(toolTip.Window())) {
+    if (toolTip.IsWanted()) {
         toolTip.Activate(TRUE);
         AddLinkTool(linkTarget.Get());
     }
@@ -435,7 +435,7 @@ void CLinkLabel::FollowFont()
         return;
     MakeLinkFont();
     ComputeLinkRect();
-    if (IsWindow(toolTip.Window()))
+    if (toolTip.IsWanted())
         toolTip.SetToolRect(hwnd, 1, &linkRect);
     InvalidateRect(hwnd, NULL, TRUE);
 }

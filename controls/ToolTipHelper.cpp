@@ -2,16 +2,41 @@
 
 #include "app/AppState.h"
 
-CToolTipHelper::CToolTipHelper() : tipWindow(0)
+CToolTipHelper::CToolTipHelper() : owner(0), tipWindow(0), activation(NOT_ASKED), keptTools(0), keptTextUsed(0)
 {
 }
 
 void CToolTipHelper::Create(HWND owner)
 {
-    if (tipWindow)
-        return;
+    if (!this->owner)
+        this->owner = owner;
+}
+
+HWND CToolTipHelper::MakeWindow()
+{
+    if (tipWindow || !owner)
+        return tipWindow;
     tipWindow = CreateWindowExA(0, TOOLTIPS_CLASSA, NULL, 0, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
                                 CW_USEDEFAULT, owner, NULL, appState.moduleInstance, NULL);
+    if (!tipWindow)
+        owner = 0;  // asked no more
+    // What was asked meanwhile, in the order it was asked.
+    for (int i = 0; tipWindow && i < keptTools; ++i)
+        SendMessageA(tipWindow, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&kept[i]));
+    if (tipWindow && activation != NOT_ASKED)
+        SendMessageA(tipWindow, TTM_ACTIVATE, activation == ACTIVE, 0);
+    keptTools = 0;
+    keptTextUsed = 0;
+    return tipWindow;
+}
+
+void CToolTipHelper::OwnerGone()
+{
+    owner = 0;
+    tipWindow = 0;
+    activation = NOT_ASKED;
+    keptTools = 0;
+    keptTextUsed = 0;
 }
 
 void CToolTipHelper::FillToolInfo(TOOLINFOA* info, UINT flags, HWND window, UINT_PTR toolId, const RECT* rect,
@@ -36,10 +61,29 @@ void CToolTipHelper::FillToolInfo(TOOLINFOA* info, UINT flags, HWND window, UINT
     info->lParam = lParam;
 }
 
+bool CToolTipHelper::KeepTool(const TOOLINFOA& tool)
+{
+    const char* text = tool.lpszText;
+    const bool copied = text && text != LPSTR_TEXTCALLBACKA && !IS_INTRESOURCE(text);
+    const int length = copied ? lstrlenA(text) + 1 : 0;
+    if (keptTools == KEPT_TOOLS || keptTextUsed + length > KEPT_TEXT)
+        return false;
+    TOOLINFOA& kept = this->kept[keptTools++];
+    kept = tool;
+    if (copied) {
+        kept.lpszText = lstrcpyA(keptText + keptTextUsed, text);
+        keptTextUsed = static_cast<WORD>(keptTextUsed + length);
+    }
+    return true;
+}
+
 LRESULT CToolTipHelper::AddTool(HWND window, const char* text, const RECT* rect, UINT_PTR toolId)
 {
     TOOLINFOA info;
     FillToolInfo(&info, 0, window, toolId, rect, text, 0);
+    if (!tipWindow && owner && KeepTool(info))
+        return TRUE;
+    MakeWindow();
     return SendMessageA(tipWindow, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&info));
 }
 
@@ -47,17 +91,27 @@ void CToolTipHelper::SetToolRect(HWND window, UINT_PTR toolId, const RECT* rect)
 {
     TOOLINFOA info;
     FillToolInfo(&info, 0, window, toolId, rect, NULL, 0);
+    // As the control does it: the first tool of that window and id takes the area.
+    for (int i = 0; i < keptTools; ++i) {
+        if (kept[i].hwnd == info.hwnd && kept[i].uId == info.uId) {
+            kept[i].rect = info.rect;
+            return;
+        }
+    }
     SendMessageA(tipWindow, TTM_NEWTOOLRECTA, 0, reinterpret_cast<LPARAM>(&info));
 }
 
 void CToolTipHelper::Activate(BOOL active)
 {
-    SendMessageA(tipWindow, TTM_ACTIVATE, active, 0);
+    if (!tipWindow && owner)
+        activation = static_cast<BYTE>(active ? ACTIVE : INACTIVE);
+    else
+        SendMessageA(tipWindow, TTM_ACTIVATE, active, 0);
 }
 
 void CToolTipHelper::RelayEvent(HWND window, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    if (!IsWindow(tipWindow))
+    if (!IsWindow(MakeWindow()))
         return;
     MSG relayed = {};
     relayed.hwnd = window;

@@ -4,33 +4,60 @@
 #include <windows.h>
 #include <commctrl.h>
 
-/// A control's own tooltip window: created owned by the control, fed with the
+/// A control's own tooltip window: owned by the control, fed with the
 /// control's mouse messages, and destroyed by the platform with its owner.
+/// The window is made when it is first needed, at the first mouse message
+/// handed to RelayEvent: until then the tools, areas and the activation asked
+/// for are kept here, and given to the window, in order, when it is made.
 class CToolTipHelper {
 public:
     CToolTipHelper();
 
-    /// Creates the tooltip window, owned by owner, once: while it has one, a
-    /// second call does nothing. No window when it cannot be created.
+    /// Asks for a tooltip window owned by owner, once: while one is asked
+    /// for, a second call does nothing. The window is made by the first
+    /// RelayEvent, or by MakeWindow.
     void Create(HWND owner);
+    /// Whether Create was called and the window was not found impossible.
+    bool IsWanted() const { return owner != 0; }
+    /// Makes the window now, if it is wanted and not made yet; the window, or
+    /// null when there is none.
+    HWND MakeWindow();
     /// For the owner's last message: its tooltip window has gone with it.
-    void OwnerGone() { tipWindow = 0; }
-    /// The tooltip window, or null when there is none.
+    void OwnerGone();
+    /// The tooltip window, or null while it is not made (or cannot be).
     HWND Window() const { return tipWindow; }
     /// Fills a tool record of the size every version of the control takes.
     /// Tool id 0 makes the window itself the tool, registered with its parent.
     void FillToolInfo(TOOLINFOA* info, UINT flags, HWND window, UINT_PTR toolId, const RECT* rect,
                       const char* text, LPARAM lParam);
-    /// Adds (or replaces) a tool showing text over rect of window; the control's
-    /// answer to TTM_ADDTOOLA, 0 on failure. The tooltip copies the text.
+    /// Adds a tool showing text over rect of window; the control's answer to
+    /// TTM_ADDTOOLA, 0 on failure, and TRUE while the tool is kept for the
+    /// window to come. The text is copied.
     LRESULT AddTool(HWND window, const char* text, const RECT* rect, UINT_PTR toolId);
     /// A new area for a tool that keeps its text.
     void SetToolRect(HWND window, UINT_PTR toolId, const RECT* rect);
     /// Turns the tooltip on or off.
     void Activate(BOOL active);
-    /// Hands a mouse message of window to the tooltip; nothing without a tooltip window.
+    /// Hands a mouse message of window to the tooltip, making the window first
+    /// when it is wanted and not made yet.
     void RelayEvent(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
 
 private:
+    CToolTipHelper(const CToolTipHelper&);
+    CToolTipHelper& operator=(const CToolTipHelper&);
+
+    enum { KEPT_TOOLS = 4, KEPT_TEXT = 384 };
+    enum Activation { NOT_ASKED, ACTIVE, INACTIVE };
+
+    // Keeps a tool for the window to come, its text copied into keptText;
+    // false when it does not fit, and the window must be made for it.
+    bool KeepTool(const TOOLINFOA& tool);
+
+    HWND owner;      // while the window is wanted
     HWND tipWindow;  // destroyed with its owner
+    BYTE activation;
+    BYTE keptTools;
+    WORD keptTextUsed;
+    TOOLINFOA kept[KEPT_TOOLS];
+    char keptText[KEPT_TEXT];
 };

@@ -235,6 +235,8 @@ TEST_F(DemoDialogTest, LinkLabelIsAttachedOnceWithATipForItsTextAndOneForItsTarg
     char target[LINK_TARGET_SIZE];
     EXPECT_STREQ(ReadLinkTarget(target), link.LinkTarget());
     EXPECT_STREQ("Visit Quillmere", link.LabelText());
+    EXPECT_EQ(NULL, link.ToolTip().Window()) << "a tooltip before the pointer came";
+    SendMessageA(link.hwnd, WM_MOUSEMOVE, 0, 0);
     HWND tip = link.ToolTip().Window();
     ASSERT_EQ(2, SendMessageA(tip, TTM_GETTOOLCOUNT, 0, 0));
     EXPECT_EQ("Visit Quillmere", ToolText(tip, 0));

@@ -232,6 +232,14 @@ std::string ToolText(HWND tip, UINT index)
     return text;
 }
 
+// A label's tooltip is made when the pointer first comes over the label.
+HWND TipOnceThePointerCame(const CLinkLabel& label)
+{
+    EXPECT_EQ(NULL, label.ToolTip().Window()) << "a tooltip before the pointer came";
+    SendMessageA(label.hwnd, WM_MOUSEMOVE, 0, 0);
+    return label.ToolTip().Window();
+}
+
 RECT ToolRect(HWND tip, UINT index)
 {
     RECT none = {};
@@ -323,7 +331,7 @@ TEST(LinkLabelSetUp, TextBecomesTheTargetAndTheStaticReportsTheMouse)
     EXPECT_TRUE(GetWindowLongA(label.hwnd, GWL_STYLE) & SS_NOTIFY);
     EXPECT_STREQ("Visit Quillmere", label.LabelText());
     EXPECT_STREQ("Visit Quillmere", label.LinkTarget());
-    ASSERT_TRUE(IsWindow(label.ToolTip().Window()));
+    ASSERT_TRUE(IsWindow(TipOnceThePointerCame(label)));
     // A pop-up is owned by the top-level window of the child it was created for.
     EXPECT_EQ(fixture.dialog.hwnd, GetWindow(label.ToolTip().Window(), GW_OWNER));
     ASSERT_EQ(1, SendMessageA(label.ToolTip().Window(), TTM_GETTOOLCOUNT, 0, 0));
@@ -361,7 +369,7 @@ TEST(LinkLabelSetUp, FrameStaticKeepsItsOwnLookAndIsAllLink)
     EXPECT_FALSE(label.NormalFont());
     EXPECT_EQ(BLUE, label.LinkColor());  // no registry colours either
     EXPECT_TRUE(label.LinkCursor());
-    EXPECT_TRUE(IsWindow(label.ToolTip().Window()));
+    EXPECT_TRUE(IsWindow(TipOnceThePointerCame(label)));
     // The frame draws its edge and leaves the inside alone: the label paints no background and no text.
     CPixels printed = fixture.Printed();
     EXPECT_NE(RGB(1, 2, 3), printed.At(0, 0));
@@ -399,10 +407,11 @@ TEST(LinkLabelSetUp, TargetGivenToALabelWithoutTextIsMeasuredDrawnAndTipped)
     EXPECT_EQ(nullptr, label.LabelText());
     EXPECT_EQ(nullptr, label.LinkTarget());
     EXPECT_TRUE(IsRectEmpty(&label.LinkRect()));
-    EXPECT_EQ(0, SendMessageA(label.ToolTip().Window(), TTM_GETTOOLCOUNT, 0, 0));
 
+    // Given before the pointer came: the tooltip gets the tool when it is made.
     const char* const target = "https://example.org/";
     ASSERT_TRUE(label.SetLinkTarget(target));
+    ASSERT_TRUE(IsWindow(TipOnceThePointerCame(label)));
     // The target is the display text: the link is where it stands.
     RECT text = Measure(label.hwnd, label.LinkFont(), target, -1, fixture.Client().right);
     EXPECT_TRUE(EqualRect(&text, &label.LinkRect()));
@@ -1304,13 +1313,16 @@ TEST(LinkLabelTip, RestingOnTheLinkShowsTheTipUnlessTheStyleSaysNoTip)
         ASSERT_TRUE(fixture.Ready());
         HWND dialog = fixture.dialog.hwnd;
         ASSERT_TRUE(BecomeForeground(dialog));
-        HWND tip = fixture.label.ToolTip().Window();
-        ASSERT_TRUE(IsWindow(tip));
-        EXPECT_EQ(1, SendMessageA(tip, TTM_GETTOOLCOUNT, 0, 0));
+        EXPECT_EQ(NULL, fixture.label.ToolTip().Window()) << "a tooltip before the pointer came";
 
         MoveTo(CentreOfRect(fixture.label.hwnd, fixture.label.LinkRect()), dialog);
-        const bool shown = PumpUntil([&] { return IsWindowVisible(tip) != FALSE; }, 2000, dialog);
+        const bool shown = PumpUntil([&] { return IsWindowVisible(fixture.label.ToolTip().Window()) != FALSE; }, 2000,
+                                     dialog);
         EXPECT_EQ((style & LINKSTYLE_NO_TIP) == 0, shown);
+        if (style & LINKSTYLE_NO_TIP)
+            EXPECT_EQ(NULL, fixture.label.ToolTip().Window()) << "a label without tip makes no tooltip";
+        else
+            EXPECT_EQ(1, SendMessageA(fixture.label.ToolTip().Window(), TTM_GETTOOLCOUNT, 0, 0));
         MoveTo(ScreenPoint(dialog, 5, 200), dialog);
     }
 }
@@ -1338,9 +1350,9 @@ TEST(ToolTipHelper, ToolOfAWholeWindowIsKnownByItsHandleAndShowsOverIt)
     HWND button = GetDlgItem(dialog, ID_OTHER);
     CToolTipHelper tip;
     tip.Create(button);
-    ASSERT_TRUE(IsWindow(tip.Window()));
     tip.Activate(TRUE);
     tip.AddTool(button, "Kestrune", NULL, 0);
+    ASSERT_TRUE(IsWindow(tip.MakeWindow()));
 
     TOOLINFOA info = {};
     info.cbSize = sizeof(info);
@@ -1383,6 +1395,44 @@ int ThreadTooltips()
 
 }  // namespace
 
+TEST(ToolTipHelper, ToolsAskedForBeforeTheWindowReachItInOrderWithTheirLatestAreas)
+{
+    CLabelFixture fixture(ID_PLAIN, LINKSTYLE_NO_TIP);
+    ASSERT_TRUE(fixture.Ready());
+    const HWND owner = fixture.dialog.hwnd;
+    struct Case {
+        int tools;
+        size_t textLength;
+    } cases[] = {
+        {3, 8},    // all kept until the window is made
+        {6, 8},    // more tools than are kept: the window is made for the fifth
+        {2, 300},  // more text than is kept: the window is made for the second
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.tools << " tools of " << c.textLength << " characters");
+        CToolTipHelper tip;
+        tip.Create(owner);
+        std::vector<std::string> texts;
+        for (int i = 0; i < c.tools; ++i) {
+            texts.push_back(std::string(c.textLength - 1, static_cast<char>('a' + i)) + "!");
+            const RECT area = {i, 0, i + 10, 10};
+            EXPECT_TRUE(tip.AddTool(owner, texts.back().c_str(), &area, 7));  // one id, as a label's tools
+        }
+        const RECT moved = {50, 50, 60, 60};
+        tip.SetToolRect(owner, 7, &moved);
+        const HWND window = tip.MakeWindow();
+        ASSERT_TRUE(IsWindow(window));
+        ASSERT_EQ(c.tools, SendMessageA(window, TTM_GETTOOLCOUNT, 0, 0));
+        for (int i = 0; i < c.tools; ++i) {
+            EXPECT_EQ(texts[i].substr(0, 78), ToolText(window, i).substr(0, 78)) << "tool " << i;
+            const RECT expected = i == 0 ? moved : RECT{i, 0, i + 10, 10};  // the first of the id takes a new area
+            const RECT area = ToolRect(window, i);
+            EXPECT_TRUE(EqualRect(&expected, &area)) << "tool " << i;
+        }
+        DestroyWindow(window);
+    }
+}
+
 TEST(ToolTipHelper, MakesOneWindowHoweverOftenAskedAndForgetsItWithItsOwner)
 {
     CLabelFixture fixture(ID_PLAIN, 0);
@@ -1391,14 +1441,14 @@ TEST(ToolTipHelper, MakesOneWindowHoweverOftenAskedAndForgetsItWithItsOwner)
     {
         CToolTipHelper helper;
         helper.Create(fixture.dialog.hwnd);
-        const HWND first = helper.Window();
+        const HWND first = helper.MakeWindow();
         ASSERT_TRUE(IsWindow(first));
         helper.Create(fixture.dialog.hwnd);
-        EXPECT_EQ(first, helper.Window());
+        EXPECT_EQ(first, helper.MakeWindow());
         EXPECT_EQ(before + 1, ThreadTooltips());
     }
 
-    const HWND tip = fixture.label.ToolTip().Window();
+    const HWND tip = TipOnceThePointerCame(fixture.label);
     ASSERT_TRUE(IsWindow(tip));
     DestroyWindow(fixture.dialog.hwnd);
     EXPECT_FALSE(IsWindow(tip)) << "the tooltip goes with the label's window";

@@ -205,6 +205,8 @@ TEST_F(LinksDialogTest, OpensCentredOnItsOwnerWithFocusOnOkAndTheLabelsSetUp)
             std::vector<std::string> expected = {labels[i]->LabelText(), home};
             if (i == 0)
                 expected.push_back("Clickety!");
+            // The tooltip is made when the pointer first comes, with every tool asked for until then.
+            SendMessageA(labels[i]->hwnd, WM_MOUSEMOVE, 0, 0);
             const std::vector<std::string> texts = ToolTexts(labels[i]->ToolTip().Window());
             ASSERT_EQ(expected.size(), texts.size());
             for (size_t t = 0; t < texts.size(); ++t) {
