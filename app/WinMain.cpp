@@ -3,7 +3,7 @@
 
 #include "app/AppState.h"
 #include "app/RunMainDialog.h"
-#include "app/StartProfile.h"
+#include "framework/SystemLibrary.h"
 #ifdef TRELLWICK_BENCH
 #include "bench/BenchProbe.h"
 #else
@@ -18,8 +18,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCom
 #else
     CStartClock clock(commandLine);
 #endif
-    CoInitialize(NULL);
-    MarkStartStep("CoInitialize");
+    // COM waits for the first link opened or screen reader served.
     DefWindowProcA(NULL, WM_NULL, 0, 0);
     INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_BAR_CLASSES | ICC_COOL_CLASSES};
     InitCommonControlsEx(&controls);
@@ -30,6 +29,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCom
         result = RunMainDialog(commandLine, showCommand, clock.IsAsked() ? &clock : 0);
 
     appState.Term();
-    CoUninitialize();
+    UninitializeComOnDemand();
     return result;
 }

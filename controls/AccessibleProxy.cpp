@@ -3,6 +3,7 @@
 #include "controls/AccessibilityCalls.h"
 
 #include "framework/Memory.h"
+#include "framework/SystemLibrary.h"
 
 // Interface ids come from __uuidof: a 64-bit import library of the platform
 // gives IID_IAccessible as the address of code, not of the id.
@@ -43,6 +44,9 @@ void CAccessibleProxy::operator delete(void* block) noexcept
 
 bool CAccessibleProxy::Connect()
 {
+    // The object is handed out through COM.
+    if (!InitializeComOnDemand())
+        return false;
     const AccessibilityCalls* calls = LoadAccessibilityCalls();
     void* standard = NULL;
     if (!calls || FAILED(calls->createStdAccessibleObject(window, OBJID_CLIENT, __uuidof(IAccessible), &standard)) ||

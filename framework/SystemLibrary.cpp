@@ -1,5 +1,7 @@
 #include "framework/SystemLibrary.h"
 
+#include <objbase.h>
+
 HMODULE LoadSystemLibrary(const char* name)
 {
     char path[MAX_PATH];
@@ -11,10 +13,39 @@ HMODULE LoadSystemLibrary(const char* name)
     return LoadLibraryA(path);
 }
 
+namespace {
+
+DWORD comThread = 0;  // the thread whose COM InitializeComOnDemand initialised
+
+}  // namespace
+
+bool InitializeComOnDemand()
+{
+    const DWORD thread = GetCurrentThreadId();
+    if (thread == comThread)
+        return true;
+    // S_FALSE: the thread had COM already, and this call still counts.
+    if (FAILED(CoInitialize(NULL)))
+        return false;
+    if (!comThread)
+        comThread = thread;
+    return true;
+}
+
+void UninitializeComOnDemand()
+{
+    if (comThread != GetCurrentThreadId())
+        return;
+    comThread = 0;
+    CoUninitialize();
+}
+
 HINSTANCE ShellExecuteOnDemand(HWND window, const char* verb, const char* file, const char* parameters,
                                const char* directory, int showCommand)
 {
     typedef HINSTANCE(WINAPI * ShellExecuteCall)(HWND, LPCSTR, LPCSTR, LPCSTR, LPCSTR, INT);
+    // The shell may hand the file to an extension, which needs COM.
+    InitializeComOnDemand();
     HMODULE shell = LoadSystemLibrary("shell32.dll");
     ShellExecuteCall call =
         reinterpret_cast<ShellExecuteCall>(reinterpret_cast<void*>(shell ? GetProcAddress(shell, "ShellExecuteA") : NULL));
