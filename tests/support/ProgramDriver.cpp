@@ -86,10 +86,15 @@ CProgram::~CProgram()
 
 bool CProgram::Start(int showCommand)
 {
-    return Start("Trellwick.exe", NULL, false, showCommand);
+    return Launch("Trellwick.exe", NULL, false, false, showCommand);
 }
 
 bool CProgram::Start(const char* exeName, const char* arguments, bool readOutput, int showCommand)
+{
+    return Launch(exeName, arguments, true, readOutput, showCommand);
+}
+
+bool CProgram::Launch(const char* exeName, const char* arguments, bool ownHandles, bool readOutput, int showCommand)
 {
     char path[MAX_PATH], commandLine[2 * MAX_PATH];
     DWORD length = GetModuleFileNameA(NULL, path, MAX_PATH);
@@ -113,6 +118,8 @@ bool CProgram::Start(const char* exeName, const char* arguments, bool readOutput
         if (!CreatePipe(&output, &writeEnd, &inherit, 0))
             return false;
         SetHandleInformation(output, HANDLE_FLAG_INHERIT, 0);
+    }
+    if (ownHandles) {
         startup.dwFlags |= STARTF_USESTDHANDLES;
         startup.hStdOutput = writeEnd;
     }

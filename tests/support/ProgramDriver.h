@@ -3,9 +3,9 @@
 
 #include <string>
 
-// Starts the built Trellwick.exe and drives it as a user does: real pointer
-// and keyboard input through SendInput, results read from its windows and its
-// exit code.
+// Starts the built Trellwick.exe (or another program beside this one) and
+// drives it as a user does: real pointer and keyboard input through
+// SendInput, results read from its windows and its exit code.
 class CProgram {
 public:
     CProgram();
@@ -14,7 +14,9 @@ public:
     // With a show state, the program is started with STARTF_USESHOWWINDOW and it.
     bool Start(int showCommand = -1);
     // Another program of this folder, with the arguments after its name (or
-    // null); with readOutput its standard output comes back through output.
+    // null). Its standard output comes back through output with readOutput,
+    // and goes nowhere otherwise; the first form leaves the standard handles
+    // to the system.
     bool Start(const char* exeName, const char* arguments, bool readOutput, int showCommand = -1);
     // The visible main dialog once it is the foreground window, or null.
     HWND WaitForMainDialog(DWORD timeoutMs = 15000);
@@ -34,6 +36,8 @@ public:
     HANDLE output;  // read end of the program's standard output, or null
 
 private:
+    bool Launch(const char* exeName, const char* arguments, bool ownHandles, bool readOutput, int showCommand);
+
     CProgram(const CProgram&);
     CProgram& operator=(const CProgram&);
 };
