@@ -1,6 +1,6 @@
 #include "bench/BenchProbe.h"
 
-#include "tests/ResourceCounter.h"
+#include "tests/support/ResourceCounter.h"
 
 namespace {
 

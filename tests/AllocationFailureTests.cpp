@@ -8,7 +8,7 @@
 #include "app/AppState.h"
 #include "app/RunMainDialog.h"
 #include "res/resource.h"
-#include "tests/AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "app/AppState.h"
-#include "tests/FailingAllocator.h"
+#include "tests/support/FailingAllocator.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "res/resource.h"
-#include "tests/AccessibleClient.h"
-#include "tests/Pixels.h"
-#include "tests/ProgramDriver.h"
+#include "tests/support/AccessibleClient.h"
+#include "tests/support/Pixels.h"
+#include "tests/support/ProgramDriver.h"
 
 namespace {
 

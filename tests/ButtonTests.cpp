@@ -8,11 +8,11 @@
 #include "controls/AccessibleProxy.h"
 #include "controls/BitmapButton.h"
 #include "controls/PictureButton.h"
-#include "tests/AccessibleClient.h"
-#include "tests/FailingAllocator.h"
-#include "tests/Pixels.h"
-#include "tests/ProgramDriver.h"
-#include "tests/ResourceCounter.h"
+#include "tests/support/AccessibleClient.h"
+#include "tests/support/FailingAllocator.h"
+#include "tests/support/Pixels.h"
+#include "tests/support/ProgramDriver.h"
+#include "tests/support/ResourceCounter.h"
 
 namespace {
 

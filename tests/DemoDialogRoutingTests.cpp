@@ -10,7 +10,7 @@
 #include "app/AppState.h"
 #include "app/MessagePump.h"
 #include "dialogs/DemoDialog.h"
-#include "tests/MainDialogFixture.h"
+#include "tests/support/MainDialogFixture.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include "app/MessagePump.h"
 #include "dialogs/DemoDialog.h"
 #include "dialogs/LinkTarget.h"
-#include "tests/GuardPage.h"
-#include "tests/MainDialogFixture.h"
-#include "tests/SavedKey.h"
+#include "tests/support/GuardPage.h"
+#include "tests/support/MainDialogFixture.h"
+#include "tests/support/SavedKey.h"
 
 namespace {
 

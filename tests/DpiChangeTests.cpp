@@ -8,9 +8,9 @@
 #include "app/AppState.h"
 #include "app/MessagePump.h"
 #include "dialogs/DemoDialog.h"
-#include "tests/AllocationCounter.h"
-#include "tests/ProgramDriver.h"
-#include "tests/ResourceCounter.h"
+#include "tests/support/AllocationCounter.h"
+#include "tests/support/ProgramDriver.h"
+#include "tests/support/ResourceCounter.h"
 
 // WM_DPICHANGED as Windows sends it when the main dialog moves to a screen of
 // another scale: under Wine nothing sends it, so the test does, with the new

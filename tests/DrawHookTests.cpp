@@ -6,7 +6,7 @@
 
 #include "framework/CustomDrawHook.h"
 #include "framework/OwnerDrawHook.h"
-#include "tests/ResourceCounter.h"
+#include "tests/support/ResourceCounter.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "app/AppState.h"
 #include "app/MessagePump.h"
 #include "dialogs/DemoDialog.h"
-#include "tests/AllocationCounter.h"
-#include "tests/ResourceCounter.h"
+#include "tests/support/AllocationCounter.h"
+#include "tests/support/ResourceCounter.h"
 
 // End of life: each dialog, used and then destroyed in this process, gives
 // back every GDI object, image list, borrowed DC, window and framework heap

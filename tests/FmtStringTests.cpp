@@ -12,19 +12,11 @@
 
 #include "framework/FmtString.h"
 #include "framework/Memory.h"
-#include "tests/FailingAllocator.h"
-#include "tests/SystemPrintf.h"
+#include "tests/support/FailingAllocator.h"
+#include "tests/support/MeasureFormat.h"
+#include "tests/support/SystemPrintf.h"
 
 namespace {
-
-int Measure(const char* format, ...)
-{
-    va_list args;
-    va_start(args, format);
-    int total = CFmtString::MeasureFormat(format, args);
-    va_end(args);
-    return total;
-}
 
 // The text must be what the program's C run time writes, and the measure must hold the
 // whole of it, not only what survived a cut.

@@ -13,8 +13,9 @@
 #include "controls/LinkLabel.h"
 #include "framework/FmtString.h"
 #include "framework/Memory.h"
-#include "tests/CheckScale.h"
-#include "tests/GuardPage.h"
+#include "tests/support/CheckScale.h"
+#include "tests/support/GuardPage.h"
+#include "tests/support/MeasureFormat.h"
 
 // Random texts, each placed against a guard page: a read or write past the
 // text, or past a formatted string's block, ends the program naming the seed
@@ -219,15 +220,6 @@ struct Arg {
 };
 
 const int maxArgs = 3;
-
-int Measure(const char* format, ...)
-{
-    va_list args;
-    va_start(args, format);
-    int total = CFmtString::MeasureFormat(format, args);
-    va_end(args);
-    return total;
-}
 
 // Calls Printf and the measure with the arguments as their own types.
 template <int Depth, class... Values>

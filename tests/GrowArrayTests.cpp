@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "framework/GrowArray.h"
-#include "tests/FailingAllocator.h"
+#include "tests/support/FailingAllocator.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "framework/Handles.h"
 #include "framework/TextCopy.h"
-#include "tests/FailingAllocator.h"
+#include "tests/support/FailingAllocator.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "framework/LayoutResizer.h"
-#include "tests/CheckScale.h"
-#include "tests/GuardPage.h"
+#include "tests/support/CheckScale.h"
+#include "tests/support/GuardPage.h"
 
 // Random layout maps, malformed ones included, through one engine on one
 // dialog: each map is laid out at a random size and back at the start size.

@@ -12,12 +12,12 @@
 #include "controls/AccessibleProxy.h"
 #include "controls/LinkLabel.h"
 #include "framework/DialogObject.h"
-#include "tests/AccessibleClient.h"
-#include "tests/FailingAllocator.h"
-#include "tests/ImportHook.h"
-#include "tests/Pixels.h"
-#include "tests/ProgramDriver.h"
-#include "tests/SavedKey.h"
+#include "tests/support/AccessibleClient.h"
+#include "tests/support/FailingAllocator.h"
+#include "tests/support/ImportHook.h"
+#include "tests/support/Pixels.h"
+#include "tests/support/ProgramDriver.h"
+#include "tests/support/SavedKey.h"
 
 namespace {
 

@@ -1,49 +1,23 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <stdio.h>
 #include <string.h>
 
 #include <string>
 
 #include "controls/LinkLabel.h"
 #include "dialogs/LinkTarget.h"
+#include "tests/support/GuardPage.h"
 
 namespace {
 
-// Ends the test program at once when a read faults, instead of waiting for a
-// debugger to take the crash.
-LONG WINAPI EndOnFault(EXCEPTION_POINTERS*)
-{
-    fprintf(stderr, "memory outside the text was read\n");
-    fflush(stderr);
-    ExitProcess(3);
-}
+// A text whose NUL is the last byte before an inaccessible page: reading
+// past the end ends the test program at once.
+struct CGuardedText {
+    explicit CGuardedText(const char* text) : start(region.PlaceText(text)) { CFaultReport::Install(); }
 
-// Text placed so that its NUL is the last byte of a committed page, with an
-// inaccessible page after it: reading past the end faults at once.
-class CGuardedText {
-public:
-    explicit CGuardedText(const char* text)
-    {
-        SetUnhandledExceptionFilter(EndOnFault);
-        SYSTEM_INFO system;
-        GetSystemInfo(&system);
-        page = system.dwPageSize;
-        block = static_cast<char*>(VirtualAlloc(NULL, 2 * page, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
-        DWORD old;
-        VirtualProtect(block + page, page, PAGE_NOACCESS, &old);
-        size_t size = strlen(text) + 1;
-        start = block + page - size;
-        memcpy(start, text, size);
-    }
-    ~CGuardedText() { VirtualFree(block, 0, MEM_RELEASE); }
-
+    CGuardedRegion region;
     char* start;
-
-private:
-    char* block;
-    DWORD page;
 };
 
 // "-" for a part that is not there, the part's text otherwise (possibly empty).

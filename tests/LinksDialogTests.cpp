@@ -13,9 +13,9 @@
 #include "controls/AccessibleProxy.h"
 #include "dialogs/LinkTarget.h"
 #include "dialogs/LinksDialog.h"
-#include "tests/AccessibleClient.h"
-#include "tests/ResourceCounter.h"
-#include "tests/SavedKey.h"
+#include "tests/support/AccessibleClient.h"
+#include "tests/support/ResourceCounter.h"
+#include "tests/support/SavedKey.h"
 
 namespace {
 

@@ -6,9 +6,10 @@
 #include <vector>
 
 #include "res/resource.h"
-#include "tests/ProgramDriver.h"
-#include "tests/RemoteControls.h"
-#include "tests/TreeAnswers.h"
+#include "tests/support/Pixels.h"
+#include "tests/support/ProgramDriver.h"
+#include "tests/support/RemoteControls.h"
+#include "tests/support/TreeAnswers.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include "app/AppState.h"
 #include "app/MessagePump.h"
 #include "dialogs/DemoDialog.h"
-#include "tests/AllocationCounter.h"
-#include "tests/CheckScale.h"
-#include "tests/ProgramDriver.h"
-#include "tests/ResourceCounter.h"
+#include "tests/support/AllocationCounter.h"
+#include "tests/support/CheckScale.h"
+#include "tests/support/ProgramDriver.h"
+#include "tests/support/ResourceCounter.h"
 
 // Long use of the main dialog in one process, with real pointer input: after
 // the first cycle of each kind, the program's own GDI objects, image lists and

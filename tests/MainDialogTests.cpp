@@ -6,7 +6,7 @@
 #include <string>
 
 #include "res/resource.h"
-#include "tests/ProgramDriver.h"
+#include "tests/support/ProgramDriver.h"
 
 namespace {
 

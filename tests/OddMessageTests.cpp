@@ -9,7 +9,7 @@
 #include "app/AppState.h"
 #include "app/MessagePump.h"
 #include "dialogs/DemoDialog.h"
-#include "tests/MainDialogFixture.h"
+#include "tests/support/MainDialogFixture.h"
 
 // Messages at odd times for the main dialog: before its layout exists, for
 // controls that do not exist or are being destroyed, and the dialog's own

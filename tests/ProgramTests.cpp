@@ -3,9 +3,9 @@
 #include <tlhelp32.h>
 
 #include "res/resource.h"
-#include "tests/AccessibleClient.h"
-#include "tests/BrowserStandIn.h"
-#include "tests/ProgramDriver.h"
+#include "tests/support/AccessibleClient.h"
+#include "tests/support/BrowserStandIn.h"
+#include "tests/support/ProgramDriver.h"
 
 namespace {
 

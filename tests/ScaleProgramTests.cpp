@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "res/resource.h"
-#include "tests/BrowserStandIn.h"
-#include "tests/Pixels.h"
-#include "tests/ProgramDriver.h"
+#include "tests/support/BrowserStandIn.h"
+#include "tests/support/Pixels.h"
+#include "tests/support/ProgramDriver.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include "framework/Memory.h"
 #include "framework/UiStateTable.h"
-#include "tests/AllocationCounter.h"
-#include "tests/FailingAllocator.h"
+#include "tests/support/AllocationCounter.h"
+#include "tests/support/FailingAllocator.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 
 #include <string>
 
-#include "tests/BrowserStandIn.h"
-#include "tests/Pixels.h"
-#include "tests/ProgramDriver.h"
+#include "tests/support/BrowserStandIn.h"
+#include "tests/support/Pixels.h"
+#include "tests/support/ProgramDriver.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include "tests/TreeAnswers.h"
+#include "tests/support/TreeAnswers.h"
 
 namespace {
 

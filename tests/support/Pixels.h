@@ -30,3 +30,5 @@ private:
 
 // The window's client area in screen coordinates.
 RECT ScreenRectOfClient(HWND window);
+// How many pixels of the screen rectangle show exactly the colour.
+int CountPixels(const RECT& screen, COLORREF colour);

@@ -1,4 +1,4 @@
-#include "tests/SystemPrintf.h"
+#include "tests/support/SystemPrintf.h"
 
 #include <stdarg.h>
 #include <stdio.h>

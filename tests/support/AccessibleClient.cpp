@@ -1,4 +1,4 @@
-#include "tests/AccessibleClient.h"
+#include "tests/support/AccessibleClient.h"
 
 namespace {
 

@@ -1,9 +1,11 @@
-#include "tests/ResourceCounter.h"
+#include "tests/support/ResourceCounter.h"
 
 #include <commctrl.h>
 #include <string.h>
 
 #include <set>
+
+#include "tests/support/ImportHook.h"
 
 namespace {
 
@@ -215,58 +217,13 @@ BOOL WINAPI CountImageList_Destroy(HIMAGELIST list)
     return result;
 }
 
-struct Hook {
-    const char* dll;
-    const char* name;
-    void* replacement;
-    void** real;
-    void* fallback;  // when the module does not import the function at all
-};
-
+// The fallback keeps a hook callable when the program never imported its function.
 template <typename Function>
-Hook MakeHook(const char* dll, const char* name, Function replacement, Function& real, Function fallback)
+ImportPatch MakeHook(const char* dll, const char* name, Function replacement, Function& real, Function fallback)
 {
-    Hook hook = {dll, name, reinterpret_cast<void*>(replacement), reinterpret_cast<void**>(&real),
-                 reinterpret_cast<void*>(fallback)};
-    return hook;
-}
-
-// Points every import of the module that a hook names at the hook, and keeps
-// the address it held. False when the module has no import table.
-bool PatchImports(HMODULE module, Hook* hooks, size_t count)
-{
-    BYTE* base = reinterpret_cast<BYTE*>(module);
-    const IMAGE_DOS_HEADER* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
-    const IMAGE_NT_HEADERS* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
-    const IMAGE_DATA_DIRECTORY& imports = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-    if (!imports.VirtualAddress)
-        return false;
-    for (const IMAGE_IMPORT_DESCRIPTOR* entry =
-             reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress);
-         entry->Name; ++entry) {
-        if (!entry->OriginalFirstThunk)
-            continue;
-        const char* dll = reinterpret_cast<const char*>(base + entry->Name);
-        const IMAGE_THUNK_DATA* names = reinterpret_cast<const IMAGE_THUNK_DATA*>(base + entry->OriginalFirstThunk);
-        IMAGE_THUNK_DATA* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + entry->FirstThunk);
-        for (; names->u1.AddressOfData; ++names, ++slots) {
-            if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal))
-                continue;
-            const IMAGE_IMPORT_BY_NAME* byName =
-                reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
-            for (size_t i = 0; i < count; ++i) {
-                if (lstrcmpiA(dll, hooks[i].dll) != 0 || strcmp(reinterpret_cast<const char*>(byName->Name), hooks[i].name) != 0)
-                    continue;
-                DWORD protection = 0;
-                if (!VirtualProtect(&slots->u1.Function, sizeof(slots->u1.Function), PAGE_READWRITE, &protection))
-                    return false;
-                *hooks[i].real = reinterpret_cast<void*>(slots->u1.Function);
-                slots->u1.Function = reinterpret_cast<ULONG_PTR>(hooks[i].replacement);
-                VirtualProtect(&slots->u1.Function, sizeof(slots->u1.Function), protection, &protection);
-            }
-        }
-    }
-    return true;
+    real = fallback;
+    ImportPatch patch = {dll, name, reinterpret_cast<void*>(replacement), reinterpret_cast<void**>(&real)};
+    return patch;
 }
 
 BOOL CALLBACK CountChild(HWND, LPARAM count)
@@ -295,8 +252,7 @@ bool InstallResourceCounter()
         return true;
     InitializeCriticalSection(&lock);
     live = new LiveSets;
-    // The fallbacks keep a hook callable when the module never imported its function.
-    Hook hooks[] = {
+    ImportPatch hooks[] = {
         MakeHook("gdi32.dll", "CreateFontIndirectA", CountCreateFontIndirectA, realCreateFontIndirectA, &::CreateFontIndirectA),
         MakeHook("gdi32.dll", "CreateCompatibleDC", CountCreateCompatibleDC, realCreateCompatibleDC, &::CreateCompatibleDC),
         MakeHook("gdi32.dll", "CreateCompatibleBitmap", CountCreateCompatibleBitmap, realCreateCompatibleBitmap,
@@ -324,10 +280,7 @@ bool InstallResourceCounter()
         MakeHook("comctl32.dll", "ImageList_Destroy", CountImageList_Destroy, realImageList_Destroy,
                  &::ImageList_Destroy),
     };
-    const size_t count = sizeof(hooks) / sizeof(hooks[0]);
-    for (size_t i = 0; i < count; ++i)
-        *hooks[i].real = hooks[i].fallback;
-    installed = PatchImports(GetModuleHandleA(NULL), hooks, count);
+    installed = PatchImports(hooks, sizeof(hooks) / sizeof(hooks[0]));
     return installed;
 }
 

@@ -1,4 +1,4 @@
-#include "tests/Pixels.h"
+#include "tests/support/Pixels.h"
 
 namespace {
 
@@ -107,4 +107,11 @@ RECT ScreenRectOfClient(HWND window)
     GetClientRect(window, &client);
     MapWindowPoints(window, NULL, reinterpret_cast<POINT*>(&client), 2);
     return client;
+}
+
+int CountPixels(const RECT& screen, COLORREF colour)
+{
+    if (screen.right <= screen.left || screen.bottom <= screen.top)
+        return 0;
+    return CPixels::OfScreen(screen).Count(colour);
 }

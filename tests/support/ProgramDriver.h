@@ -3,9 +3,9 @@
 
 #include <string>
 
-// Starts the built Trellwick.exe and drives it as a user does: real pointer
-// and keyboard input through SendInput, results read from its windows and its
-// exit code.
+// Starts the built Trellwick.exe (or another program beside this one) and
+// drives it as a user does: real pointer and keyboard input through
+// SendInput, results read from its windows and its exit code.
 class CProgram {
 public:
     CProgram();
@@ -13,17 +13,33 @@ public:
 
     // With a show state, the program is started with STARTF_USESHOWWINDOW and it.
     bool Start(int showCommand = -1);
+    // Another program of this folder, with the arguments after its name (or
+    // null). Its standard output comes back through output with readOutput,
+    // and goes nowhere otherwise; the first form leaves the standard handles
+    // to the system.
+    bool Start(const char* exeName, const char* arguments, bool readOutput, int showCommand = -1);
     // The visible main dialog once it is the foreground window, or null.
     HWND WaitForMainDialog(DWORD timeoutMs = 15000);
     // The exit code, or -1 when the program did not end in time.
     int WaitForExit(DWORD timeoutMs = 10000);
     bool IsRunning() const;
+    // Closes the visible window with the caption as its close box does and
+    // waits for the end; ends the program when it does not go in time, and
+    // is false then.
+    bool Close(const char* caption = "Trellwick", DWORD timeoutMs = 10000);
 
     // A top-level window of the program other than the main dialog, such as a
     // message box, with the given caption; null when none shows in time.
     HWND WaitForOtherWindow(const char* caption, HWND mainDialog, DWORD timeoutMs = 5000);
 
     PROCESS_INFORMATION process;
+    HANDLE output;  // read end of the program's standard output, or null
+
+private:
+    bool Launch(const char* exeName, const char* arguments, bool ownHandles, bool readOutput, int showCommand);
+
+    CProgram(const CProgram&);
+    CProgram& operator=(const CProgram&);
 };
 
 // A visible top-level window of the process with the caption, other than

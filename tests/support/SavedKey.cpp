@@ -1,4 +1,4 @@
-#include "tests/SavedKey.h"
+#include "tests/support/SavedKey.h"
 
 CSavedKey::CSavedKey(HKEY root, const char* path) : root(root), path(path), existed(false)
 {

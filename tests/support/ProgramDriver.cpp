@@ -1,5 +1,6 @@
-#include "tests/ProgramDriver.h"
+#include "tests/support/ProgramDriver.h"
 
+#include <stdio.h>
 #include <string.h>
 
 namespace {
@@ -9,9 +10,12 @@ bool TimedOut(DWORD start, DWORD timeoutMs)
     return GetTickCount() - start > timeoutMs;
 }
 
+// A visible top-level window of the process by its caption or its class (the
+// one that is not null), other than exclude.
 struct WindowSearch {
     DWORD processId;
     const char* caption;
+    const char* className;
     HWND exclude;
     HWND found;
 };
@@ -21,14 +25,27 @@ BOOL CALLBACK FindProcessWindow(HWND window, LPARAM lParam)
     WindowSearch& search = *reinterpret_cast<WindowSearch*>(lParam);
     DWORD owner = 0;
     GetWindowThreadProcessId(window, &owner);
-    char caption[64] = "";
-    GetWindowTextA(window, caption, sizeof(caption));
-    if (owner == search.processId && window != search.exclude && IsWindowVisible(window) &&
-        strcmp(caption, search.caption) == 0) {
-        search.found = window;
-        return FALSE;
+    if (owner != search.processId || window == search.exclude || !IsWindowVisible(window))
+        return TRUE;
+    char text[64] = "";
+    if (search.caption) {
+        GetWindowTextA(window, text, sizeof(text));
+        if (strcmp(text, search.caption) != 0)
+            return TRUE;
+    } else {
+        GetClassNameA(window, text, sizeof(text));
+        if (lstrcmpiA(text, search.className) != 0)
+            return TRUE;
     }
-    return TRUE;
+    search.found = window;
+    return FALSE;
+}
+
+HWND FindWindowBy(DWORD processId, const char* caption, const char* className, HWND exclude)
+{
+    WindowSearch search = {processId, caption, className, exclude, NULL};
+    EnumWindows(FindProcessWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found;
 }
 
 void SendKey(WORD virtualKey, bool up)
@@ -45,12 +62,10 @@ void SendKey(WORD virtualKey, bool up)
 
 HWND FindWindowOfProcess(DWORD processId, const char* caption, HWND exclude)
 {
-    WindowSearch search = {processId, caption, exclude, NULL};
-    EnumWindows(FindProcessWindow, reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    return FindWindowBy(processId, caption, NULL, exclude);
 }
 
-CProgram::CProgram()
+CProgram::CProgram() : output(NULL)
 {
     memset(&process, 0, sizeof(process));
 }
@@ -65,23 +80,59 @@ CProgram::~CProgram()
         CloseHandle(process.hProcess);
         CloseHandle(process.hThread);
     }
+    if (output)
+        CloseHandle(output);
 }
 
 bool CProgram::Start(int showCommand)
 {
-    char path[MAX_PATH];
+    return Launch("Trellwick.exe", NULL, false, false, showCommand);
+}
+
+bool CProgram::Start(const char* exeName, const char* arguments, bool readOutput, int showCommand)
+{
+    return Launch(exeName, arguments, true, readOutput, showCommand);
+}
+
+bool CProgram::Launch(const char* exeName, const char* arguments, bool ownHandles, bool readOutput, int showCommand)
+{
+    char path[MAX_PATH], commandLine[2 * MAX_PATH];
     DWORD length = GetModuleFileNameA(NULL, path, MAX_PATH);
     char* slash = strrchr(path, '\\');
-    if (length == 0 || !slash)
+    if (length == 0 || length >= MAX_PATH || !slash ||
+        static_cast<size_t>(slash + 1 - path) + strlen(exeName) >= MAX_PATH)
         return false;
-    strcpy(slash + 1, "Trellwick.exe");
+    strcpy(slash + 1, exeName);
+    const int room = static_cast<int>(sizeof(commandLine));
+    if (arguments && snprintf(commandLine, sizeof(commandLine), "\"%s\" %s", path, arguments) >= room)
+        return false;
     STARTUPINFOA startup = {};
     startup.cb = sizeof(startup);
     if (showCommand >= 0) {
         startup.dwFlags = STARTF_USESHOWWINDOW;
         startup.wShowWindow = static_cast<WORD>(showCommand);
     }
-    return CreateProcessA(path, NULL, NULL, NULL, FALSE, 0, NULL, NULL, &startup, &process) != FALSE;
+    HANDLE writeEnd = NULL;
+    if (readOutput) {
+        SECURITY_ATTRIBUTES inherit = {sizeof(inherit), NULL, TRUE};
+        if (!CreatePipe(&output, &writeEnd, &inherit, 0))
+            return false;
+        SetHandleInformation(output, HANDLE_FLAG_INHERIT, 0);
+    }
+    if (ownHandles) {
+        startup.dwFlags |= STARTF_USESTDHANDLES;
+        startup.hStdOutput = writeEnd;
+    }
+    BOOL started = CreateProcessA(path, arguments ? commandLine : NULL, NULL, NULL, readOutput ? TRUE : FALSE, 0, NULL,
+                                  NULL, &startup, &process);
+    // The program holds its own copy of the write end; the pipe ends with it.
+    if (writeEnd)
+        CloseHandle(writeEnd);
+    if (!started && output) {
+        CloseHandle(output);
+        output = NULL;
+    }
+    return started != FALSE;
 }
 
 bool CProgram::IsRunning() const
@@ -113,6 +164,20 @@ HWND CProgram::WaitForOtherWindow(const char* caption, HWND mainDialog, DWORD ti
         Sleep(50);
     }
     return NULL;
+}
+
+bool CProgram::Close(const char* caption, DWORD timeoutMs)
+{
+    if (!process.hProcess)
+        return false;
+    HWND window = FindWindowOfProcess(process.dwProcessId, caption, NULL);
+    if (window)
+        PostMessageA(window, WM_CLOSE, 0, 0);
+    if (WaitForExit(timeoutMs) != -1)
+        return true;
+    TerminateProcess(process.hProcess, 99);
+    WaitForSingleObject(process.hProcess, 5000);
+    return false;
 }
 
 int CProgram::WaitForExit(DWORD timeoutMs)
@@ -228,34 +293,9 @@ POINT CloseBoxOf(HWND window)
     return none;
 }
 
-namespace {
-
-struct TipSearch {
-    DWORD processId;
-    HWND found;
-};
-
-BOOL CALLBACK FindVisibleTip(HWND window, LPARAM lParam)
-{
-    TipSearch& search = *reinterpret_cast<TipSearch*>(lParam);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    char className[64] = "";
-    GetClassNameA(window, className, sizeof(className));
-    if (owner == search.processId && IsWindowVisible(window) && lstrcmpiA(className, "tooltips_class32") == 0) {
-        search.found = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-}  // namespace
-
 HWND VisibleToolTipOf(const CProgram& program)
 {
-    TipSearch search = {program.process.dwProcessId, NULL};
-    EnumWindows(FindVisibleTip, reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    return FindWindowBy(program.process.dwProcessId, NULL, "tooltips_class32", NULL);
 }
 
 bool WaitForForeground(HWND window, DWORD timeoutMs)

@@ -47,6 +47,3 @@ bool IsListItemChecked(HWND list, int index);
 // LVM_SETITEMSTATE with the state bits of the mask.
 bool SetListItemState(HANDLE process, HWND list, int index, UINT state, UINT mask);
 bool IsListItemSelected(HWND list, int index);
-
-// How many pixels of the screen rectangle show exactly the colour.
-int CountPixels(const RECT& screen, COLORREF colour);

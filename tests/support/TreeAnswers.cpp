@@ -1,4 +1,4 @@
-#include "tests/TreeAnswers.h"
+#include "tests/support/TreeAnswers.h"
 
 #include <commctrl.h>
 #include <string.h>

@@ -1,4 +1,4 @@
-#include "tests/RemoteControls.h"
+#include "tests/support/RemoteControls.h"
 
 CRemoteBlock::CRemoteBlock(HANDLE process, SIZE_T size)
     : process(process), address(VirtualAllocEx(process, NULL, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE))
@@ -169,37 +169,4 @@ bool SetListItemState(HANDLE process, HWND list, int index, UINT state, UINT mas
 bool IsListItemSelected(HWND list, int index)
 {
     return (SendMessageA(list, LVM_GETITEMSTATE, index, LVIS_SELECTED) & LVIS_SELECTED) != 0;
-}
-
-int CountPixels(const RECT& screen, COLORREF colour)
-{
-    const int width = screen.right - screen.left, height = screen.bottom - screen.top;
-    if (width <= 0 || height <= 0)
-        return 0;
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = NULL;
-    HDC screenDc = GetDC(NULL);
-    HDC memory = CreateCompatibleDC(screenDc);
-    HBITMAP bitmap = CreateDIBSection(screenDc, &info, DIB_RGB_COLORS, &bits, NULL, 0);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, width, height, screenDc, screen.left, screen.top, SRCCOPY);
-    GdiFlush();
-    int count = 0;
-    const DWORD* pixels = static_cast<const DWORD*>(bits);
-    const DWORD wanted = (GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour);
-    for (int i = 0; bits && i < width * height; ++i) {
-        if ((pixels[i] & 0xFFFFFF) == wanted)
-            ++count;
-    }
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(NULL, screenDc);
-    return count;
 }

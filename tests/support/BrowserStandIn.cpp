@@ -1,8 +1,8 @@
-#include "tests/BrowserStandIn.h"
+#include "tests/support/BrowserStandIn.h"
 
 #include <stdio.h>
 
-#include "tests/Pixels.h"
+#include "tests/support/Pixels.h"
 
 namespace {
 

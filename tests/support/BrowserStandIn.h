@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "tests/SavedKey.h"
+#include "tests/support/SavedKey.h"
 
 // A stand-in browser for the program under test: the shell's handlers of the
 // https and http schemes start the recorder, which notes each address it gets.
