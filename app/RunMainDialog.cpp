@@ -16,9 +16,9 @@ int RunMainDialog(LPSTR, int showCommand, IPumpIdle* startWatcher)
     {
         CDemoDialog dialog;
         if (dialog.CreateModeless(0, 0)) {
-            MarkStartStep("dialog-created");
+            MarkStartStep(START_DIALOG_CREATED);
             ShowWindow(dialog.hwnd, showCommand);
-            MarkStartStep("ShowWindow");
+            MarkStartStep(START_SHOW_WINDOW);
             if (startWatcher)
                 pump.AddIdleTask(startWatcher);
             code = pump.Run();

@@ -2,14 +2,14 @@
 
 namespace {
 
-struct StartStep {
-    const char* name;
+struct StartMark {
+    StartStep step;
     LARGE_INTEGER at;
 };
 
 bool keeping;
 int kept;
-StartStep steps[32];
+StartMark steps[32];
 
 }  // namespace
 
@@ -18,11 +18,11 @@ void KeepStartSteps()
     keeping = true;
 }
 
-void MarkStartStep(const char* name)
+void MarkStartStep(StartStep step)
 {
     if (!keeping || kept == sizeof(steps) / sizeof(steps[0]))
         return;
-    steps[kept].name = name;
+    steps[kept].step = step;
     QueryPerformanceCounter(&steps[kept].at);
     ++kept;
 }
@@ -33,7 +33,7 @@ void WriteStartSteps(HANDLE output, const LARGE_INTEGER& from, const LARGE_INTEG
         char line[96];
         const LONGLONG microseconds = (steps[i].at.QuadPart - from.QuadPart) * 1000000 / frequency.QuadPart;
         const int length =
-            wsprintfA(line, "startup-step %s %lu\r\n", steps[i].name, static_cast<unsigned long>(microseconds));
+            wsprintfA(line, "startup-step %d %lu\r\n", steps[i].step, static_cast<unsigned long>(microseconds));
         DWORD written = 0;
         WriteFile(output, line, static_cast<DWORD>(length), &written, NULL);
     }

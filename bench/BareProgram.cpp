@@ -18,7 +18,7 @@ namespace {
 INT_PTR CALLBACK BareDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM)
 {
     if (msg == WM_INITDIALOG) {
-        MarkStartStep("template-made");
+        MarkStartStep(START_TEMPLATE_MADE);
         return TRUE;
     }
     if (msg == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
@@ -46,13 +46,13 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCom
     // The template's tree and list views need the common controls.
     INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_BAR_CLASSES | ICC_COOL_CLASSES};
     InitCommonControlsEx(&controls);
-    MarkStartStep("InitCommonControlsEx");
+    MarkStartStep(START_COMMON_CONTROLS);
     HWND dialog = CreateDialogParamA(instance, MAKEINTRESOURCEA(IDD_DEMO), NULL, BareDialogProc, 0);
     if (!dialog)
         return 0;
-    MarkStartStep("dialog-created");
+    MarkStartStep(START_DIALOG_CREATED);
     ShowWindow(dialog, showCommand);
-    MarkStartStep("ShowWindow");
+    MarkStartStep(START_SHOW_WINDOW);
 
     MSG msg;
     bool idleArmed = true;

@@ -7,11 +7,18 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "app/StartProfile.h"
 #include "bench/Figures.h"
 #include "bench/Report.h"
 #include "tests/support/ProgramDriver.h"
 
 namespace {
+
+// The names of the steps that the programs mark by number.
+const char* const stepNames[START_STEP_COUNT] = {
+    "template-made", "InitLayout",     "icons",          "attach-controls", "fixed-tree",
+    "bitmap-button", "lists-and-trees", "dialog-created", "ShowWindow",      "InitCommonControlsEx",
+};
 
 // The marks of a program's steps at start, in microseconds from its WinMain.
 struct StartSteps {
@@ -38,9 +45,10 @@ long ReadClock(HANDLE output, StartSteps& steps)
         unsigned long microseconds = 0;
         if (sscanf(text, "startup-us %lu", &microseconds) == 1)
             return static_cast<long>(microseconds);
-        char name[32];
-        if (steps.count < 32 && sscanf(text, "startup-step %31s %lu", name, &microseconds) == 2) {
-            strcpy(steps.names[steps.count], name);
+        int step = 0;
+        if (steps.count < 32 && sscanf(text, "startup-step %d %lu", &step, &microseconds) == 2 && step >= 0 &&
+            step < START_STEP_COUNT) {
+            strcpy(steps.names[steps.count], stepNames[step]);
             steps.microseconds[steps.count++] = microseconds;
         }
     }

@@ -89,13 +89,13 @@ void CDemoDialog::OnLastMessage(HWND)
 
 BOOL CDemoDialog::HandleInitDialog(WPARAM, LPARAM)
 {
-    MarkStartStep("template-made");
+    MarkStartStep(START_TEMPLATE_MADE);
     scaling.InitDpi(hwnd);
     InitLayout(true, true, WS_CLIPCHILDREN);
-    MarkStartStep("InitLayout");
+    MarkStartStep(START_INIT_LAYOUT);
     CenterOnParent(NULL);
     SetIcons(scaling.Dpi());
-    MarkStartStep("icons");
+    MarkStartStep(START_ICONS);
 
     CMessagePump* pump = appState.FindPump(GetCurrentThreadId());
     if (pump) {
@@ -107,19 +107,19 @@ BOOL CDemoDialog::HandleInitDialog(WPARAM, LPARAM)
         AddWindow(children);
     }
     ExchangeData(false, -1);
-    MarkStartStep("attach-controls");
+    MarkStartStep(START_ATTACH_CONTROLS);
     pictureButton.ScaleForDpi(scaling.Dpi());
     FillFixedTree();
-    MarkStartStep("fixed-tree");
+    MarkStartStep(START_FIXED_TREE);
     SetUpBitmapButton();
-    MarkStartStep("bitmap-button");
+    MarkStartStep(START_BITMAP_BUTTON);
     char target[LINK_TARGET_SIZE];
     link.SetLinkTarget(ReadLinkTarget(target));
     FillCheckList();
     FillWrapperTree();
     if (scaling.Dpi() != BASE_DPI)
         ScaleTreeIndents(scaling.Dpi());
-    MarkStartStep("lists-and-trees");
+    MarkStartStep(START_LISTS_AND_TREES);
     return TRUE;
 }
 
