@@ -6,6 +6,7 @@
 
 #include <trellwick/app/AppState.h>
 #include <trellwick/app/MessagePump.h>
+#include <trellwick/framework/SystemLibrary.h>
 
 #include "LandingsDialog.h"
 
@@ -34,7 +35,6 @@ int RunLandingsDialog(int showCommand)
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand)
 {
     // The link label opens its address through the shell, which wants COM.
-    CoInitialize(NULL);
     INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_LISTVIEW_CLASSES | ICC_BAR_CLASSES};
     InitCommonControlsEx(&controls);
 
@@ -42,6 +42,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand)
     if (SUCCEEDED(appState.Init(instance)))
         code = RunLandingsDialog(showCommand);
     appState.Term();
-    CoUninitialize();
+    UninitializeComOnDemand();
     return code;
 }
