@@ -37,14 +37,14 @@ Sample SampleAt(int target, int targetLength, int sourceLength)
     return sample;
 }
 
+// Each byte of a and b mixed as (a * (256 - weight) + b * weight) / 256, two
+// bytes at a time: a byte's sum stays below 65536 and so within its half.
 DWORD Blend(DWORD a, DWORD b, int weight)
 {
-    DWORD result = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        const int from = (a >> shift) & 0xFF, to = (b >> shift) & 0xFF;
-        result |= static_cast<DWORD>((from * (256 - weight) + to * weight) >> 8) << shift;
-    }
-    return result;
+    const DWORD keep = static_cast<DWORD>(256 - weight), take = static_cast<DWORD>(weight);
+    const DWORD even = ((a & 0x00FF00FF) * keep + (b & 0x00FF00FF) * take) >> 8 & 0x00FF00FF;
+    const DWORD odd = ((a >> 8 & 0x00FF00FF) * keep + (b >> 8 & 0x00FF00FF) * take) & 0xFF00FF00;
+    return even | odd;
 }
 
 // One cell of a strip, filtered bilinearly: GDI's HALFTONE takes some 60 ms
@@ -53,12 +53,18 @@ DWORD Blend(DWORD a, DWORD b, int weight)
 void ScaleCell(const DWORD* source, int sourceStride, int width, int height, DWORD* target, int targetStride,
                int scaledWidth, int scaledHeight)
 {
+    // Every row takes its pixels from the same columns.
+    enum { KEPT_COLUMNS = 512 };
+    Sample columns[KEPT_COLUMNS];
+    const int kept = scaledWidth < KEPT_COLUMNS ? scaledWidth : KEPT_COLUMNS;
+    for (int x = 0; x < kept; ++x)
+        columns[x] = SampleAt(x, scaledWidth, width);
     for (int y = 0; y < scaledHeight; ++y) {
         const Sample row = SampleAt(y, scaledHeight, height);
         const DWORD* upper = source + row.first * sourceStride;
         const DWORD* lower = source + row.second * sourceStride;
         for (int x = 0; x < scaledWidth; ++x) {
-            const Sample column = SampleAt(x, scaledWidth, width);
+            const Sample column = x < kept ? columns[x] : SampleAt(x, scaledWidth, width);
             const DWORD top = Blend(upper[column.first], upper[column.second], column.weight);
             const DWORD bottom = Blend(lower[column.first], lower[column.second], column.weight);
             target[y * targetStride + x] = Blend(top, bottom, row.weight);
