@@ -2,12 +2,14 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
 #include "controls/AccessibleProxy.h"
 #include "controls/BitmapButton.h"
 #include "controls/PictureButton.h"
+#include "framework/ScaledBitmap.h"
 #include "tests/support/AccessibleClient.h"
 #include "tests/support/FailingAllocator.h"
 #include "tests/support/Pixels.h"
@@ -540,4 +542,65 @@ TEST(PictureButton, DrawsItsPictureOnTheGroundOfItsState)
     SelectObject(dc, old);
     DeleteObject(canvas);
     DeleteDC(dc);
+}
+
+namespace {
+
+// A bitmap's pixels as 32-bit colours, top row first.
+std::vector<DWORD> PixelsOf(HBITMAP bitmap, int& width, int& height)
+{
+    BITMAP size = {};
+    GetObjectA(bitmap, sizeof(size), &size);
+    width = size.bmWidth;
+    height = size.bmHeight;
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    std::vector<DWORD> pixels(static_cast<size_t>(width) * height);
+    HDC screen = GetDC(NULL);
+    GetDIBits(screen, bitmap, 0, height, pixels.data(), &info, DIB_RGB_COLORS);
+    ReleaseDC(NULL, screen);
+    return pixels;
+}
+
+}  // namespace
+
+TEST(ScaledBitmap, EachScaledPixelLiesBetweenTheSourcePixelsAroundIt)
+{
+    const int picture = 201;  // the program's bitmap, linked into this test
+    HBITMAP plain = LoadBitmapForDpi(GetModuleHandleA(NULL), picture, 96, 0);
+    HBITMAP doubled = LoadBitmapForDpi(GetModuleHandleA(NULL), picture, 192, 0);
+    ASSERT_TRUE(plain && doubled);
+    int width, height, scaledWidth, scaledHeight;
+    const std::vector<DWORD> source = PixelsOf(plain, width, height);
+    const std::vector<DWORD> scaled = PixelsOf(doubled, scaledWidth, scaledHeight);
+    ASSERT_EQ(2 * width, scaledWidth);
+    ASSERT_EQ(2 * height, scaledHeight);
+    EXPECT_EQ(source[0] & 0xFFFFFF, scaled[0] & 0xFFFFFF) << "the corner is the source's corner";
+    int outside = 0;
+    for (int y = 0; y < scaledHeight; ++y) {
+        for (int x = 0; x < scaledWidth; ++x) {
+            // A pixel of the doubled picture mixes the two by two source pixels
+            // nearest its centre, each colour channel on its own.
+            const int left = (x - 1) / 2, top = (y - 1) / 2;
+            for (int shift = 0; shift < 24; shift += 8) {
+                int low = 255, high = 0;
+                for (int sy = top; sy <= top + 1 && sy < height; ++sy) {
+                    for (int sx = left; sx <= left + 1 && sx < width; ++sx) {
+                        const int value = (source[sy * width + sx] >> shift) & 0xFF;
+                        low = std::min(low, value);
+                        high = std::max(high, value);
+                    }
+                }
+                const int value = (scaled[y * scaledWidth + x] >> shift) & 0xFF;
+                outside += value < low || value > high;
+            }
+        }
+    }
+    EXPECT_EQ(0, outside) << "channels outside their neighbours' range";
+    DeleteObject(plain);
+    DeleteObject(doubled);
 }
