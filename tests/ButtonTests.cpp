@@ -544,45 +544,20 @@ TEST(PictureButton, DrawsItsPictureOnTheGroundOfItsState)
     DeleteDC(dc);
 }
 
-namespace {
-
-// A bitmap's pixels as 32-bit colours, top row first.
-std::vector<DWORD> PixelsOf(HBITMAP bitmap, int& width, int& height)
-{
-    BITMAP size = {};
-    GetObjectA(bitmap, sizeof(size), &size);
-    width = size.bmWidth;
-    height = size.bmHeight;
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    std::vector<DWORD> pixels(static_cast<size_t>(width) * height);
-    HDC screen = GetDC(NULL);
-    GetDIBits(screen, bitmap, 0, height, pixels.data(), &info, DIB_RGB_COLORS);
-    ReleaseDC(NULL, screen);
-    return pixels;
-}
-
-}  // namespace
-
 TEST(ScaledBitmap, EachScaledPixelLiesBetweenTheSourcePixelsAroundIt)
 {
     const int picture = 201;  // the program's bitmap, linked into this test
     HBITMAP plain = LoadBitmapForDpi(GetModuleHandleA(NULL), picture, 96, 0);
     HBITMAP doubled = LoadBitmapForDpi(GetModuleHandleA(NULL), picture, 192, 0);
     ASSERT_TRUE(plain && doubled);
-    int width, height, scaledWidth, scaledHeight;
-    const std::vector<DWORD> source = PixelsOf(plain, width, height);
-    const std::vector<DWORD> scaled = PixelsOf(doubled, scaledWidth, scaledHeight);
-    ASSERT_EQ(2 * width, scaledWidth);
-    ASSERT_EQ(2 * height, scaledHeight);
-    EXPECT_EQ(source[0] & 0xFFFFFF, scaled[0] & 0xFFFFFF) << "the corner is the source's corner";
+    const CPixels source = CPixels::OfBitmap(plain), scaled = CPixels::OfBitmap(doubled);
+    const int width = source.width, height = source.height;
+    ASSERT_EQ(2 * width, scaled.width);
+    ASSERT_EQ(2 * height, scaled.height);
+    EXPECT_EQ(source.At(0, 0), scaled.At(0, 0)) << "the corner is the source's corner";
     int outside = 0;
-    for (int y = 0; y < scaledHeight; ++y) {
-        for (int x = 0; x < scaledWidth; ++x) {
+    for (int y = 0; y < scaled.height; ++y) {
+        for (int x = 0; x < scaled.width; ++x) {
             // A pixel of the doubled picture mixes the two by two source pixels
             // nearest its centre, each colour channel on its own.
             const int left = (x - 1) / 2, top = (y - 1) / 2;
@@ -590,12 +565,12 @@ TEST(ScaledBitmap, EachScaledPixelLiesBetweenTheSourcePixelsAroundIt)
                 int low = 255, high = 0;
                 for (int sy = top; sy <= top + 1 && sy < height; ++sy) {
                     for (int sx = left; sx <= left + 1 && sx < width; ++sx) {
-                        const int value = (source[sy * width + sx] >> shift) & 0xFF;
+                        const int value = (source.At(sx, sy) >> shift) & 0xFF;
                         low = std::min(low, value);
                         high = std::max(high, value);
                     }
                 }
-                const int value = (scaled[y * scaledWidth + x] >> shift) & 0xFF;
+                const int value = (scaled.At(x, y) >> shift) & 0xFF;
                 outside += value < low || value > high;
             }
         }

@@ -69,6 +69,18 @@ CPixels CPixels::OfPrintClient(HWND window, COLORREF background)
     return result;
 }
 
+CPixels CPixels::OfBitmap(HBITMAP bitmap)
+{
+    BITMAP size = {};
+    GetObjectA(bitmap, sizeof(size), &size);
+    HDC dc = CreateCompatibleDC(NULL);
+    HGDIOBJ previous = SelectObject(dc, bitmap);
+    CPixels result = FromDC(dc, size.bmWidth, size.bmHeight, 0, 0);
+    SelectObject(dc, previous);
+    DeleteDC(dc);
+    return result;
+}
+
 CPixels CPixels::FromDC(HDC dc, int width, int height, int left, int top)
 {
     CMemoryBitmap memory(width, height);

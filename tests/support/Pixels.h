@@ -12,6 +12,8 @@ public:
     // The window's client area as WM_PRINTCLIENT paints it into a memory DC
     // that was filled with background first.
     static CPixels OfPrintClient(HWND window, COLORREF background);
+    // A bitmap's pixels, which must not be selected into a DC.
+    static CPixels OfBitmap(HBITMAP bitmap);
 
     int Count(COLORREF color) const;
     // Count within a rectangle of these pixels' own coordinates.
