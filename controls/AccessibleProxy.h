@@ -81,9 +81,8 @@ protected:
 
     // Makes the standard object; false when the platform cannot.
     bool Connect();
-    // Until retired; the owner and its window exist while this holds.
-    bool IsConnected() const { return inner != 0; }
-    // Whether a question is one for the Own hooks.
+    // Whether a question is one for the Own hooks: about the object itself,
+    // while connected (the owner and its window exist while it is).
     bool IsOwnQuestion(const VARIANT& child) const
     {
         return inner != 0 && child.vt == VT_I4 && child.lVal == CHILDID_SELF;
