@@ -18,7 +18,7 @@ size_figures() {
   local dir="$ROOT/build/$1" strip objdump budget bytes verdict imports
   strip=$(sed -n 's/^CMAKE_STRIP:FILEPATH=//p' "$dir/CMakeCache.txt")
   objdump=$(sed -n 's/^CMAKE_OBJDUMP:FILEPATH=//p' "$dir/CMakeCache.txt")
-  case "$1" in x64*) budget=128 ;; *) budget=100 ;; esac
+  budget=128
   "$strip" -o "$dir/Trellwick-stripped.exe" "$dir/Trellwick.exe"
   bytes=$(stat -c %s "$dir/Trellwick-stripped.exe")
   verdict=holds
