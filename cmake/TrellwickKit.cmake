@@ -1,4 +1,6 @@
-# The kit as others use it: Trellwick::Framework and Trellwick::Controls, with
+# The kit as others use it: Trellwick::Framework and Trellwick::Controls, made
+# from the source lists TRELLWICK_FRAMEWORK_SOURCES and TRELLWICK_CONTROLS_SOURCES
+# of the top CMakeLists.txt, with
 # their headers under trellwick/ (<trellwick/controls/LinkLabel.h>), so that
 # they cannot meet another library's framework/ or controls/ folder. The same
 # names and include form serve a checkout added by add_subdirectory and the
@@ -44,20 +46,28 @@ set(TRELLWICK_PUBLIC_HEADERS
 # The public headers include one another relative to their own folder, so they
 # work where they lie. In the build tree a forwarding header under
 # include/trellwick/ stands for each, giving the installed include form.
-set(kitIncludes ${CMAKE_CURRENT_BINARY_DIR}/include)
+set(TRELLWICK_KIT_INCLUDES ${CMAKE_CURRENT_BINARY_DIR}/include)
 foreach(header IN LISTS TRELLWICK_PUBLIC_HEADERS)
   set(forwarded "${CMAKE_CURRENT_SOURCE_DIR}/${header}")
-  file(CONFIGURE OUTPUT ${kitIncludes}/trellwick/${header} CONTENT "#include \"@forwarded@\"\n" @ONLY)
+  file(CONFIGURE OUTPUT ${TRELLWICK_KIT_INCLUDES}/trellwick/${header} CONTENT "#include \"@forwarded@\"\n" @ONLY)
 endforeach()
 
+# Ordinary object code, with the size options but without link-time
+# optimisation, so that any compiler and linker that reads MinGW-w64 objects
+# (another GCC, GCC without its plugin, clang with lld) can link the libraries.
+add_library(TrellwickFramework STATIC ${TRELLWICK_FRAMEWORK_SOURCES})
+target_link_libraries(TrellwickFramework PUBLIC ${TRELLWICK_SYSTEM_LIBRARIES})
+add_library(TrellwickControls STATIC ${TRELLWICK_CONTROLS_SOURCES})
+target_link_libraries(TrellwickControls PUBLIC TrellwickFramework)
 foreach(part Framework Controls)
+  trellwick_size_options(Trellwick${part})
   target_include_directories(Trellwick${part} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   set_target_properties(Trellwick${part} PROPERTIES EXPORT_NAME ${part})
   add_library(Trellwick::${part} ALIAS Trellwick${part})
 endforeach()
 include(GNUInstallDirs)
 target_include_directories(TrellwickFramework PUBLIC
-  $<BUILD_INTERFACE:${kitIncludes}> $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
+  $<BUILD_INTERFACE:${TRELLWICK_KIT_INCLUDES}> $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
 target_compile_features(TrellwickFramework PUBLIC cxx_std_11)
 
 if(NOT TRELLWICK_INSTALL)
@@ -76,3 +86,48 @@ write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/TrellwickConfigVers
   COMPATIBILITY SameMajorVersion)
 install(FILES cmake/TrellwickConfig.cmake ${CMAKE_CURRENT_BINARY_DIR}/TrellwickConfigVersion.cmake
   DESTINATION ${packageDir} COMPONENT Kit)
+
+# pkg-config files for programs built without CMake; they find the kit
+# relative to themselves, wherever it was installed or unpacked. The kit's
+# libraries are static, so `pkg-config --static` gives the system libraries.
+if(NOT MSVC)
+  list(TRANSFORM TRELLWICK_SYSTEM_LIBRARIES PREPEND -l OUTPUT_VARIABLE systemFlags)
+  string(JOIN " " TRELLWICK_PC_SYSTEM_LIBRARIES ${systemFlags})
+  foreach(part framework controls)
+    configure_file(cmake/trellwick-${part}.pc.in ${CMAKE_CURRENT_BINARY_DIR}/pkgconfig/trellwick-${part}.pc @ONLY)
+    install(FILES ${CMAKE_CURRENT_BINARY_DIR}/pkgconfig/trellwick-${part}.pc
+      DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT Kit)
+  endforeach()
+endif()
+
+# The kit package: `cmake --build --preset x86 --target kit-package` makes
+# Trellwick-kit-<version>-win32-gcc.zip (win64, clang by the build) in the
+# build folder: what `cmake --install` writes, the example's sources and a
+# short README, under one folder of the zip's name.
+string(TOLOWER "${CMAKE_CXX_COMPILER_ID}" kitCompiler)
+if(kitCompiler STREQUAL "gnu")
+  set(kitCompiler gcc)
+endif()
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  set(kitSystem win64)
+else()
+  set(kitSystem win32)
+endif()
+set(TRELLWICK_KIT_PACKAGE Trellwick-kit-${PROJECT_VERSION}-${kitSystem}-${kitCompiler})
+set(kitProcessor ${CMAKE_SYSTEM_PROCESSOR})
+configure_file(cmake/kit-README.txt.in ${CMAKE_CURRENT_BINARY_DIR}/kit-README.txt @ONLY)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/kit-README.txt DESTINATION . RENAME README.txt
+  COMPONENT KitPackage EXCLUDE_FROM_ALL)
+install(DIRECTORY examples/ DESTINATION example COMPONENT KitPackage EXCLUDE_FROM_ALL)
+set(kitStage ${CMAKE_CURRENT_BINARY_DIR}/kit-package)
+add_custom_target(kit-package
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${kitStage}
+  COMMAND ${CMAKE_COMMAND} --install ${CMAKE_CURRENT_BINARY_DIR} --config $<CONFIG> --component Kit
+          --prefix ${kitStage}/${TRELLWICK_KIT_PACKAGE}
+  COMMAND ${CMAKE_COMMAND} --install ${CMAKE_CURRENT_BINARY_DIR} --config $<CONFIG> --component KitPackage
+          --prefix ${kitStage}/${TRELLWICK_KIT_PACKAGE}
+  COMMAND ${CMAKE_COMMAND} -E chdir ${kitStage}
+          ${CMAKE_COMMAND} -E tar cf ${CMAKE_CURRENT_BINARY_DIR}/${TRELLWICK_KIT_PACKAGE}.zip --format=zip ${TRELLWICK_KIT_PACKAGE}
+  DEPENDS TrellwickFramework TrellwickControls
+  COMMENT "Making ${TRELLWICK_KIT_PACKAGE}.zip"
+  VERBATIM)

@@ -1,54 +1,161 @@
 #!/usr/bin/env bash
-# Uses the kit of one build (x86, x64, x86-clang or x64-clang) as another
-# program would. Installs it into a temporary prefix with `cmake --install`,
-# builds the example in examples/ against it with find_package and the
-# build's toolchain (warnings as errors), checks that the example imports only
-# system DLLs, and drives it under Wine with real input
-# (tests/tools/ExampleDriver.cpp): resize by the grip, a click on the link,
-# the checks, Done and its exit code. The driver's picture of the example is
-# saved as build/<preset>/example.png. Then the example is built once more
-# from the checkout itself, by add_subdirectory, which must give the same
-# target names and leave the demo, its tests and benchmarks out.
-# Run by the test command, which has built the preset and started the
-# display and Wine (DISPLAY and WINEPREFIX set).
+# Uses the kit of one build (x86, x64, x86-clang or x64-clang) as other
+# programs would, with either compiler. Installs it into a temporary prefix
+# with `cmake --install` and checks that its libraries hold ordinary object
+# code; builds the example in examples/ against it with find_package and the
+# toolchain of each compiler, and without CMake by each compiler and
+# pkg-config's flags alone (GCC without its linker plugin); unpacks the kit
+# package and builds its own example against it, by CMake and by pkg-config.
+# Every program is built with warnings as errors, must import only system
+# DLLs and is driven under Wine with real input (tests/tools/ExampleDriver.cpp):
+# resize by the grip, a click on the link, the checks, Done and its exit code.
+# The driver's picture of the first is saved as build/<preset>/example.png.
+# Then the example is built once more from the checkout itself, by
+# add_subdirectory, which must give the same target names and leave the
+# demo, its tests and benchmarks out.
+# Run by the test command, which has built the preset with its kit package
+# and started the display and Wine (DISPLAY and WINEPREFIX set).
 set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 preset="$1"
 BUILD="$ROOT/build/$preset"
 case "$preset" in
-  x86) toolchain=i686-w64-mingw32 objdump=i686-w64-mingw32-objdump ;;
-  x64) toolchain=x86_64-w64-mingw32 objdump=x86_64-w64-mingw32-objdump ;;
-  x86-clang) toolchain=i686-w64-mingw32-clang objdump=i686-w64-mingw32-objdump ;;
-  x64-clang) toolchain=x86_64-w64-mingw32-clang objdump=x86_64-w64-mingw32-objdump ;;
+  x86 | x86-clang) target=i686-w64-mingw32 system=win32 ;;
+  x64 | x64-clang) target=x86_64-w64-mingw32 system=win64 ;;
   *) echo "no build $preset" >&2; exit 2 ;;
 esac
+case "$preset" in
+  *-clang) kitCompiler=clang otherCompiler=gcc ;;
+  *) kitCompiler=gcc otherCompiler=clang ;;
+esac
+objdump=$target-objdump
+version=$(sed -n 's/^project(Trellwick VERSION \([0-9.]*\).*/\1/p' "$ROOT/CMakeLists.txt")
+package=Trellwick-kit-$version-$system-$kitCompiler
 fail() { echo "example of $preset: $*" >&2; exit 1; }
 [ -f "$BUILD/ExampleDriver.exe" ] || fail "build/$preset has no ExampleDriver.exe: build the preset first"
+[ -f "$BUILD/$package.zip" ] || fail "build/$preset has no $package.zip: build its kit-package target first"
 
 work=$(mktemp -d "$BUILD/example-check.XXXXXX")
 trap '[ -n "${KEEP_WORK:-}" ] || rm -rf "$work"' EXIT
-configure() {
-  cmake -S "$1" -B "$2" -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/$toolchain.cmake" -DCMAKE_CXX_FLAGS="-Wall -Wextra -Werror" "${@:3}" >"$work/log" 2>&1 \
-    || { cat "$work/log" >&2; fail "configuring $1 failed"; }
-}
-compile() {
-  cmake --build "$1" -j 4 >"$work/log" 2>&1 || { cat "$work/log" >&2; fail "building $1 failed"; }
+run_logged() {
+  local log=$1
+  shift
+  "$@" >"$log" 2>&1 || { cat "$log" >&2; return 1; }
 }
 
-cmake --install "$BUILD" --prefix "$work/prefix" >"$work/log" 2>&1 || { cat "$work/log" >&2; fail "install failed"; }
-configure "$ROOT/examples" "$work/example" -DCMAKE_PREFIX_PATH="$work/prefix"
-compile "$work/example"
-exe="$work/example/FerryLandings.exe"
-sh "$ROOT/tests/check-imports.sh" "$objdump" "$exe" >"$work/log" || { cat "$work/log" >&2; fail "imports more than system DLLs"; }
-echo "example of $preset: built against the installed package, $(stat -c %s "$exe") bytes, system DLLs only"
+toolchain_of() {
+  case "$1" in
+    gcc) echo "$ROOT/cmake/$target.cmake" ;;
+    clang) echo "$ROOT/cmake/$target-clang.cmake" ;;
+  esac
+}
+# The compiler as each toolchain file sets it up, for builds without CMake.
+gccLibDir=$(ls -d /usr/lib/gcc/"$target"/*-posix | sort -V | tail -n 1)
+compiler_of() {
+  case "$1" in
+    gcc) echo "$target-g++-posix" ;;
+    clang) echo "clang++ --target=$target --sysroot=/usr/$target -isystem $gccLibDir/include/c++" \
+                "-isystem $gccLibDir/include/c++/$target -isystem $gccLibDir/include/c++/backward" \
+                "-fuse-ld=lld -L$gccLibDir" ;;
+  esac
+}
+
+# Builds the example in SOURCE against the kit in PREFIX with COMPILER's
+# toolchain and find_package, into DIR.
+build_with_cmake() {
+  local source=$1 prefix=$2 dir=$3 compiler=$4
+  run_logged "$dir.log" cmake -S "$source" -B "$dir" -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$(toolchain_of "$compiler")" -DCMAKE_PREFIX_PATH="$prefix" \
+    -DCMAKE_CXX_FLAGS="-Wall -Wextra -Werror" || return 1
+  run_logged "$dir.log" cmake --build "$dir" -j 2
+}
+
+# Builds the example in SOURCE with COMPILER and the flags of the .pc files in
+# PCDIR alone, into DIR; further arguments go to the compiler.
+build_with_pkg_config() {
+  local source=$1 pcdir=$2 dir=$3 compiler=$4 cflags libs
+  shift 4
+  mkdir -p "$dir"
+  # Only the kit's own .pc files, none of the build machine's.
+  cflags=$(PKG_CONFIG_LIBDIR="$pcdir" PKG_CONFIG_PATH= pkg-config --cflags trellwick-controls) || return 1
+  libs=$(PKG_CONFIG_LIBDIR="$pcdir" PKG_CONFIG_PATH= pkg-config --static --libs trellwick-controls) || return 1
+  run_logged "$dir.log" "$target-windres" -I"$source" "$source/FerryLandings.rc" -O coff -o "$dir/FerryLandings.res.o" &&
+    run_logged "$dir.log" $(compiler_of "$compiler") -std=c++17 -Os -Wall -Wextra -Werror "$@" $cflags \
+      "$source/WinMain.cpp" "$source/LandingsDialog.cpp" "$dir/FerryLandings.res.o" \
+      -o "$dir/FerryLandings.exe" -mwindows -static $libs -lpthread
+}
+
+# The installed kit: ordinary object code in both libraries, no compiler's
+# intermediate code (GCC's .gnu.lto_ sections, LLVM bitcode) that only the
+# same compiler could link.
+run_logged "$work/install.log" cmake --install "$BUILD" --prefix "$work/prefix" || fail "install failed"
+for library in libTrellwickFramework.a libTrellwickControls.a; do
+  archive="$work/prefix/lib/$library"
+  members=$(ar t "$archive" | wc -l)
+  coff=$("$objdump" -f "$archive" 2>/dev/null | grep -c 'file format pe-' || true)
+  [ "$coff" -eq "$members" ] || fail "$library: $coff of its $members members are objects of the processor"
+  sections=$("$objdump" -h "$archive")
+  ! grep -q '\.gnu\.lto_' <<<"$sections" || fail "$library holds link-time code"
+  awk '$2 ~ /^\.text/ && $3 !~ /^0+$/ { code = 1 } END { exit !code }' <<<"$sections" || fail "$library holds no code"
+done
+echo "example of $preset: the installed libraries hold ordinary object code"
+
+# The kit package: its one folder holds the install, the example and its README.
+unzip -q "$BUILD/$package.zip" -d "$work/zip"
+[ "$(ls "$work/zip")" = "$package" ] || fail "$package.zip does not hold the one folder $package"
+unpacked="$work/zip/$package"
+for file in README.txt include/trellwick/controls/LinkLabel.h lib/libTrellwickFramework.a lib/libTrellwickControls.a \
+            lib/cmake/Trellwick/TrellwickConfig.cmake lib/pkgconfig/trellwick-framework.pc \
+            lib/pkgconfig/trellwick-controls.pc example/CMakeLists.txt example/LandingsDialog.cpp; do
+  [ -f "$unpacked/$file" ] || fail "$package.zip has no $file"
+done
+diff -r "$work/prefix" "$unpacked" | grep -v "^Only in $unpacked: \(README.txt\|example\)$" | grep -q . &&
+  fail "$package.zip holds another kit than cmake --install"
+diff -r "$ROOT/examples" "$unpacked/example" >/dev/null || fail "$package.zip's example differs from examples/"
+
+# The programs, built side by side: "name: how", each into $work/name.
+builds=(
+  "cmake-$kitCompiler: by CMake with $kitCompiler against the installed kit"
+  "cmake-$otherCompiler: by CMake with $otherCompiler against the installed kit"
+  "pkg-config-gcc: by GCC without its linker plugin and pkg-config against the installed kit"
+  "pkg-config-clang: by clang and pkg-config against the installed kit"
+  "zip-cmake-$otherCompiler: by CMake with $otherCompiler against the unpacked kit package"
+  "zip-pkg-config-$kitCompiler: by $kitCompiler and pkg-config against the unpacked kit package"
+)
+build_one() {
+  local name=$1 dir="$work/$1"
+  case "$name" in
+    cmake-*) build_with_cmake "$ROOT/examples" "$work/prefix" "$dir" "${name#cmake-}" ;;
+    pkg-config-gcc) build_with_pkg_config "$ROOT/examples" "$work/prefix/lib/pkgconfig" "$dir" gcc -fno-use-linker-plugin ;;
+    pkg-config-*) build_with_pkg_config "$ROOT/examples" "$work/prefix/lib/pkgconfig" "$dir" "${name#pkg-config-}" ;;
+    zip-cmake-*) build_with_cmake "$unpacked/example" "$unpacked" "$dir" "${name#zip-cmake-}" ;;
+    zip-pkg-config-*) build_with_pkg_config "$unpacked/example" "$unpacked/lib/pkgconfig" "$dir" "${name#zip-pkg-config-}" ;;
+  esac
+}
+pids=()
+for entry in "${builds[@]}"; do
+  build_one "${entry%%:*}" &
+  pids+=($!)
+done
+for i in "${!builds[@]}"; do
+  wait "${pids[$i]}" || fail "the example could not be built ${builds[$i]#*: }"
+done
 
 picture="$BUILD/example.png"
 rm -f "$picture"
-wine "$BUILD/ExampleDriver.exe" "$(winepath -w "$exe")" "$(winepath -w "$work/example.bmp")" </dev/null \
-  || fail "the driven example did not do what its user sees"
-convert "$work/example.bmp" "$picture"
+for entry in "${builds[@]}"; do
+  name=${entry%%:*}
+  exe="$work/$name/FerryLandings.exe"
+  sh "$ROOT/tests/check-imports.sh" "$objdump" "$exe" >"$work/imports.log" ||
+    { cat "$work/imports.log" >&2; fail "the example built ${entry#*: } imports more than system DLLs"; }
+  shot=
+  [ -e "$picture" ] || shot=$(winepath -w "$work/example.bmp")
+  wine "$BUILD/ExampleDriver.exe" "$(winepath -w "$exe")" ${shot:+"$shot"} </dev/null ||
+    fail "the example built ${entry#*: } did not do what its user sees"
+  [ -z "$shot" ] || convert "$work/example.bmp" "$picture"
+  echo "example of $preset: built ${entry#*: }, $(stat -c %s "$exe") bytes, system DLLs only, driven to exit code 13"
+done
 echo "example of $preset: picture in $picture"
 
 # The checkout added by add_subdirectory: a find_package redirect stands for
@@ -58,7 +165,7 @@ cat >"$work/checkout/CMakeLists.txt" <<CMAKE
 cmake_minimum_required(VERSION 3.24)
 project(TrellwickCheckout LANGUAGES CXX RC)
 add_subdirectory("$ROOT" trellwick)
-foreach(target Trellwick TrellwickDialogs TrellwickBench ProgramTests ExampleDriver)
+foreach(target Trellwick TrellwickDialogs TrellwickDemoKit TrellwickBench ProgramTests ExampleDriver)
   if(TARGET \${target})
     message(FATAL_ERROR "add_subdirectory made \${target}")
   endif()
@@ -68,7 +175,6 @@ file(WRITE "\${CMAKE_FIND_PACKAGE_REDIRECTS_DIR}/trellwick-config-version.cmake"
   "set(PACKAGE_VERSION 1.0.0)\nset(PACKAGE_VERSION_COMPATIBLE TRUE)\n")
 add_subdirectory("$ROOT/examples" example)
 CMAKE
-configure "$work/checkout" "$work/checkout/build"
-compile "$work/checkout/build"
+build_with_cmake "$work/checkout" "" "$work/checkout/build" "$kitCompiler" || fail "the checkout could not be built"
 [ -f "$work/checkout/build/example/FerryLandings.exe" ] || fail "add_subdirectory built no example"
 echo "example of $preset: built from the checkout by add_subdirectory, without the demo"

@@ -84,8 +84,8 @@ jobs=$(( $(nproc) / ${#presets[@]} ))
 [ "$jobs" -ge 4 ] || jobs=4
 build_and_package() {
   build "$1" "$jobs"
-  # The release package, made with the README's command.
-  cmake --build --preset "$1" --target package >/dev/null
+  # The release package and the kit package, made with the README's commands.
+  cmake --build --preset "$1" --target package kit-package >/dev/null
 }
 built=()
 for preset in "${presets[@]}"; do
