@@ -3,8 +3,8 @@
 # every name in backquotes appears in one of the files its paragraph names, the
 # picture's nodes name files that exist and names found in them, and the
 # committed SVG is what scripts/make-architecture.sh makes from the .dot
-# source. Also checks that the README names the packages by the project
-# version, and that the code of docs/using-the-controls.md is the example's.
+# source. Also checks that the README and the guide name the packages by the
+# project version, and that the code of docs/using-the-controls.md is the example's.
 set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$ROOT"
@@ -82,11 +82,13 @@ if ! dot -Tsvg "$source_dot" | cmp -s - "$picture"; then
 fi
 
 version=$(sed -n 's/^project(Trellwick VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
-named=$(grep -oE 'Trellwick-[0-9][0-9.]*[0-9]-win(32|64)\.zip' README.md | sort -u || true)
+named=$(grep -ohE 'Trellwick-(kit-)?[0-9][0-9.]*[0-9]-win(32|64)(-[a-z]+)?\.zip' README.md docs/using-the-controls.md | sort -u || true)
 [ -n "$named" ] || fault "README.md names no package"
 for package in $named; do
   case "$package" in
     "Trellwick-$version-win32.zip"|"Trellwick-$version-win64.zip") ;;
+    "Trellwick-kit-$version-win32-gcc.zip"|"Trellwick-kit-$version-win32-clang.zip") ;;
+    "Trellwick-kit-$version-win64-gcc.zip"|"Trellwick-kit-$version-win64-clang.zip") ;;
     *) fault "README.md names $package; the project version is $version" ;;
   esac
 done
