@@ -89,7 +89,7 @@ for package in $named; do
     "Trellwick-$version-win32.zip"|"Trellwick-$version-win64.zip") ;;
     "Trellwick-kit-$version-win32-gcc.zip"|"Trellwick-kit-$version-win32-clang.zip") ;;
     "Trellwick-kit-$version-win64-gcc.zip"|"Trellwick-kit-$version-win64-clang.zip") ;;
-    *) fault "README.md names $package; the project version is $version" ;;
+    *) fault "README.md or docs/using-the-controls.md names $package; the project version is $version" ;;
   esac
 done
 
