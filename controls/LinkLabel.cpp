@@ -461,7 +461,10 @@ bool CLinkLabel::Navigate()
     if (reinterpret_cast<UINT_PTR>(opened) <= 32)
         return false;
     visited = 1;
-    InvalidateRect(hwnd, NULL, TRUE);
+    // The shell may run messages inside the call, and one of them may have
+    // destroyed the label: a null window here would invalidate the desktop.
+    if (hwnd)
+        InvalidateRect(hwnd, NULL, TRUE);
     return true;
 }
 

@@ -1188,6 +1188,58 @@ TEST(LinkLabelActivation, EachStyleTellsTheParentOrOpensTheShellButNeverBoth)
     }
 }
 
+namespace {
+
+// The shell of Windows 10 and 11 may run messages inside ShellExecuteA; one of
+// them may close the label's dialog before the call returns.
+HWND closedByTheShell;
+std::vector<HWND> invalidated;
+
+HINSTANCE WINAPI ShellThatClosesTheDialog(HWND, LPCSTR, LPCSTR, LPCSTR, LPCSTR, INT)
+{
+    DestroyWindow(closedByTheShell);
+    return reinterpret_cast<HINSTANCE>(static_cast<UINT_PTR>(42));
+}
+
+FARPROC WINAPI LookUpTheClosingShell(HMODULE module, LPCSTR name)
+{
+    if (HIWORD(reinterpret_cast<UINT_PTR>(name)) && lstrcmpA(name, "ShellExecuteA") == 0)
+        return reinterpret_cast<FARPROC>(reinterpret_cast<void*>(ShellThatClosesTheDialog));
+    return realGetProcAddress(module, name);
+}
+
+BOOL(WINAPI* realInvalidateRect)(HWND, const RECT*, BOOL);
+
+BOOL WINAPI RecordInvalidateRect(HWND window, const RECT* rect, BOOL erase)
+{
+    invalidated.push_back(window);
+    return realInvalidateRect(window, rect, erase);
+}
+
+}  // namespace
+
+TEST(LinkLabelActivation, DialogClosedWhileTheShellOpensTheLinkLeavesTheDesktopAlone)
+{
+    CImportHook<decltype(&GetProcAddress)> lookup("kernel32.dll", "GetProcAddress", LookUpTheClosingShell);
+    ASSERT_TRUE(lookup.IsHooked());
+    realGetProcAddress = lookup.original;
+    CLabelFixture fixture(ID_PLAIN, 0);
+    ASSERT_TRUE(fixture.Ready());
+    ASSERT_TRUE(fixture.label.SetLinkTarget("https://example.org/"));
+    closedByTheShell = fixture.dialog.hwnd;
+    invalidated.clear();
+    {
+        CImportHook<decltype(&InvalidateRect)> invalidate("user32.dll", "InvalidateRect", RecordInvalidateRect);
+        ASSERT_TRUE(invalidate.IsHooked());
+        realInvalidateRect = invalidate.original;
+        EXPECT_TRUE(fixture.label.Navigate());
+    }
+    EXPECT_EQ(NULL, fixture.label.hwnd);
+    EXPECT_FALSE(IsWindow(closedByTheShell));
+    for (HWND window : invalidated)
+        EXPECT_NE(nullptr, window) << "the whole desktop was invalidated";
+}
+
 // --- Screen readers ---
 
 TEST(LinkLabelAccessible, NameIsTheLinkTextAndValueTheAddressOfAShellLabel)
