@@ -188,9 +188,11 @@ void CDemoDialog::HandlePictureButton(UINT, int, HWND)
 
 void CDemoDialog::HandleMoreLinks(UINT, int, HWND)
 {
+    // Owned by the main dialog, not the active window: when a screen reader
+    // or another program pressed the button, no window of ours is active.
     // Its end code says nothing that the main dialog needs.
     CLinksDialog links;
-    links.RunModal(GetActiveWindow(), 0);
+    links.RunModal(hwnd, 0);
 }
 
 void CDemoDialog::SetUpBitmapButton()

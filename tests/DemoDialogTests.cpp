@@ -11,6 +11,7 @@
 #include "dialogs/DemoDialog.h"
 #include "dialogs/LinkTarget.h"
 #include "tests/support/GuardPage.h"
+#include "tests/support/ImportHook.h"
 #include "tests/support/MainDialogFixture.h"
 #include "tests/support/SavedKey.h"
 
@@ -52,6 +53,61 @@ TEST_F(DemoDialogTest, PictureButtonTogglesTheBitmapButtonAtTheNextIdleSweepFrom
         pump.RunIdleTasks(0);
         EXPECT_EQ(c.enabledAfter, IsWindowEnabled(bitmapButton) != FALSE);
     }
+}
+
+namespace {
+
+// What the links dialog saw of its owner while it ran.
+struct LinksSeen {
+    HWND main, links, owner;
+    bool mainEnabled;
+};
+LinksSeen linksSeen;
+
+BOOL CALLBACK FindLinksDialog(HWND window, LPARAM)
+{
+    char className[16] = "";
+    GetClassNameA(window, className, sizeof(className));
+    if (window == linksSeen.main || strcmp(className, "#32770") != 0 || !IsWindowVisible(window))
+        return TRUE;
+    linksSeen.links = window;
+    return FALSE;
+}
+
+// Runs in the links dialog's modal loop: notes what it sees and closes it.
+void CALLBACK LookAtTheLinksDialog(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    EnumThreadWindows(GetCurrentThreadId(), FindLinksDialog, 0);
+    if (!linksSeen.links)
+        return;
+    KillTimer(NULL, timer);
+    linksSeen.owner = GetWindow(linksSeen.links, GW_OWNER);
+    linksSeen.mainEnabled = IsWindowEnabled(linksSeen.main) != FALSE;
+    PostMessageA(linksSeen.links, WM_COMMAND, IDOK, 0);
+}
+
+// Another program is active: a screen reader or an automation client that
+// pressed the button.
+HWND WINAPI NoActiveWindow()
+{
+    return NULL;
+}
+
+}  // namespace
+
+TEST_F(DemoDialogTest, LinksDialogIsOwnedByTheMainDialogWhicheverWindowIsActive)
+{
+    CImportHook<decltype(&GetActiveWindow)> active("user32.dll", "GetActiveWindow", NoActiveWindow);
+    linksSeen = LinksSeen{dialog.hwnd, NULL, NULL, true};
+    ShowWindow(dialog.hwnd, SW_SHOWNOACTIVATE);
+    const UINT_PTR timer = SetTimer(NULL, 0, 20, LookAtTheLinksDialog);
+    ASSERT_NE(0u, timer);
+    SendMessageA(dialog.hwnd, WM_COMMAND, MAKEWPARAM(IDC_MORE_LINKS, BN_CLICKED), 0);
+    KillTimer(NULL, timer);
+    ASSERT_NE(nullptr, linksSeen.links) << "the links dialog never showed";
+    EXPECT_EQ(dialog.hwnd, linksSeen.owner);
+    EXPECT_FALSE(linksSeen.mainEnabled) << "the main dialog stayed usable under the links dialog";
+    EXPECT_TRUE(IsWindowEnabled(dialog.hwnd));
 }
 
 TEST_F(DemoDialogTest, NodeWrapperChildrenCarryAnImageOnlyWhenGivenOneAndAFailedParentGivesRoots)
