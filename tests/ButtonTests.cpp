@@ -68,6 +68,15 @@ LRESULT CALLBACK UntrackedButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM 
     return CallWindowProcA(buttonProc, hwnd, msg, wParam, lParam);
 }
 
+// BM_CLICK may fail while the dialog is inactive, the platform documents:
+// below the object, this one makes it fail always.
+LRESULT CALLBACK InactiveButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == BM_CLICK)
+        return 0;
+    return CallWindowProcA(buttonProc, hwnd, msg, wParam, lParam);
+}
+
 // A parent window with one push button for a CBitmapButton to take over.
 class BitmapButtonTest : public ::testing::Test {
 protected:
@@ -91,7 +100,8 @@ protected:
     }
 
     // A new push button, attached to a new object with the four solid images.
-    CBitmapButton& Make(DWORD options, bool untracked = false)
+    // below: a procedure between the object and the button's own, or null.
+    CBitmapButton& Make(DWORD options, WNDPROC below = NULL)
     {
         DestroyWindow(window);  // the window goes before its object
         button.reset(new CBitmapButton(options, NULL));
@@ -99,9 +109,9 @@ protected:
                                  parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(BUTTON_ID)),
                                  GetModuleHandleA(NULL), NULL);
         EXPECT_TRUE(window);
-        if (untracked)
-            buttonProc = reinterpret_cast<WNDPROC>(
-                SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(UntrackedButtonProc)));
+        if (below)
+            buttonProc =
+                reinterpret_cast<WNDPROC>(SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(below)));
         EXPECT_TRUE(button->AttachBySubclass(window));
         button->PrepareWindow();
         button->TakeImageList(SolidImages());
@@ -190,10 +200,14 @@ TEST_F(BitmapButtonTest, BackgroundIsNeverErased)
 TEST_F(BitmapButtonTest, ScreenReaderHearsItsTooltipTextAndItsDefaultActionClicksItOnce)
 {
     CComApartment apartment;
-    for (DWORD options : {static_cast<DWORD>(0), static_cast<DWORD>(BBO_TRACK_HOVER)}) {
-        SCOPED_TRACE(options);
+    const struct {
+        DWORD options;
+        WNDPROC below;
+    } cases[] = {{0, NULL}, {BBO_TRACK_HOVER, NULL}, {0, InactiveButtonProc}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.options << (c.below ? ", BM_CLICK fails" : ""));
         clickTimes.clear();
-        Make(options).AssignToolTipText("Kestrune");
+        Make(c.options, c.below).AssignToolTipText("Kestrune");
         std::unique_ptr<CAccessibleClient> reader(new CAccessibleClient(window));
         ASSERT_TRUE(reader->IsValid());
         EXPECT_EQ(ROLE_SYSTEM_PUSHBUTTON, reader->Role());
@@ -437,7 +451,7 @@ TEST_F(BitmapButtonTest, FocusRectangleOnlyWithAFrameAndNotInHoverMode)
 
 TEST_F(BitmapButtonTest, HoverFrameGoesWhenThePointerLeaves)
 {
-    CBitmapButton& button = Make(BBO_TRACK_HOVER | BBO_EDGE_THIN, true);
+    CBitmapButton& button = Make(BBO_TRACK_HOVER | BBO_EDGE_THIN, UntrackedButtonProc);
     SetWindowPos(parent, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     Pump(50);
     RECT frame;
