@@ -15,6 +15,7 @@
 #include "tests/support/Pixels.h"
 #include "tests/support/ProgramDriver.h"
 #include "tests/support/ResourceCounter.h"
+#include "tests/support/UiStateStandIn.h"
 
 namespace {
 
@@ -447,6 +448,55 @@ TEST_F(BitmapButtonTest, FocusRectangleOnlyWithAFrameAndNotInHoverMode)
         else
             EXPECT_EQ(0, dotted);
     }
+}
+
+// Hidden focus cues, as Windows has them until the keyboard is used, hide
+// the dotted rectangle; showing them again repaints it at once.
+TEST_F(BitmapButtonTest, FocusRectangleWaitsForTheKeyboard)
+{
+    CUiStateStandIn cues;
+    ASSERT_TRUE(cues.IsReady());
+    DestroyWindow(window);  // the window goes before its object
+    button.reset(new CBitmapButton(BBO_EDGE_THIN, NULL));
+    window = CreateWindowExA(0, "Button", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 10, 10, 50, 40,
+                             parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(BUTTON_ID)), GetModuleHandleA(NULL),
+                             NULL);
+    ASSERT_TRUE(cues.Serve(window, UISF_HIDEFOCUS));
+    SetWindowPos(parent, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    ASSERT_TRUE(button->AttachBySubclass(window));
+    button->PrepareWindow();
+    button->TakeImageList(SolidImages());
+    button->SetImageIndexes(0, 1, 2, 3);
+    SetFocus(window);
+    Pump(50);
+    // The dotted line lies two edges in from the border, as in the test above.
+    const int inset = 2 * GetSystemMetrics(SM_CYEDGE);
+    RECT client;
+    GetClientRect(window, &client);
+    const RECT line = {inset + 1, inset, client.right - inset - 1, inset + 1};
+    const COLORREF background = RGB(255, 0, 255);
+    const auto dotted = [&] {
+        const CPixels shown = CPixels::OfPrintClient(window, background);
+        int count = 0;
+        for (int x = line.left; x < line.right; ++x)
+            count += shown.At(x, inset) != background && shown.At(x, inset) != imageColours[2];
+        return count;
+    };
+    const auto onScreen = [&] {
+        RECT area = ScreenRectOfClient(window);
+        area.top += inset;
+        area.bottom = area.top + 1;
+        return CPixels::OfScreen(area);
+    };
+    EXPECT_EQ(0, dotted()) << "a focus rectangle before the keyboard was used";
+    const CPixels hidden = onScreen();
+    CUiStateStandIn::Update(window, UIS_CLEAR, UISF_HIDEFOCUS);
+    EXPECT_FALSE(GetUpdateRect(window, NULL, FALSE)) << "not painted at once";
+    Pump(100);
+    EXPECT_GT(dotted(), 5) << "no focus rectangle once the keyboard was used";
+    EXPECT_FALSE(onScreen() == hidden) << "the screen kept the old look";
+    DestroyWindow(window);
+    window = NULL;
 }
 
 TEST_F(BitmapButtonTest, HoverFrameGoesWhenThePointerLeaves)

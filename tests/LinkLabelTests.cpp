@@ -18,6 +18,7 @@
 #include "tests/support/Pixels.h"
 #include "tests/support/ProgramDriver.h"
 #include "tests/support/SavedKey.h"
+#include "tests/support/UiStateStandIn.h"
 
 namespace {
 
@@ -555,6 +556,38 @@ TEST(LinkLabelPaint, PaintShowsTheLinkOnScreenAndTheFocusAroundIt)
         PumpFor(200);
         EXPECT_TRUE(fixture.OnScreen() == unfocused);
     }
+}
+
+// Windows hides focus cues until the keyboard is used: the dialog manager
+// sets UISF_HIDEFOCUS for a dialog opened by the mouse and clears it at the
+// first navigation key, telling every child. A click on the link then shows
+// no dotted box, and the key brings it at once.
+TEST(LinkLabelPaint, FocusRectangleWaitsForTheKeyboard)
+{
+    CUiStateStandIn cues;
+    ASSERT_TRUE(cues.IsReady());
+    CLabelFixture fixture(ID_PLAIN, LINKSTYLE_SEND_COMMAND, false);
+    HWND dialog = fixture.dialog.hwnd;
+    ASSERT_TRUE(cues.Serve(GetDlgItem(dialog, ID_PLAIN), UISF_HIDEFOCUS | UISF_HIDEACCEL));
+    fixture.Attach();
+    ASSERT_TRUE(fixture.Ready());
+    ASSERT_TRUE(BecomeForeground(dialog));
+    const CLinkLabel& label = fixture.label;
+    const CPixels unfocused = fixture.OnScreen();
+    RECT edge = {label.LinkRect().left, label.LinkRect().top, label.LinkRect().right, label.LinkRect().top + 1};
+    const COLORREF face = unfocused.At(label.LinkRect().left + 1, label.LinkRect().top);
+    ASSERT_EQ(edge.right - edge.left, unfocused.CountIn(face, edge));
+
+    MoveTo(CentreOfRect(label.hwnd, label.LinkRect()), dialog);
+    Button(MOUSEEVENTF_LEFTDOWN, dialog);
+    Button(MOUSEEVENTF_LEFTUP, dialog);
+    ASSERT_EQ(label.hwnd, GetFocus());
+    EXPECT_EQ(edge.right - edge.left, fixture.OnScreen().CountIn(face, edge)) << "a focus rectangle after a click";
+
+    CUiStateStandIn::Update(label.hwnd, UIS_CLEAR, UISF_HIDEFOCUS);
+    PumpFor(100, dialog);
+    EXPECT_LT(fixture.OnScreen().CountIn(face, edge), edge.right - edge.left) << "no focus rectangle after the key";
+    ParkPointer();
 }
 
 namespace {
