@@ -65,6 +65,9 @@ BOOL CDemoDialog::RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
     if (IsCommand(msg, wParam, IDC_MORE_LINKS) &&
         RunCommandHandler(this, result, &CDemoDialog::HandleMoreLinks, wParam, lParam))
         return TRUE;
+    if (msg == WM_GETDPISCALEDSIZE &&
+        RunHandler(this, result, [&] { return HandleGetDpiScaledSize(wParam, lParam); }))
+        return TRUE;
     if (msg == WM_DPICHANGED && RunHandler(this, result, [&] { return HandleDpiChanged(wParam, lParam); }))
         return TRUE;
     if (CCustomDrawHook<CDemoDialog>::RouteMessage(hwnd, msg, wParam, lParam, result, 0))
@@ -132,6 +135,11 @@ void CDemoDialog::SetIcons(UINT dpi)
     // The window shows the new ones now.
     bigIcon.Reset(big);
     smallIcon.Reset(small);
+}
+
+LRESULT CDemoDialog::HandleGetDpiScaledSize(WPARAM wParam, LPARAM lParam)
+{
+    return scaling.ScaledSize(hwnd, LOWORD(wParam), reinterpret_cast<SIZE*>(lParam));
 }
 
 LRESULT CDemoDialog::HandleDpiChanged(WPARAM wParam, LPARAM lParam)
