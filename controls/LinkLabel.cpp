@@ -113,7 +113,11 @@ void CLinkLabel::SetUpLabel()
     linkCursor = LoadCursorA(NULL, IDC_HAND);
 
     if (paintsItself) {
-        normalFont = reinterpret_cast<HFONT>(SendMessageA(GetParent(hwnd), WM_GETFONT, 0, 0));
+        // The static's own font first: a dialog whose DPI changed gave its
+        // children the new font but keeps the template's itself.
+        normalFont = reinterpret_cast<HFONT>(CallWindowProcA(prevProc, hwnd, WM_GETFONT, 0, 0));
+        if (!normalFont)
+            normalFont = reinterpret_cast<HFONT>(SendMessageA(GetParent(hwnd), WM_GETFONT, 0, 0));
         if (!normalFont)
             normalFont = static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
         if (normalFont && !linkFont)

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include <stdlib.h>
+#include <string.h>
 
 #include <algorithm>
 #include <functional>
@@ -284,6 +285,61 @@ TEST_F(LinksDialogTest, OpensOnItsOwnersMonitorWhenThatIsNotTheFirst)
         else
             EXPECT_NEAR((ownerFrame.left + ownerFrame.right) / 2, (frame.left + frame.right) / 2, 1);
     }
+}
+
+namespace {
+
+// Windows sends WM_DPICHANGED inside the move that takes a window to a
+// monitor of another scale: here the centring move of the links dialog, in
+// its WM_INITDIALOG, before its labels are set up.
+bool movedToAnotherScale;
+BOOL(WINAPI* realSetWindowPos)(HWND, HWND, int, int, int, int, UINT);
+
+BOOL WINAPI MoveOntoA200PercentMonitor(HWND window, HWND after, int x, int y, int cx, int cy, UINT flags)
+{
+    const BOOL moved = realSetWindowPos(window, after, x, y, cx, cy, flags);
+    char className[16] = "";
+    GetClassNameA(window, className, sizeof(className));
+    if (movedToAnotherScale || strcmp(className, "#32770") != 0 || !(flags & SWP_NOSIZE))
+        return moved;
+    movedToAnotherScale = true;
+    RECT suggested;
+    GetWindowRect(window, &suggested);
+    suggested.right = suggested.left + 2 * (suggested.right - suggested.left);
+    suggested.bottom = suggested.top + 2 * (suggested.bottom - suggested.top);
+    SendMessageA(window, WM_DPICHANGED, MAKEWPARAM(192, 192), reinterpret_cast<LPARAM>(&suggested));
+    return moved;
+}
+
+LONG FontHeight(HFONT font)
+{
+    LOGFONTA face = {};
+    GetObjectA(font, sizeof(face), &face);
+    return face.lfHeight;
+}
+
+}  // namespace
+
+// The labels take the font the change gave their statics, not the dialog's
+// own, which a change of DPI leaves as the template made it.
+TEST_F(LinksDialogTest, LabelsSetUpAfterAChangeOfScaleTakeTheNewFont)
+{
+    movedToAnotherScale = false;
+    CImportHook<decltype(&SetWindowPos)> move("user32.dll", "SetWindowPos", MoveOntoA200PercentMonitor);
+    ASSERT_TRUE(move.IsHooked());
+    realSetWindowPos = move.original;
+    CLinksDialog links;
+    Run(links, [&](HWND dialog) {
+        ASSERT_TRUE(movedToAnotherScale);
+        const HFONT templateFont = reinterpret_cast<HFONT>(SendMessageA(dialog, WM_GETFONT, 0, 0));
+        const HFONT given = reinterpret_cast<HFONT>(SendMessageA(GetDlgItem(dialog, IDC_LINKS_TEXT), WM_GETFONT, 0, 0));
+        ASSERT_NEAR(2 * FontHeight(templateFont), FontHeight(given), 1) << "the change gave the statics no new font";
+        for (const CLinkLabel* label : {&links.link1008, &links.link1009, &links.link1010}) {
+            EXPECT_EQ(given, label->NormalFont());
+            EXPECT_EQ(FontHeight(given), FontHeight(label->LinkFont()));
+        }
+        PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+    });
 }
 
 TEST_F(LinksDialogTest, ShrinksBelowItsStartSizeAndKeepsTheIconWhereItWas)
