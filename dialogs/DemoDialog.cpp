@@ -35,9 +35,8 @@ const int TREE_INDENT = 19;
 
 HICON LoadIconFrame(int widthMetric, int heightMetric, UINT dpi)
 {
-    return static_cast<HICON>(LoadImageA(appState.resourceInstance, MAKEINTRESOURCEA(IDI_TRELLWICK), IMAGE_ICON,
-                                         SystemMetricForDpi(widthMetric, dpi), SystemMetricForDpi(heightMetric, dpi),
-                                         LR_DEFAULTCOLOR));
+    return LoadIconForSize(appState.resourceInstance, IDI_TRELLWICK, SystemMetricForDpi(widthMetric, dpi),
+                           SystemMetricForDpi(heightMetric, dpi));
 }
 
 }  // namespace

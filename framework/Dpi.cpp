@@ -8,6 +8,7 @@ typedef UINT(WINAPI* GetDpiForWindowCall)(HWND);
 typedef int(WINAPI* GetSystemMetricsForDpiCall)(int, UINT);
 typedef BOOL(WINAPI* SetDialogDpiChangeBehaviorCall)(HWND, int, int);
 typedef BOOL(WINAPI* AdjustWindowRectExForDpiCall)(RECT*, DWORD, BOOL, DWORD, UINT);
+typedef HRESULT(WINAPI* LoadIconWithScaleDownCall)(HINSTANCE, const WCHAR*, int, int, HICON*);
 
 // DDC_DISABLE_ALL of the platform headers of Windows 10 1703.
 const int DIALOG_DPI_CHANGE_DISABLE_ALL = 0x0001;
@@ -68,6 +69,18 @@ SIZE FrameGrowthForDpi(HWND window, UINT fromDpi, UINT toDpi)
     growth.cx = (to.right - to.left) - (from.right - from.left);
     growth.cy = (to.bottom - to.top) - (from.bottom - from.top);
     return growth;
+}
+
+HICON LoadIconForSize(HINSTANCE instance, UINT id, int width, int height)
+{
+    // The common controls are loaded already: the program's controls need them.
+    HMODULE comctl32 = GetModuleHandleA("comctl32.dll");
+    LoadIconWithScaleDownCall loadScaledDown = reinterpret_cast<LoadIconWithScaleDownCall>(
+        reinterpret_cast<void*>(comctl32 ? GetProcAddress(comctl32, "LoadIconWithScaleDown") : NULL));
+    HICON icon = NULL;
+    if (loadScaledDown && SUCCEEDED(loadScaledDown(instance, MAKEINTRESOURCEW(id), width, height, &icon)) && icon)
+        return icon;
+    return static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(id), IMAGE_ICON, width, height, LR_DEFAULTCOLOR));
 }
 
 void KeepDialogFromDpiScaling(HWND dialog)

@@ -32,6 +32,13 @@ int SystemMetricForDpi(int index, UINT dpi);
 /// where that call is missing, whose frames keep their size.
 SIZE FrameGrowthForDpi(HWND window, UINT fromDpi, UINT toDpi);
 
+/// An icon resource at the size given, which the caller destroys: where the
+/// icon has no frame of that size (28 pixels at 175%, 36 at 225%), the next
+/// larger frame scaled down smoothly (LoadIconWithScaleDown of the common
+/// controls, where they have it) rather than the nearest one stretched
+/// (LoadImageA, the fallback).
+HICON LoadIconForSize(HINSTANCE instance, UINT id, int width, int height);
+
 /// Keeps the dialog manager from rescaling the dialog on its own when its DPI
 /// changes (SetDialogDpiChangeBehavior, where it exists), so that the
 /// dialog's own handling is the only one.

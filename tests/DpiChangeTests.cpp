@@ -44,6 +44,19 @@ BOOL WINAPI RecordDialogDpiChangeBehavior(HWND dialog, int mask, int values)
     return TRUE;
 }
 
+// LoadIconWithScaleDown, recorded on its way to the platform's, or missing.
+typedef HRESULT(WINAPI* LoadScaledDownCall)(HINSTANCE, const WCHAR*, int, int, HICON*);
+LoadScaledDownCall realLoadScaledDown;
+bool scaleDownMissing;
+std::vector<SIZE> scaledDownSizes;
+
+HRESULT WINAPI RecordLoadIconWithScaleDown(HINSTANCE instance, const WCHAR* name, int width, int height, HICON* icon)
+{
+    SIZE size = {width, height};
+    scaledDownSizes.push_back(size);
+    return realLoadScaledDown(instance, name, width, height, icon);
+}
+
 BOOL WINAPI FramesOfOneSize(RECT* rect, DWORD style, BOOL menu, DWORD exStyle, UINT)
 {
     return AdjustWindowRectEx(rect, style, menu, exStyle);
@@ -56,6 +69,13 @@ FARPROC WINAPI LookUpStandIns(HMODULE module, LPCSTR name)
             return reinterpret_cast<FARPROC>(reinterpret_cast<void*>(RecordDialogDpiChangeBehavior));
         if (lstrcmpA(name, "AdjustWindowRectExForDpi") == 0 && !framesScale)
             return reinterpret_cast<FARPROC>(reinterpret_cast<void*>(FramesOfOneSize));
+        if (lstrcmpA(name, "LoadIconWithScaleDown") == 0) {
+            realLoadScaledDown = reinterpret_cast<LoadScaledDownCall>(
+                reinterpret_cast<void*>(realGetProcAddress(module, name)));
+            if (scaleDownMissing || !realLoadScaledDown)
+                return NULL;
+            return reinterpret_cast<FARPROC>(reinterpret_cast<void*>(RecordLoadIconWithScaleDown));
+        }
     }
     return realGetProcAddress(module, name);
 }
@@ -90,7 +110,9 @@ protected:
     void SetUp() override
     {
         framesScale = false;
+        scaleDownMissing = false;
         behaviourCalls.clear();
+        scaledDownSizes.clear();
         lookup.reset(new CImportHook<decltype(&GetProcAddress)>("kernel32.dll", "GetProcAddress", LookUpStandIns));
         ASSERT_TRUE(lookup->IsHooked());
         realGetProcAddress = lookup->original;
@@ -394,5 +416,34 @@ TEST_F(DpiChange, SizeReturnsExactlyThereAndBack)
                          SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
             Drain();
         }
+    }
+}
+
+// At 175%, 225% and 300% the icon file has no frame of the caption's or the
+// taskbar's size: the next larger one is scaled down smoothly, and where the
+// common controls cannot, LoadImageA still gives the size asked for.
+TEST_F(DpiChange, IconsWithoutAFrameOfTheirSizeComeScaledDown)
+{
+    for (bool missing : {false, true}) {
+        SCOPED_TRACE(missing ? "without LoadIconWithScaleDown" : "with LoadIconWithScaleDown");
+        scaleDownMissing = missing;
+        for (UINT dpi : {168u, 216u, 288u}) {
+            SCOPED_TRACE(dpi);
+            scaledDownSizes.clear();
+            ChangeDpiAsWindowsDoes(dpi);
+            const int big = MetricForDpi(SM_CXICON, dpi), small = MetricForDpi(SM_CXSMICON, dpi);
+            EXPECT_EQ(big, IconWidth(ICON_BIG));
+            EXPECT_EQ(small, IconWidth(ICON_SMALL));
+            if (missing) {
+                EXPECT_TRUE(scaledDownSizes.empty());
+                continue;
+            }
+            ASSERT_EQ(2u, scaledDownSizes.size());
+            EXPECT_EQ(big, scaledDownSizes[0].cx);
+            EXPECT_EQ(MetricForDpi(SM_CYICON, dpi), scaledDownSizes[0].cy);
+            EXPECT_EQ(small, scaledDownSizes[1].cx);
+            EXPECT_EQ(MetricForDpi(SM_CYSMICON, dpi), scaledDownSizes[1].cy);
+        }
+        ChangeDpiAsWindowsDoes(96);
     }
 }
