@@ -608,6 +608,33 @@ TEST(PictureButton, DrawsItsPictureOnTheGroundOfItsState)
     DeleteDC(dc);
 }
 
+// The pictures keep the resource's colours at every scale, whatever the
+// screen's depth (a 16-bit remote session would band a bitmap made at it):
+// DIB sections, at the resource's own depth at 100%.
+TEST(ScaledBitmap, PicturesAreDibSectionsOfTheResourcesOwnDepth)
+{
+    for (int id : {201, 202}) {  // the program's bitmaps, linked into this test
+        SCOPED_TRACE(id);
+        HRSRC found = FindResourceA(GetModuleHandleA(NULL), MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(2));  // RT_BITMAP
+        ASSERT_TRUE(found);
+        const BITMAPINFOHEADER* header =
+            static_cast<const BITMAPINFOHEADER*>(LockResource(LoadResource(GetModuleHandleA(NULL), found)));
+        ASSERT_TRUE(header);
+        for (UINT dpi : {96u, 144u}) {
+            SCOPED_TRACE(dpi);
+            HBITMAP bitmap = LoadBitmapForDpi(GetModuleHandleA(NULL), id, dpi, id == 202 ? 81 : 0);
+            ASSERT_TRUE(bitmap);
+            DIBSECTION section = {};
+            EXPECT_EQ(static_cast<int>(sizeof(section)), GetObjectA(bitmap, sizeof(section), &section))
+                << "a bitmap of the screen's format";
+            if (dpi == 96) {
+                EXPECT_EQ(header->biBitCount, section.dsBm.bmBitsPixel);
+            }
+            DeleteObject(bitmap);
+        }
+    }
+}
+
 TEST(ScaledBitmap, EachScaledPixelLiesBetweenTheSourcePixelsAroundIt)
 {
     const int picture = 201;  // the program's bitmap, linked into this test
