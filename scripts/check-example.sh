@@ -43,6 +43,9 @@ compile "$work/example"
 exe="$work/example/FerryLandings.exe"
 sh "$ROOT/tests/check-imports.sh" "$objdump" "$exe" >"$work/log" || { cat "$work/log" >&2; fail "imports more than system DLLs"; }
 echo "example of $preset: built against the installed package, $(stat -c %s "$exe") bytes, system DLLs only"
+# Wine scales no program as a bitmap, so only the manifest in the program shows it.
+grep -aq '<dpiAware xmlns="http://schemas.microsoft.com/SMI/2005/WindowsSettings">true</dpiAware>' "$exe" \
+  || fail "the example's manifest declares no DPI awareness: Windows would stretch it as a bitmap"
 
 picture="$BUILD/example.png"
 rm -f "$picture"
