@@ -113,10 +113,11 @@ protected:
         scaleDownMissing = false;
         behaviourCalls.clear();
         scaledDownSizes.clear();
+        // The counter first: the stand-ins pass every other lookup to it.
+        ASSERT_TRUE(InstallResourceCounter());
         lookup.reset(new CImportHook<decltype(&GetProcAddress)>("kernel32.dll", "GetProcAddress", LookUpStandIns));
         ASSERT_TRUE(lookup->IsHooked());
         realGetProcAddress = lookup->original;
-        ASSERT_TRUE(InstallResourceCounter());
         counter = new CAllocationCounter;
         ASSERT_TRUE(appState.AddPump(&pump));
         // Made after the counter, which then sees its picture made and freed.
