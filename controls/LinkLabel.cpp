@@ -1,5 +1,6 @@
 #include "controls/LinkLabel.h"
 
+#include "controls/FocusCues.h"
 #include "controls/LinkAccessible.h"
 #include "controls/TrackMouseLeave.h"
 #include "framework/MessageMap.h"
@@ -78,7 +79,7 @@ BOOL CLinkLabel::RouteMessage(HWND, UINT msg, WPARAM wParam, LPARAM lParam, LRES
     if (msg == WM_SETFONT &&
         RunHandler(this, result, [&] { return HandleSetFont(reinterpret_cast<HFONT>(wParam), lParam != 0); }))
         return TRUE;
-    if (msg == WM_UPDATEUISTATE && RunHandler(this, result, [&] { return HandleUpdateUiState(); }))
+    if (msg == WM_UPDATEUISTATE && RunHandler(this, result, [&] { return HandleUpdateUiState(wParam, lParam); }))
         return TRUE;
     // Last, so that every other message takes the path it took before.
     if (msg == WM_GETOBJECT && RunHandler(this, result, [&] { return HandleGetObject(wParam, lParam); }))
@@ -112,7 +113,11 @@ void CLinkLabel::SetUpLabel()
     linkCursor = LoadCursorA(NULL, IDC_HAND);
 
     if (paintsItself) {
-        normalFont = reinterpret_cast<HFONT>(SendMessageA(GetParent(hwnd), WM_GETFONT, 0, 0));
+        // The static's own font first: a dialog whose DPI changed gave its
+        // children the new font but keeps the template's itself.
+        normalFont = reinterpret_cast<HFONT>(CallWindowProcA(prevProc, hwnd, WM_GETFONT, 0, 0));
+        if (!normalFont)
+            normalFont = reinterpret_cast<HFONT>(SendMessageA(GetParent(hwnd), WM_GETFONT, 0, 0));
         if (!normalFont)
             normalFont = static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
         if (normalFont && !linkFont)
@@ -310,7 +315,7 @@ void CLinkLabel::PaintLabel(HDC dc)
             RECT rest = {linkRect.right, linkRect.top, client.right, client.bottom};
             DrawTextA(dc, parts.after, parts.afterLength, &rest, DT_WORDBREAK);
         }
-        if (GetFocus() == hwnd)
+        if (GetFocus() == hwnd && ShowsFocusCues(hwnd))
             DrawFocusRect(dc, &linkRect);
         return;
     }
@@ -320,7 +325,7 @@ void CLinkLabel::PaintLabel(HDC dc)
     CSelectObject selected(dc, font);
     if (DisplayText())
         DrawTextA(dc, DisplayText(), -1, &link, DT_WORDBREAK | AlignmentOf(GetWindowLongA(hwnd, GWL_STYLE)));
-    if (GetFocus() == hwnd)
+    if (GetFocus() == hwnd && ShowsFocusCues(hwnd))
         DrawFocusRect(dc, &linkRect);
     SetTextColor(dc, previousColor);
 }
@@ -413,9 +418,11 @@ LRESULT CLinkLabel::HandleSetFont(HFONT font, BOOL redraw)
     return 0;
 }
 
-LRESULT CLinkLabel::HandleUpdateUiState()
+LRESULT CLinkLabel::HandleUpdateUiState(WPARAM wParam, LPARAM lParam)
 {
-    return 0;  // the static would draw focus cues of its own
+    if (UpdateFocusCues(hwnd, wParam, lParam) && paintsItself && GetFocus() == hwnd)
+        InvalidateRect(hwnd, NULL, TRUE);
+    return 0;
 }
 
 void CLinkLabel::MakeLinkFont()
@@ -461,7 +468,10 @@ bool CLinkLabel::Navigate()
     if (reinterpret_cast<UINT_PTR>(opened) <= 32)
         return false;
     visited = 1;
-    InvalidateRect(hwnd, NULL, TRUE);
+    // The shell may run messages inside the call, and one of them may have
+    // destroyed the label: a null window here would invalidate the desktop.
+    if (hwnd)
+        InvalidateRect(hwnd, NULL, TRUE);
     return true;
 }
 
