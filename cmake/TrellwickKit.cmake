@@ -29,6 +29,7 @@ set(TRELLWICK_PUBLIC_HEADERS
   framework/SystemLibrary.h
   framework/TextCopy.h
   framework/UiStateTable.h
+  framework/WholeCharacters.h
   framework/WindowObject.h
   controls/AccessibleSlot.h
   controls/BitmapButton.h
