@@ -16,6 +16,7 @@ set(TRELLWICK_PUBLIC_HEADERS
   framework/DialogDpi.h
   framework/DialogObject.h
   framework/Dpi.h
+  framework/DrawAnsiText.h
   framework/FmtString.h
   framework/GrowArray.h
   framework/Handles.h

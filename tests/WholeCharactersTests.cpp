@@ -129,8 +129,9 @@ TEST(WholeCharacters, WithoutACodePageTheProcessesOwnDecides)
         hookedCodePage = codePage;
         for (int limit = 0; limit <= static_cast<int>(japanese.size()); ++limit) {
             const int expected = WholeCharacterBytes(codePage, japanese.c_str(), limit);
-            EXPECT_EQ(expected, WholeCharacterBytes(japanese.c_str(), limit)) << codePage << ", limit " << limit;
-            EXPECT_EQ(expected, WholeCharacterBytes(CP_ACP, japanese.c_str(), limit)) << codePage << ", limit " << limit;
+            SCOPED_TRACE(::testing::Message() << "code page " << codePage << ", limit " << limit);
+            EXPECT_EQ(expected, WholeCharacterBytes(japanese.c_str(), limit));
+            EXPECT_EQ(expected, WholeCharacterBytes(CP_ACP, japanese.c_str(), limit));
         }
     }
     EXPECT_EQ(3, WholeCharacterBytes(japanese.c_str(), 3)) << "code page 1252 cuts anywhere";
