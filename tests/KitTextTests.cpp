@@ -15,6 +15,7 @@
 #include "framework/DrawAnsiText.h"
 #include "framework/FmtString.h"
 #include "tests/support/AccessibleClient.h"
+#include "tests/support/FailingAllocator.h"
 #include "tests/support/Pixels.h"
 #include "tests/support/ProgramDriver.h"
 #include "tests/support/ScriptTexts.h"
@@ -242,6 +243,16 @@ TEST(KitText, DrawAnsiTextDrawsWhatTheWideCallDraws)
             EXPECT_TRUE(EqualRect(&expected, &drawn));
         }
     }
+    // Without a block for a long text the "A" call still draws it, in the font's code page.
+    const std::string longText = Utf8(std::wstring(600, L'\x03B8'));
+    RECT expected = {0, 0, 400, 0};
+    RECT drawn = expected;
+    const int ansiHeight = DrawTextA(dc, longText.c_str(), -1, &expected, DT_CALCRECT | DT_WORDBREAK);
+    {
+        CFailingAllocator noMemory;
+        EXPECT_EQ(ansiHeight, DrawAnsiText(dc, longText.c_str(), -1, &drawn, DT_CALCRECT | DT_WORDBREAK));
+    }
+    EXPECT_TRUE(EqualRect(&expected, &drawn));
     SelectObject(dc, previous);
     ReleaseDC(NULL, dc);
 }
