@@ -235,17 +235,17 @@ TEST(FmtString, TextPrecisionStopsBeforeACharacterThatWouldNotFit)
         int kept;     // characters of the text
         int padding;  // blanks before them
     } cases[] = {
-        {CP_UTF8, "%.4s", L"\x65E5\x672C\x8A9E", 1, 0},  // three 3-byte characters
+        {CP_UTF8, "%.4s", L"\x65E5\x672C\x8A9E", 1, 0},     // three 3-byte characters
         {CP_UTF8, "%.6s", L"\x65E5\x672C\x8A9E", 2, 0},
         {CP_UTF8, "%.8s", L"\x65E5\x672C\x8A9E", 2, 0},
-        {CP_UTF8, "%.3s", L"\x0391\x03B8\x03AE", 1, 0},  // Greek, 2 bytes each
-        {CP_UTF8, "%8.5s", L"\x041C\x043E\x0441", 2, 4},  // Cyrillic, padded to 8 bytes
-        {CP_UTF8, "%.3s", L"\x05E9\x05DC", 1, 0},          // Hebrew
-        {CP_UTF8, "%.4s", L"a\xD83D\xDE00z", 1, 0},        // the emoji's 4 bytes after 'a'
+        {CP_UTF8, "%.3s", L"\x0391\x03B8\x03AE", 1, 0},     // Greek, 2 bytes each
+        {CP_UTF8, "%8.5s", L"\x041C\x043E\x0441", 2, 4},    // Cyrillic, padded to 8 bytes
+        {CP_UTF8, "%.3s", L"\x05E9\x05DC", 1, 0},           // Hebrew
+        {CP_UTF8, "%.4s", L"a\xD83D\xDE00z", 1, 0},         // the emoji's 4 bytes after 'a'
         {CP_UTF8, "%.5s", L"a\xD83D\xDE00z", 2, 0},
         {CP_UTF8, "%.2s", L"e\x0301", 1, 0},                // the accent's 2 bytes after 'e'
         {CP_UTF8, "%.*s", L"e\x0301", 2, 0},                // with a precision of 3 below
-        {932, "%.3s", L"\x30A2\x30BD\x65E5", 1, 0},       // trail bytes 'A' and '\\'
+        {932, "%.3s", L"\x30A2\x30BD\x65E5", 1, 0},         // trail bytes 'A' and '\\'
         {932, "%.1s", L"\x30BD", 0, 0},
         {936, "%.3s", L"\x4E2D\x6587", 1, 0},
         {949, "%5.3s", L"\xD55C\xAD6D", 1, 3},
