@@ -3,6 +3,7 @@
 #include "controls/FocusCues.h"
 #include "controls/LinkAccessible.h"
 #include "controls/TrackMouseLeave.h"
+#include "framework/DrawAnsiText.h"
 #include "framework/MessageMap.h"
 #include "framework/PaintScope.h"
 #include "framework/SystemLibrary.h"
@@ -211,19 +212,19 @@ bool CLinkLabel::ComputeLinkRect()
         CSelectObject font(dc.Get(), normalFont);
         RECT beforeRect = client;
         if (parts.beforeLength > 0)
-            DrawTextA(dc.Get(), parts.before, parts.beforeLength, &beforeRect, DT_CALCRECT | DT_WORDBREAK);
+            DrawAnsiText(dc.Get(), parts.before, parts.beforeLength, &beforeRect, DT_CALCRECT | DT_WORDBREAK);
         font.Select(linkFont.Get());
         RECT working = client;
         if (parts.beforeLength > 0)
             working.left = beforeRect.right;
-        DrawTextA(dc.Get(), parts.link ? parts.link : "", parts.linkLength, &working, DT_CALCRECT | DT_WORDBREAK);
+        DrawAnsiText(dc.Get(), parts.link ? parts.link : "", parts.linkLength, &working, DT_CALCRECT | DT_WORDBREAK);
         linkRect = working;
         return true;
     }
 
     CSelectObject font(dc.Get(), linkFont.Get());
     const LONG style = GetWindowLongA(hwnd, GWL_STYLE);
-    DrawTextA(dc.Get(), DisplayText(), -1, &linkRect, AlignmentOf(style) | DT_CALCRECT | DT_WORDBREAK);
+    DrawAnsiText(dc.Get(), DisplayText(), -1, &linkRect, AlignmentOf(style) | DT_CALCRECT | DT_WORDBREAK);
     if (style & SS_CENTER)
         OffsetRect(&linkRect, (client.right - linkRect.right) / 2, 0);
     else if (style & SS_RIGHT)
@@ -303,17 +304,17 @@ void CLinkLabel::PaintLabel(HDC dc)
         SetBkMode(dc, TRANSPARENT);
         CSelectObject selected(dc, normalFont);
         if (parts.beforeLength > 0)
-            DrawTextA(dc, parts.before, parts.beforeLength, &client, DT_WORDBREAK);
+            DrawAnsiText(dc, parts.before, parts.beforeLength, &client, DT_WORDBREAK);
         COLORREF previousColor = SetTextColor(dc, color);
         selected.Select(font);
         if (parts.link)
-            DrawTextA(dc, parts.link, parts.linkLength, &link, DT_WORDBREAK);
+            DrawAnsiText(dc, parts.link, parts.linkLength, &link, DT_WORDBREAK);
         SetTextColor(dc, previousColor);
         selected.Select(normalFont);
         if (parts.afterLength > 0) {
             // Its further lines wrap back to the link's right edge, not to the label's.
             RECT rest = {linkRect.right, linkRect.top, client.right, client.bottom};
-            DrawTextA(dc, parts.after, parts.afterLength, &rest, DT_WORDBREAK);
+            DrawAnsiText(dc, parts.after, parts.afterLength, &rest, DT_WORDBREAK);
         }
         if (GetFocus() == hwnd && ShowsFocusCues(hwnd))
             DrawFocusRect(dc, &linkRect);
@@ -324,7 +325,7 @@ void CLinkLabel::PaintLabel(HDC dc)
     COLORREF previousColor = SetTextColor(dc, color);
     CSelectObject selected(dc, font);
     if (DisplayText())
-        DrawTextA(dc, DisplayText(), -1, &link, DT_WORDBREAK | AlignmentOf(GetWindowLongA(hwnd, GWL_STYLE)));
+        DrawAnsiText(dc, DisplayText(), -1, &link, DT_WORDBREAK | AlignmentOf(GetWindowLongA(hwnd, GWL_STYLE)));
     if (GetFocus() == hwnd && ShowsFocusCues(hwnd))
         DrawFocusRect(dc, &linkRect);
     SetTextColor(dc, previousColor);
