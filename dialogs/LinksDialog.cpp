@@ -1,5 +1,6 @@
 #include "dialogs/LinksDialog.h"
 
+#include "app/AppState.h"
 #include "dialogs/LinkTarget.h"
 #include "framework/MessageMap.h"
 
@@ -52,7 +53,9 @@ BOOL CLinksDialog::HandleInitDialog(WPARAM, LPARAM)
     link1008.SetLinkTarget(address);
     link1009.SetLinkTarget(address);
     link1010.SetLinkTarget(address);
-    link1008.SetTipText("Clickety!");
+    char tip[64] = "";
+    LoadStringA(appState.resourceInstance, IDS_HOVER_LINK_TIP, tip, sizeof(tip));
+    link1008.SetTipText(tip);
     return TRUE;
 }
 
