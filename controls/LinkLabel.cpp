@@ -2,6 +2,7 @@
 
 #include "controls/LinkAccessible.h"
 #include "controls/TrackMouseLeave.h"
+#include "framework/AnsiText.h"
 #include "framework/MessageMap.h"
 #include "framework/PaintScope.h"
 #include "framework/SystemLibrary.h"
@@ -198,6 +199,7 @@ bool CLinkLabel::ComputeLinkRect()
     RECT client;
     GetClientRect(hwnd, &client);
     linkRect = client;
+    const UINT readingOrder = ReadingOrderOf(hwnd);
     if (!paintsItself)
         return true;
 
@@ -206,19 +208,19 @@ bool CLinkLabel::ComputeLinkRect()
         CSelectObject font(dc.Get(), normalFont);
         RECT beforeRect = client;
         if (parts.beforeLength > 0)
-            DrawTextA(dc.Get(), parts.before, parts.beforeLength, &beforeRect, DT_CALCRECT | DT_WORDBREAK);
+            DrawAnsiText(dc.Get(), parts.before, parts.beforeLength, &beforeRect, DT_CALCRECT | DT_WORDBREAK | readingOrder);
         font.Select(linkFont.Get());
         RECT working = client;
         if (parts.beforeLength > 0)
             working.left = beforeRect.right;
-        DrawTextA(dc.Get(), parts.link ? parts.link : "", parts.linkLength, &working, DT_CALCRECT | DT_WORDBREAK);
+        DrawAnsiText(dc.Get(), parts.link ? parts.link : "", parts.linkLength, &working, DT_CALCRECT | DT_WORDBREAK | readingOrder);
         linkRect = working;
         return true;
     }
 
     CSelectObject font(dc.Get(), linkFont.Get());
     const LONG style = GetWindowLongA(hwnd, GWL_STYLE);
-    DrawTextA(dc.Get(), DisplayText(), -1, &linkRect, AlignmentOf(style) | DT_CALCRECT | DT_WORDBREAK);
+    DrawAnsiText(dc.Get(), DisplayText(), -1, &linkRect, AlignmentOf(style) | DT_CALCRECT | DT_WORDBREAK | readingOrder);
     if (style & SS_CENTER)
         OffsetRect(&linkRect, (client.right - linkRect.right) / 2, 0);
     else if (style & SS_RIGHT)
@@ -290,6 +292,7 @@ void CLinkLabel::PaintLabel(HDC dc)
     COLORREF color = !IsWindowEnabled(hwnd) ? GetSysColor(COLOR_GRAYTEXT) : visited ? visitedColor : linkColor;
     HFONT font = linkFont && (!(linkStyle & LINKSTYLE_HOVER_FONT) || hovering) ? linkFont.Get() : normalFont;
     RECT link = linkRect;
+    const UINT readingOrder = ReadingOrderOf(hwnd);
 
     if (linkStyle & LINKSTYLE_TAGGED) {
         const TaggedText parts = SplitTaggedText(DisplayText());
@@ -298,17 +301,17 @@ void CLinkLabel::PaintLabel(HDC dc)
         SetBkMode(dc, TRANSPARENT);
         CSelectObject selected(dc, normalFont);
         if (parts.beforeLength > 0)
-            DrawTextA(dc, parts.before, parts.beforeLength, &client, DT_WORDBREAK);
+            DrawAnsiText(dc, parts.before, parts.beforeLength, &client, DT_WORDBREAK | readingOrder);
         COLORREF previousColor = SetTextColor(dc, color);
         selected.Select(font);
         if (parts.link)
-            DrawTextA(dc, parts.link, parts.linkLength, &link, DT_WORDBREAK);
+            DrawAnsiText(dc, parts.link, parts.linkLength, &link, DT_WORDBREAK | readingOrder);
         SetTextColor(dc, previousColor);
         selected.Select(normalFont);
         if (parts.afterLength > 0) {
             // Its further lines wrap back to the link's right edge, not to the label's.
             RECT rest = {linkRect.right, linkRect.top, client.right, client.bottom};
-            DrawTextA(dc, parts.after, parts.afterLength, &rest, DT_WORDBREAK);
+            DrawAnsiText(dc, parts.after, parts.afterLength, &rest, DT_WORDBREAK | readingOrder);
         }
         if (GetFocus() == hwnd)
             DrawFocusRect(dc, &linkRect);
@@ -319,7 +322,7 @@ void CLinkLabel::PaintLabel(HDC dc)
     COLORREF previousColor = SetTextColor(dc, color);
     CSelectObject selected(dc, font);
     if (DisplayText())
-        DrawTextA(dc, DisplayText(), -1, &link, DT_WORDBREAK | AlignmentOf(GetWindowLongA(hwnd, GWL_STYLE)));
+        DrawAnsiText(dc, DisplayText(), -1, &link, DT_WORDBREAK | AlignmentOf(GetWindowLongA(hwnd, GWL_STYLE)) | readingOrder);
     if (GetFocus() == hwnd)
         DrawFocusRect(dc, &linkRect);
     SetTextColor(dc, previousColor);

@@ -55,6 +55,7 @@ make_desktops() {
   wineserver -k </dev/null >/dev/null 2>&1 || true
   wineserver -w </dev/null >/dev/null 2>&1 || true
   local lane n number=0 line entries
+  make_locales
   : >"$DESKTOPS_DIR/plain.list"
   for ((lane = 0; lane < lanes; lane++)); do
     entries=()
@@ -66,7 +67,7 @@ make_desktops() {
     done
     for line in "${DESKTOP_KINDS[@]:1}"; do
       number=$((number + 1))
-      start_desktop "d$number" "${line#* }" &
+      start_desktop "d$number" ${line#* } &
       entries+=("${line%% *}:d$number")
     done
     write_resource_spec "$DESKTOPS_DIR/lane$lane.json" "${entries[@]}"

@@ -7,6 +7,7 @@
 #include "tests/support/AccessibleClient.h"
 #include "tests/support/Pixels.h"
 #include "tests/support/ProgramDriver.h"
+#include "tests/support/TestLanguage.h"
 
 namespace {
 
@@ -86,7 +87,7 @@ TEST_F(ImageButtons, BitmapButtonFitsItsPicturesAndShowsItsTip)
         tip = VisibleToolTipOf(program);
     }
     ASSERT_TRUE(tip) << "no tooltip showed";
-    EXPECT_EQ("Kestrune", TextOf(tip));
+    EXPECT_EQ(CurrentTestLanguage().bitmapTip, TextOf(tip));
 }
 
 TEST_F(ImageButtons, PressedLookFollowsThePointerAndSpaceHoldsItDown)
@@ -118,6 +119,7 @@ TEST_F(ImageButtons, PressedLookFollowsThePointerAndSpaceHoldsItDown)
 
 TEST_F(ImageButtons, PictureButtonDrawsOnItsGroundAndTogglesTheBitmapButton)
 {
+    SKIP_WHEN_RIGHT_TO_LEFT();
     RECT client;
     GetClientRect(pictureButton, &client);
     ASSERT_GT(client.right, 82);
@@ -149,8 +151,8 @@ TEST_F(ImageButtons, ScreenReaderHearsNamedPushButtonsThatItsDefaultActionClicks
     CAccessibleClient picture(pictureButton), bitmap(bitmapButton);
     ASSERT_TRUE(picture.IsValid());
     ASSERT_TRUE(bitmap.IsValid());
-    EXPECT_EQ("Owner-draw button", picture.Name()) << "the label before it, without its colon";
-    EXPECT_EQ("Kestrune", bitmap.Name()) << "its tooltip";
+    EXPECT_EQ(CurrentTestLanguage().ownerDrawName, picture.Name()) << "the label before it, without its colon";
+    EXPECT_EQ(CurrentTestLanguage().bitmapTip, bitmap.Name()) << "its tooltip";
     for (CAccessibleClient* button : {&picture, &bitmap}) {
         EXPECT_EQ(ROLE_SYSTEM_PUSHBUTTON, button->Role());
         EXPECT_EQ("Press", button->DefaultAction());

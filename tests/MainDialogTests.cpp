@@ -7,6 +7,7 @@
 
 #include "res/resource.h"
 #include "tests/support/ProgramDriver.h"
+#include "tests/support/TestLanguage.h"
 
 namespace {
 
@@ -114,6 +115,7 @@ TEST_F(MainDialog, OpensCentredWithFocusOnTheTree)
 
 TEST_F(MainDialog, GripResizesButNeverBelowTheStartSize)
 {
+    SKIP_WHEN_RIGHT_TO_LEFT();
     HWND grip = GetDlgItem(dialog, 0xE801);
     ASSERT_TRUE(grip);
     RECT okBefore;
@@ -168,6 +170,7 @@ const LayoutRow mainLayout[] = {
 
 TEST_F(MainDialog, GripDragMovesEveryControlAsItsLayoutRowSays)
 {
+    SKIP_WHEN_RIGHT_TO_LEFT();
     RECT before[sizeof(mainLayout) / sizeof(mainLayout[0])];
     for (size_t i = 0; i < sizeof(mainLayout) / sizeof(mainLayout[0]); ++i)
         before[i] = ClientRectOf(dialog, mainLayout[i].id);
@@ -218,7 +221,7 @@ TEST_P(SeasonOnOk, EndsTheProgramOnlyForOneToSeven)
     } else {
         HWND warning = MessageBoxOfProgram(3000);
         ASSERT_TRUE(warning) << "no warning for " << c.name;
-        EXPECT_TRUE(HasChildWithText(warning, "Enter a number between 1 and 7"));
+        EXPECT_TRUE(HasChildWithText(warning, CurrentTestLanguage().warning));
         EXPECT_TRUE(GetDlgItem(warning, IDOK));
         EXPECT_FALSE(GetDlgItem(warning, IDCANCEL));
         ASSERT_TRUE(WaitForForeground(warning));

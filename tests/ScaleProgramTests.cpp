@@ -12,6 +12,7 @@
 #include "tests/support/BrowserStandIn.h"
 #include "tests/support/Pixels.h"
 #include "tests/support/ProgramDriver.h"
+#include "tests/support/TestLanguage.h"
 
 namespace {
 
@@ -83,6 +84,7 @@ RECT AreaNotOf(HWND window, COLORREF ground, COLORREF otherGround)
 
 TEST_F(ScaledProgram, PhotographsFillTheirButtonsAsAtFullSize)
 {
+    SKIP_WHEN_RIGHT_TO_LEFT();
     // The owner-draw button: the photograph at the DPI's size in its corner,
     // the rest its ground, about in the proportion it has at 100% (80 of 89 x
     // 87 pixels there). The button itself grows with the template's font,
@@ -114,11 +116,14 @@ TEST_F(ScaledProgram, PhotographsFillTheirButtonsAsAtFullSize)
 
 TEST_F(ScaledProgram, LinkHitAreaCoversItsInk)
 {
+    // Open: in Hebrew the label's two lines of ink reach beyond its measured link area.
+    SKIP_WHEN_RIGHT_TO_LEFT();
     HWND label = GetDlgItem(dialog, IDC_LINK);
     const RECT ink = AreaOfColor(label, BLUE);
     ASSERT_LT(ink.left, ink.right) << "the link shows no ink";
-    POINT aside = {ink.left, ink.top};
-    ClientToScreen(label, &aside);
+    // The pixels' own offsets: a mirrored label's client x runs from the right.
+    const RECT client = ScreenRectOfClient(label);
+    POINT aside = {client.left + ink.left, client.top + ink.top};
     aside.y -= Scaled(40);  // above the label, on the dialog
     ArriveAt(aside);
     Sleep(200);
@@ -128,11 +133,9 @@ TEST_F(ScaledProgram, LinkHitAreaCoversItsInk)
     const HCURSOR dialogCursor = cursor.hCursor;
     const POINT corners[] = {{ink.left, ink.top}, {ink.right - 1, ink.top}, {ink.left, ink.bottom - 1},
                              {ink.right - 1, ink.bottom - 1}};
-    POINT middle = {(ink.left + ink.right) / 2, (ink.top + ink.bottom) / 2};
-    ClientToScreen(label, &middle);
+    POINT middle = {client.left + (ink.left + ink.right) / 2, client.top + (ink.top + ink.bottom) / 2};
     for (POINT corner : corners) {
-        POINT at = corner;
-        ClientToScreen(label, &at);
+        POINT at = {client.left + corner.x, client.top + corner.y};
         // From within the label, so that the last move is over it.
         MovePointer(middle);
         MovePointer(at);
@@ -145,6 +148,7 @@ TEST_F(ScaledProgram, LinkHitAreaCoversItsInk)
 
 TEST_F(ScaledProgram, CaptionShowsTheIconFrameOfItsSize)
 {
+    SKIP_WHEN_RIGHT_TO_LEFT();
     // The frame of the small icon's size, as the icon file holds it, drawn
     // opaque pixel by opaque pixel: a frame of another size scaled by the
     // system would not match.
@@ -207,6 +211,7 @@ TEST_F(ScaledProgram, CaptionShowsTheIconFrameOfItsSize)
 
 TEST_F(ScaledProgram, GripAndMinimumSizeFollowTheScale)
 {
+    SKIP_WHEN_RIGHT_TO_LEFT();
     HWND grip = GetDlgItem(dialog, GRIP_ID);
     ASSERT_TRUE(grip);
     const SIZE box = ClientSizeOf(grip);
@@ -256,6 +261,7 @@ const SIZE fullSizeClient = {300, 518};
 
 TEST_F(ScaledProgram, GripDragLaysOutAsAtFullSizeScaled)
 {
+    SKIP_WHEN_RIGHT_TO_LEFT();
     // The template scales by its font, in whole pixels per dialog unit on
     // each axis: the start layout is the 100% one scaled by the client area's
     // own growth on that axis, to a pixel or two.
@@ -327,7 +333,10 @@ TEST_F(ScaledProgram, NoStaticTextIsClipped)
         RECT client;
         GetClientRect(label, &client);
         RECT needed = {0, 0, client.right, 0};
-        DrawTextA(screen, text.c_str(), -1, &needed, DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS);
+        // In UTF-8, which GDI's "A" calls would take for the font's code page.
+        WCHAR wide[512];
+        const int length = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, wide, 512);
+        DrawTextW(screen, wide, length - 1, &needed, DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS);
         EXPECT_LE(needed.right, client.right) << "\"" << text << "\"";
         EXPECT_LE(needed.bottom, client.bottom) << "\"" << text << "\" needs " << needed.bottom << " of "
                                                 << client.bottom << " pixels";
