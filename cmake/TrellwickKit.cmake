@@ -10,6 +10,7 @@
 set(TRELLWICK_PUBLIC_HEADERS
   app/AppState.h
   app/MessagePump.h
+  framework/AnsiText.h
   framework/ControlWindow.h
   framework/CustomDrawHook.h
   framework/DialogDataBinder.h

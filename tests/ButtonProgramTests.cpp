@@ -60,7 +60,9 @@ protected:
     COLORREF PicturePixel(int x, int y)
     {
         Sleep(300);
-        return CPixels::OfScreen(ScreenRectOfClient(pictureButton)).At(x, y);
+        // In the button's own coordinates, which run from the right when it is mirrored.
+        CPixels pixels = CPixels::OfScreen(ScreenRectOfClient(pictureButton));
+        return pixels.At(CurrentTestLanguage().rightToLeft ? pixels.width - 1 - x : x, y);
     }
 
     CProgram program;
@@ -119,7 +121,6 @@ TEST_F(ImageButtons, PressedLookFollowsThePointerAndSpaceHoldsItDown)
 
 TEST_F(ImageButtons, PictureButtonDrawsOnItsGroundAndTogglesTheBitmapButton)
 {
-    SKIP_WHEN_RIGHT_TO_LEFT();
     RECT client;
     GetClientRect(pictureButton, &client);
     ASSERT_GT(client.right, 82);

@@ -115,28 +115,31 @@ TEST_F(MainDialog, OpensCentredWithFocusOnTheTree)
 
 TEST_F(MainDialog, GripResizesButNeverBelowTheStartSize)
 {
-    SKIP_WHEN_RIGHT_TO_LEFT();
+    // Right to left, the grip is at the bottom-left corner and all of it mirrored.
+    const bool rtl = CurrentTestLanguage().rightToLeft;
+    const int outward = rtl ? -1 : 1;
     HWND grip = GetDlgItem(dialog, 0xE801);
     ASSERT_TRUE(grip);
     RECT okBefore;
     GetWindowRect(GetDlgItem(dialog, IDOK), &okBefore);
 
     POINT gripPoint = CentreOf(grip);
-    POINT larger = {gripPoint.x + 60, gripPoint.y + 40};
+    POINT larger = {gripPoint.x + outward * 60, gripPoint.y + 40};
     ASSERT_TRUE(DragFrame(dialog, gripPoint, larger));
     RECT frame, okAfter;
     GetWindowRect(dialog, &frame);
     GetWindowRect(GetDlgItem(dialog, IDOK), &okAfter);
     // Wine may take the press a pixel from where it was made.
-    const int grownX = frame.right - startFrame.right, grownY = frame.bottom - startFrame.bottom;
+    const int grownX = (frame.right - frame.left) - (startFrame.right - startFrame.left);
+    const int grownY = frame.bottom - startFrame.bottom;
     EXPECT_NEAR(60, grownX, 1);
     EXPECT_NEAR(40, grownY, 1);
-    EXPECT_EQ(startFrame.left, frame.left);
-    EXPECT_EQ(okBefore.left + grownX, okAfter.left);  // OK follows the right edge
+    EXPECT_EQ(rtl ? startFrame.right : startFrame.left, rtl ? frame.right : frame.left) << "the near edge stays";
+    EXPECT_EQ(okBefore.left + outward * grownX, okAfter.left);  // OK follows the far edge
     EXPECT_EQ(okBefore.top, okAfter.top);
 
     gripPoint = CentreOf(grip);
-    POINT smaller = {gripPoint.x - 200, gripPoint.y - 200};
+    POINT smaller = {gripPoint.x - outward * 200, gripPoint.y - 200};
     ASSERT_TRUE(DragFrame(dialog, gripPoint, smaller));
     GetWindowRect(dialog, &frame);
     EXPECT_EQ(startFrame.right - startFrame.left, frame.right - frame.left);
@@ -168,9 +171,9 @@ const LayoutRow mainLayout[] = {
 
 }  // namespace
 
+// In the dialog's own coordinates, which run from the right when it is mirrored.
 TEST_F(MainDialog, GripDragMovesEveryControlAsItsLayoutRowSays)
 {
-    SKIP_WHEN_RIGHT_TO_LEFT();
     RECT before[sizeof(mainLayout) / sizeof(mainLayout[0])];
     for (size_t i = 0; i < sizeof(mainLayout) / sizeof(mainLayout[0]); ++i)
         before[i] = ClientRectOf(dialog, mainLayout[i].id);
@@ -178,7 +181,7 @@ TEST_F(MainDialog, GripDragMovesEveryControlAsItsLayoutRowSays)
     GetClientRect(dialog, &clientBefore);
 
     POINT gripPoint = CentreOf(GetDlgItem(dialog, 0xE801));
-    POINT larger = {gripPoint.x + 90, gripPoint.y + 70};
+    POINT larger = {gripPoint.x + (CurrentTestLanguage().rightToLeft ? -90 : 90), gripPoint.y + 70};
     ASSERT_TRUE(DragFrame(dialog, gripPoint, larger));
     GetClientRect(dialog, &clientAfter);
     const LONG dX = clientAfter.right - clientBefore.right, dY = clientAfter.bottom - clientBefore.bottom;
