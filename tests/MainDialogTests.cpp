@@ -75,11 +75,6 @@ struct SeasonCase {
     SeasonOutcome underWine;
 };
 
-bool UnderWine()
-{
-    return GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") != NULL;
-}
-
 void PrintTo(const SeasonCase& seasonCase, std::ostream* out)
 {
     *out << seasonCase.name;
@@ -142,7 +137,8 @@ TEST_F(MainDialog, GripResizesButNeverBelowTheStartSize)
     POINT smaller = {gripPoint.x - outward * 200, gripPoint.y - 200};
     ASSERT_TRUE(DragFrame(dialog, gripPoint, smaller));
     GetWindowRect(dialog, &frame);
-    EXPECT_EQ(startFrame.right - startFrame.left, frame.right - frame.left);
+    // Wine stops a drag of the left edge a pixel short of the least width.
+    EXPECT_NEAR(startFrame.right - startFrame.left, frame.right - frame.left, rtl && UnderWine() ? 1 : 0);
     EXPECT_EQ(startFrame.bottom - startFrame.top, frame.bottom - frame.top);
 }
 

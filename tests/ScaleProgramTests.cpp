@@ -61,13 +61,14 @@ protected:
     RECT startFrame = {};
 };
 
-// The part of a window's client area that is neither of the given grounds.
+// The part of a window's client area that is neither of the given grounds
+// (nor, where Wine leaves it unpainted, the last column of a mirrored window).
 RECT AreaNotOf(HWND window, COLORREF ground, COLORREF otherGround)
 {
     CPixels pixels = CPixels::OfScreen(ScreenRectOfClient(window));
     RECT area = {pixels.width, pixels.height, 0, 0};
     for (int y = 0; y < pixels.height; ++y) {
-        for (int x = 0; x < pixels.width; ++x) {
+        for (int x = 0; x < pixels.width - MirroredDrawShift(); ++x) {
             const COLORREF color = pixels.At(x, y);
             if (color == ground || color == otherGround)
                 continue;
@@ -93,8 +94,8 @@ TEST_F(ScaledProgram, PhotographsFillTheirButtonsAsAtFullSize)
     RECT photo = AreaNotOf(pictureButton, BLUE, RED);
     if (CurrentTestLanguage().rightToLeft) {
         // Its corner is the top-right one when the button is mirrored.
-        const LONG left = button.cx - photo.right;
-        photo.right = button.cx - photo.left;
+        const LONG left = button.cx - MirroredDrawShift() - photo.right;
+        photo.right = button.cx - MirroredDrawShift() - photo.left;
         photo.left = left;
     }
     EXPECT_EQ(0, photo.left);
@@ -195,24 +196,34 @@ TEST_F(ScaledProgram, CaptionShowsTheIconFrameOfItsSize)
     if (CurrentTestLanguage().rightToLeft)
         OffsetRect(&caption, (startFrame.right - startFrame.left) - 4 * size, 0);
     CPixels bar = CPixels::OfScreen(caption);
-    bool found = false;
-    for (int top = 0; top + size <= bar.height && !found; ++top) {
-        for (int left = 0; left + size <= bar.width && !found; ++left) {
-            bool match = true;
-            int opaque = 0;
-            for (int y = 0; y < size && match; ++y) {
-                for (int x = 0; x < size && match; ++x) {
-                    const COLORREF color = onWhite.At(x, y);
-                    if (color != onBlack.At(x, y))
-                        continue;
-                    ++opaque;
-                    match = bar.At(left + x, top + y) == color;
+    auto onCaption = [&](bool flipped) {
+        for (int top = 0; top + size <= bar.height; ++top) {
+            for (int left = 0; left + size <= bar.width; ++left) {
+                bool match = true;
+                int opaque = 0;
+                for (int y = 0; y < size && match; ++y) {
+                    for (int x = 0; x < size && match; ++x) {
+                        const int from = flipped ? size - 1 - x : x;
+                        const COLORREF color = onWhite.At(from, y);
+                        if (color != onBlack.At(from, y))
+                            continue;
+                        ++opaque;
+                        match = bar.At(left + x, top + y) == color;
+                    }
                 }
+                if (match && opaque > size * size / 4)
+                    return true;
             }
-            found = match && opaque > size * size / 4;
         }
+        return false;
+    };
+    if (CurrentTestLanguage().rightToLeft && UnderWine()) {
+        // Wine draws the caption of a mirrored window mirrored, its icon
+        // too; Windows keeps the icon as it is.
+        EXPECT_TRUE(onCaption(true)) << "no " << size << "-pixel frame of the icon, mirrored as Wine draws it";
+        return;
     }
-    EXPECT_TRUE(found) << "no " << size << "-pixel frame of the icon on the caption";
+    EXPECT_TRUE(onCaption(false)) << "no " << size << "-pixel frame of the icon on the caption";
 }
 
 TEST_F(ScaledProgram, GripAndMinimumSizeFollowTheScale)
@@ -243,7 +254,8 @@ TEST_F(ScaledProgram, GripAndMinimumSizeFollowTheScale)
     ASSERT_TRUE(DragFrame(dialog, gripPoint, POINT{gripPoint.x + inward, gripPoint.y - Scaled(200)}));
     RECT frame;
     GetWindowRect(dialog, &frame);
-    EXPECT_EQ(startFrame.right - startFrame.left, frame.right - frame.left);
+    // Wine stops a drag of the left edge a pixel short of the least width.
+    EXPECT_NEAR(startFrame.right - startFrame.left, frame.right - frame.left, rtl && UnderWine() ? 1 : 0);
     EXPECT_EQ(startFrame.bottom - startFrame.top, frame.bottom - frame.top);
 }
 
@@ -427,7 +439,7 @@ TEST_F(ScaledProgram, PhotographsAreNeverMirrored)
     ASSERT_GE(picture.width, photoSize);
     const CPixels photo = ProgramBitmapAt(IDB_PICTURE, 0, SIZE{photoSize, photoSize});
     long long asIs = 0, flipped = 0;
-    Distances(picture, rtl ? picture.width - photoSize : 0, 0, photo, &asIs, &flipped);
+    Distances(picture, rtl ? picture.width - photoSize - MirroredDrawShift() : 0, 0, photo, &asIs, &flipped);
     EXPECT_LT(asIs * 2, flipped) << "the owner-draw button's photograph";
 
     HWND bitmapButton = GetDlgItem(dialog, IDC_BITMAP_BUTTON);

@@ -2,6 +2,7 @@
 // The interface language that a test's desktop gives the program
 // (TRELLWICK_TEST_LANGUAGE: en, he or ja; English when none is named), and
 // the program's texts in it that the tests look for, in UTF-8.
+#include <windows.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -43,3 +44,16 @@ inline const TestLanguage& CurrentTestLanguage()
         if (CurrentTestLanguage().rightToLeft)                                                      \
             GTEST_SKIP() << "its expected positions are written for a dialog laid out left to right"; \
     } while (0)
+
+inline bool UnderWine()
+{
+    return GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") != NULL;
+}
+
+// How far left of where Windows draws Wine draws into a mirrored DC: it maps
+// a logical rectangle [a, b) of a window w wide to [w - b - 1, w - a - 1),
+// so the window's last column stays unpainted. Windows maps it to [w - b, w - a).
+inline int MirroredDrawShift()
+{
+    return CurrentTestLanguage().rightToLeft && UnderWine() ? 1 : 0;
+}
