@@ -240,8 +240,6 @@ TEST_F(ProgramLink, PointerOnTheLinkShowsTheHandAndTheTip)
 
 TEST_F(ProgramLink, ScreenReaderHearsALinkWhoseDefaultActionOpensItAsAClickDoes)
 {
-    // Open: in Hebrew the label's two lines of ink reach beyond its measured link area.
-    SKIP_WHEN_RIGHT_TO_LEFT();
     CComApartment apartment;
     StartProgram();
     CAccessibleClient link(label);
@@ -257,7 +255,7 @@ TEST_F(ProgramLink, ScreenReaderHearsALinkWhoseDefaultActionOpensItAsAClickDoes)
     RECT blue = AreaOfColor(label, BLUE);
     // The pixels' own offsets: a mirrored label's client x runs from the right.
     const RECT client = ScreenRectOfClient(label);
-    OffsetRect(&blue, client.left, client.top);
+    OffsetRect(&blue, client.left + MirroredDrawShift(), client.top);  // where Windows draws it
     RECT both;
     UnionRect(&both, &location, &blue);
     EXPECT_TRUE(EqualRect(&both, &location)) << location.left << "," << location.top << " " << location.right << ","

@@ -122,11 +122,10 @@ TEST_F(ScaledProgram, PhotographsFillTheirButtonsAsAtFullSize)
 
 TEST_F(ScaledProgram, LinkHitAreaCoversItsInk)
 {
-    // Open: in Hebrew the label's two lines of ink reach beyond its measured link area.
-    SKIP_WHEN_RIGHT_TO_LEFT();
     HWND label = GetDlgItem(dialog, IDC_LINK);
-    const RECT ink = AreaOfColor(label, BLUE);
+    RECT ink = AreaOfColor(label, BLUE);
     ASSERT_LT(ink.left, ink.right) << "the link shows no ink";
+    OffsetRect(&ink, MirroredDrawShift(), 0);  // where Windows draws it
     // The pixels' own offsets: a mirrored label's client x runs from the right.
     const RECT client = ScreenRectOfClient(label);
     POINT aside = {client.left + ink.left, client.top + ink.top};

@@ -38,12 +38,6 @@ inline const TestLanguage& CurrentTestLanguage()
     return languages[0];
 }
 
-// The tests whose expected geometry is written left to right only.
-#define SKIP_WHEN_RIGHT_TO_LEFT()                                                                    \
-    do {                                                                                            \
-        if (CurrentTestLanguage().rightToLeft)                                                      \
-            GTEST_SKIP() << "its expected positions are written for a dialog laid out left to right"; \
-    } while (0)
 
 inline bool UnderWine()
 {
