@@ -35,9 +35,10 @@ protected:
     // Where the link shows in the given colour, in screen coordinates.
     POINT LinkPoint(COLORREF color)
     {
-        RECT area = AreaOfColor(label, color);
-        POINT centre = {(area.left + area.right) / 2, (area.top + area.bottom) / 2};
-        ClientToScreen(label, &centre);
+        // The pixels' own offsets: a mirrored label's client x runs from the right.
+        const RECT area = AreaOfColor(label, color);
+        const RECT client = ScreenRectOfClient(label);
+        POINT centre = {client.left + (area.left + area.right) / 2, client.top + (area.top + area.bottom) / 2};
         return centre;
     }
 
@@ -230,6 +231,12 @@ TEST_F(ProgramLink, PointerOnTheLinkShowsTheHandAndTheTip)
     // The label has two tools with the same id and area: its text, then the address.
     const std::string text = TextOf(tip);
     EXPECT_TRUE(text == CurrentTestLanguage().mainLink || text == homePage) << text;
+    // Beside the pointer, and mirrored with the label, so that its text reads right to left.
+    RECT tipFrame;
+    GetWindowRect(tip, &tipFrame);
+    EXPECT_LT(abs(tipFrame.top - onLink.y), 60) << "the tip's top is " << tipFrame.top - onLink.y << " from the pointer";
+    EXPECT_LT(tipFrame.left < onLink.x ? onLink.x - tipFrame.right : tipFrame.left - onLink.x, 60);
+    EXPECT_EQ(CurrentTestLanguage().rightToLeft, (GetWindowLongA(tip, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0);
 
     ArriveAt(onDialog);
     EXPECT_EQ(dialogCursor, CursorNow());
