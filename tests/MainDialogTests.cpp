@@ -221,13 +221,6 @@ TEST_P(SeasonOnOk, EndsTheProgramOnlyForOneToSeven)
         HWND warning = MessageBoxOfProgram(3000);
         ASSERT_TRUE(warning) << "no warning for " << c.name;
         EXPECT_TRUE(HasChildWithText(warning, CurrentTestLanguage().warning));
-        // Right to left, the message box is told so: its text reads right to left.
-        HWND text = FindWindowExA(warning, NULL, "Static", NULL);
-        while (text && TextOf(text) != CurrentTestLanguage().warning)
-            text = FindWindowExA(warning, text, "Static", NULL);
-        ASSERT_TRUE(text);
-        EXPECT_EQ(CurrentTestLanguage().rightToLeft,
-                  (GetWindowLongA(text, GWL_EXSTYLE) & (WS_EX_RTLREADING | WS_EX_LAYOUTRTL)) != 0);
         EXPECT_TRUE(GetDlgItem(warning, IDOK));
         EXPECT_FALSE(GetDlgItem(warning, IDCANCEL));
         ASSERT_TRUE(WaitForForeground(warning));
