@@ -24,6 +24,7 @@ public:
     BOOL RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId);
 
     BOOL HandleInitDialog(WPARAM wParam, LPARAM lParam);
+    void KeepIconsUnmirrored();
     void HandleCloseCommand(UINT notifyCode, int id, HWND control);
     // Takes the new DPI from the message; see CDialogDpi.
     LRESULT HandleDpiChanged(WPARAM wParam, LPARAM lParam);

@@ -8,13 +8,13 @@
 # The kinds of desktop a test can ask for: CTest's resource name, the
 # prefix's LogPixels and, for a desktop of an interface language, the locale
 # that its processes take their language from (LC_MESSAGES, over the English
-# code page of LANG=en_US.UTF-8). A new scale or language is one more line.
+# code page of LANG=en_US.UTF-8). The desktops at 96 DPI, the first line, are
+# the English ones. A new scale or language is one more line.
 DESKTOP_KINDS=(
-  "desktop 96"
+  "desktop 96 en_US"
   "desktop_120 120"
   "desktop_144 144"
   "desktop_192 192"
-  "desktop_en 96 en_US"
   "desktop_he 96 he_IL"
   "desktop_ja 96 ja_JP"
 )
@@ -27,7 +27,7 @@ LOCALES_DIR="$ROOT/build/locales"
 make_locales() {
   local line locale
   mkdir -p "$LOCALES_DIR"
-  for line in "${DESKTOP_KINDS[@]}" "desktop 96 en_US"; do
+  for line in "${DESKTOP_KINDS[@]}" "english 96 en_US"; do
     locale=$(awk '{print $3}' <<<"$line")
     [ -n "$locale" ] && [ ! -e "$LOCALES_DIR/$locale.UTF-8/LC_MESSAGES" ] || continue
     localedef -i "$locale" -f UTF-8 "$LOCALES_DIR/$locale.UTF-8" >/dev/null 2>&1 || [ -e "$LOCALES_DIR/$locale.UTF-8/LC_MESSAGES" ]

@@ -61,7 +61,7 @@ make_desktops() {
     entries=()
     for ((n = lane; n < desktops; n += lanes)); do
       number=$((number + 1))
-      start_desktop "d$number" 96 &
+      start_desktop "d$number" ${DESKTOP_KINDS[0]#* } &
       entries+=("desktop:d$number")
       echo "d$number" >>"$DESKTOPS_DIR/plain.list"
     done

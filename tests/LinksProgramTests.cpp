@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <string.h>
 
 #include <algorithm>
 #include <iterator>
@@ -308,4 +309,76 @@ TEST_F(LinksProgram, ScreenReaderHearsEachTaggedLinkByItsLinkTextUntilTheDialogC
     EXPECT_TRUE(program.IsRunning());
     EXPECT_TRUE(WaitForForeground(dialog));
     EXPECT_EQ("", browser.Opened(500)) << "nothing opened";
+}
+
+namespace {
+
+// The program's icon at the given size on white and on black: where both
+// agree it is opaque.
+void IconOnGrounds(int size, CPixels* onWhite, CPixels* onBlack)
+{
+    char path[MAX_PATH];
+    GetModuleFileNameA(NULL, path, MAX_PATH);
+    strcpy(strrchr(path, '\\') + 1, "Trellwick.exe");
+    HMODULE exe = LoadLibraryExA(path, NULL, LOAD_LIBRARY_AS_DATAFILE);
+    HICON icon = static_cast<HICON>(LoadImageA(exe, MAKEINTRESOURCEA(IDI_TRELLWICK), IMAGE_ICON, size, size, 0));
+    RECT square = {0, 0, size, size};
+    for (CPixels* into : {onWhite, onBlack}) {
+        HDC screen = GetDC(NULL);
+        HDC memory = CreateCompatibleDC(screen);
+        HBITMAP bitmap = CreateCompatibleBitmap(screen, size, size);
+        ReleaseDC(NULL, screen);
+        HGDIOBJ old = SelectObject(memory, bitmap);
+        FillRect(memory, &square, static_cast<HBRUSH>(GetStockObject(into == onWhite ? WHITE_BRUSH : BLACK_BRUSH)));
+        DrawIconEx(memory, 0, 0, icon, size, size, 0, NULL, DI_NORMAL);
+        SelectObject(memory, old);
+        DeleteDC(memory);
+        *into = CPixels::OfBitmap(bitmap);
+        DeleteObject(bitmap);
+    }
+    DestroyIcon(icon);
+    FreeLibrary(exe);
+}
+
+// Whether the icon shows somewhere in the pixels, flipped left to right or not.
+bool ShowsIcon(const CPixels& shown, const CPixels& onWhite, const CPixels& onBlack, bool flipped)
+{
+    const int size = onWhite.width;
+    for (int top = 0; top + size <= shown.height; ++top) {
+        for (int left = 0; left + size <= shown.width; ++left) {
+            bool match = true;
+            int opaque = 0;
+            for (int y = 0; y < size && match; ++y) {
+                for (int x = 0; x < size && match; ++x) {
+                    const int from = flipped ? size - 1 - x : x;
+                    if (onWhite.At(from, y) != onBlack.At(from, y))
+                        continue;
+                    ++opaque;
+                    match = shown.At(left + x, top + y) == onWhite.At(from, y);
+                }
+            }
+            if (match && opaque > size * size / 4)
+                return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+// A mirrored DC flips an icon drawn into it unless told not to: the
+// program's icon shows as it is in every language.
+TEST_F(LinksProgram, IconIsNeverMirrored)
+{
+    ASSERT_TRUE(Open(false));
+    HWND icon = NULL;
+    for (HWND child = GetWindow(links, GW_CHILD); child && !icon; child = GetWindow(child, GW_HWNDNEXT)) {
+        if ((GetWindowLongA(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON)
+            icon = child;
+    }
+    ASSERT_TRUE(icon);
+    CPixels onWhite, onBlack;
+    IconOnGrounds(GetSystemMetrics(SM_CXICON), &onWhite, &onBlack);
+    const CPixels shown = CPixels::OfScreen(ScreenRectOfClient(icon));
+    EXPECT_TRUE(ShowsIcon(shown, onWhite, onBlack, false)) << "the icon as it is";
 }
