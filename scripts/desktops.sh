@@ -102,7 +102,8 @@ start_desktop() {
   started=$(start_xvfb "$((width + 256))x$((height + 256))") || return 1
   printf 'export DISPLAY=:%s WINEPREFIX=%q\n' "${started#* }" "$prefix" >"$DESKTOPS_DIR/$id.env"
   if [ -n "$locale" ]; then
-    printf 'unset LC_ALL LANGUAGE\nexport LOCPATH=%q LANG=en_US.UTF-8 LC_MESSAGES=%s.UTF-8\n' "$LOCALES_DIR" "$locale" \
+    # LOCPATH first and on its own, so that a shell that sources this finds the locale too.
+    printf 'unset LC_ALL LANGUAGE\nexport LOCPATH=%q\nexport LANG=en_US.UTF-8 LC_MESSAGES=%s.UTF-8\n' "$LOCALES_DIR" "$locale" \
       >>"$DESKTOPS_DIR/$id.env"
   fi
   echo "${started%% *}" >"$DESKTOPS_DIR/$id.xvfb"
