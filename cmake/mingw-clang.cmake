@@ -9,10 +9,12 @@ set(CMAKE_CXX_COMPILER_TARGET ${TRELLWICK_MINGW_TARGET})
 find_program(CMAKE_RC_COMPILER NAMES llvm-windres llvm-windres-14 REQUIRED)
 find_program(CMAKE_AR NAMES llvm-ar llvm-ar-14 REQUIRED)
 find_program(CMAKE_RANLIB NAMES llvm-ranlib llvm-ranlib-14 REQUIRED)
+# The resource scripts are UTF-8, which llvm-windres takes only from its
+# option: it passes over their "#pragma code_page".
 if(TRELLWICK_MINGW_TARGET MATCHES "^x86_64")
-  set(CMAKE_RC_FLAGS_INIT "--target=pe-x86-64")
+  set(CMAKE_RC_FLAGS_INIT "--target=pe-x86-64 --codepage=65001")
 else()
-  set(CMAKE_RC_FLAGS_INIT "--target=pe-i386")
+  set(CMAKE_RC_FLAGS_INIT "--target=pe-i386 --codepage=65001")
 endif()
 set(CMAKE_SYSROOT /usr/${TRELLWICK_MINGW_TARGET})
 

@@ -323,7 +323,13 @@ void CBitmapButton::PaintButton(HDC dc)
 
     const bool framed = (options & (BBO_EDGE_THIN | BBO_EDGE_THICK)) != 0;
     const int offset = (pressed && framed && pushedImage == -1) ? 1 : 0;
+    // In a mirrored dialog the DC is mirrored too; the pictures are not.
+    const DWORD layout = GetLayout(dc);
+    if (layout & LAYOUT_RTL)
+        SetLayout(dc, layout | LAYOUT_BITMAPORIENTATIONPRESERVED);
     ImageList_Draw(ImageList(), index, dc, offset, offset, ILD_NORMAL);
+    if (layout & LAYOUT_RTL)
+        SetLayout(dc, layout);
     if (!framed)
         return;
 

@@ -204,6 +204,7 @@ bool CLinkLabel::ComputeLinkRect()
     RECT client;
     GetClientRect(hwnd, &client);
     linkRect = client;
+    const UINT readingOrder = ReadingOrderOf(hwnd);
     if (!paintsItself)
         return true;
 
@@ -212,19 +213,19 @@ bool CLinkLabel::ComputeLinkRect()
         CSelectObject font(dc.Get(), normalFont);
         RECT beforeRect = client;
         if (parts.beforeLength > 0)
-            DrawAnsiText(dc.Get(), parts.before, parts.beforeLength, &beforeRect, DT_CALCRECT | DT_WORDBREAK);
+            DrawAnsiText(dc.Get(), parts.before, parts.beforeLength, &beforeRect, DT_CALCRECT | DT_WORDBREAK | readingOrder);
         font.Select(linkFont.Get());
         RECT working = client;
         if (parts.beforeLength > 0)
             working.left = beforeRect.right;
-        DrawAnsiText(dc.Get(), parts.link ? parts.link : "", parts.linkLength, &working, DT_CALCRECT | DT_WORDBREAK);
+        DrawAnsiText(dc.Get(), parts.link ? parts.link : "", parts.linkLength, &working, DT_CALCRECT | DT_WORDBREAK | readingOrder);
         linkRect = working;
         return true;
     }
 
     CSelectObject font(dc.Get(), linkFont.Get());
     const LONG style = GetWindowLongA(hwnd, GWL_STYLE);
-    DrawAnsiText(dc.Get(), DisplayText(), -1, &linkRect, AlignmentOf(style) | DT_CALCRECT | DT_WORDBREAK);
+    DrawAnsiText(dc.Get(), DisplayText(), -1, &linkRect, AlignmentOf(style) | DT_CALCRECT | DT_WORDBREAK | readingOrder);
     if (style & SS_CENTER)
         OffsetRect(&linkRect, (client.right - linkRect.right) / 2, 0);
     else if (style & SS_RIGHT)
@@ -296,6 +297,7 @@ void CLinkLabel::PaintLabel(HDC dc)
     COLORREF color = !IsWindowEnabled(hwnd) ? GetSysColor(COLOR_GRAYTEXT) : visited ? visitedColor : linkColor;
     HFONT font = linkFont && (!(linkStyle & LINKSTYLE_HOVER_FONT) || hovering) ? linkFont.Get() : normalFont;
     RECT link = linkRect;
+    const UINT readingOrder = ReadingOrderOf(hwnd);
 
     if (linkStyle & LINKSTYLE_TAGGED) {
         const TaggedText parts = SplitTaggedText(DisplayText());
@@ -304,17 +306,17 @@ void CLinkLabel::PaintLabel(HDC dc)
         SetBkMode(dc, TRANSPARENT);
         CSelectObject selected(dc, normalFont);
         if (parts.beforeLength > 0)
-            DrawAnsiText(dc, parts.before, parts.beforeLength, &client, DT_WORDBREAK);
+            DrawAnsiText(dc, parts.before, parts.beforeLength, &client, DT_WORDBREAK | readingOrder);
         COLORREF previousColor = SetTextColor(dc, color);
         selected.Select(font);
         if (parts.link)
-            DrawAnsiText(dc, parts.link, parts.linkLength, &link, DT_WORDBREAK);
+            DrawAnsiText(dc, parts.link, parts.linkLength, &link, DT_WORDBREAK | readingOrder);
         SetTextColor(dc, previousColor);
         selected.Select(normalFont);
         if (parts.afterLength > 0) {
             // Its further lines wrap back to the link's right edge, not to the label's.
             RECT rest = {linkRect.right, linkRect.top, client.right, client.bottom};
-            DrawAnsiText(dc, parts.after, parts.afterLength, &rest, DT_WORDBREAK);
+            DrawAnsiText(dc, parts.after, parts.afterLength, &rest, DT_WORDBREAK | readingOrder);
         }
         if (GetFocus() == hwnd && ShowsFocusCues(hwnd))
             DrawFocusRect(dc, &linkRect);
@@ -325,7 +327,7 @@ void CLinkLabel::PaintLabel(HDC dc)
     COLORREF previousColor = SetTextColor(dc, color);
     CSelectObject selected(dc, font);
     if (DisplayText())
-        DrawAnsiText(dc, DisplayText(), -1, &link, DT_WORDBREAK | AlignmentOf(GetWindowLongA(hwnd, GWL_STYLE)));
+        DrawAnsiText(dc, DisplayText(), -1, &link, DT_WORDBREAK | AlignmentOf(GetWindowLongA(hwnd, GWL_STYLE)) | readingOrder);
     if (GetFocus() == hwnd && ShowsFocusCues(hwnd))
         DrawFocusRect(dc, &linkRect);
     SetTextColor(dc, previousColor);

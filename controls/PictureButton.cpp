@@ -74,7 +74,8 @@ void CPictureButton::HandleDrawItem(DRAWITEMSTRUCT* item)
         SelectObject(memory.Get(), picture.Get());
         const int offset = (item->itemState & ODS_SELECTED) ? 1 : 0;
         const int size = ScaleToDpi(pictureSize, pictureDpi);
-        BitBlt(dc, offset, offset, size, size, memory.Get(), 0, 0, SRCCOPY);
+        // In a mirrored dialog the DC is mirrored too; the photograph is not.
+        BitBlt(dc, offset, offset, size, size, memory.Get(), 0, 0, SRCCOPY | NOMIRRORBITMAP);
         RestoreDC(memory.Get(), -1);
     }
     RestoreDC(dc, -1);

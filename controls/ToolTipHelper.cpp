@@ -16,7 +16,10 @@ HWND CToolTipHelper::MakeWindow()
 {
     if (tipWindow || !owner)
         return tipWindow;
-    tipWindow = CreateWindowExA(0, TOOLTIPS_CLASSA, NULL, 0, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+    // A pop-up does not take its owner's mirroring: the tip of a mirrored
+    // control is mirrored too, so that its text reads right to left.
+    const DWORD mirrored = GetWindowLongA(owner, GWL_EXSTYLE) & WS_EX_LAYOUTRTL;
+    tipWindow = CreateWindowExA(mirrored, TOOLTIPS_CLASSA, NULL, 0, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
                                 CW_USEDEFAULT, owner, NULL, appState.moduleInstance, NULL);
     if (!tipWindow)
         owner = 0;  // asked no more

@@ -33,6 +33,9 @@ const int BITMAP_IMAGE_WIDTH = 81;
 // The tree view's own indent at 96 DPI, which it does not scale everywhere.
 const int TREE_INDENT = 19;
 
+// The longest of the string table's texts in any language, in UTF-8.
+const int TEXT_SIZE = 128;
+
 HICON LoadIconFrame(int widthMetric, int heightMetric, UINT dpi)
 {
     return LoadIconForSize(appState.resourceInstance, IDI_TRELLWICK, SystemMetricForDpi(widthMetric, dpi),
@@ -208,7 +211,9 @@ void CDemoDialog::SetUpBitmapButton()
         LoadImageStripForDpi(appState.resourceInstance, IDB_BITMAP_BUTTON, BITMAP_IMAGE_WIDTH, scaling.Dpi());
     if (bitmapButton.AttachBySubclass(GetDlgItem(hwnd, IDC_BITMAP_BUTTON)))
         bitmapButton.PrepareWindow();
-    bitmapButton.AssignToolTipText("Kestrune");
+    char tip[TEXT_SIZE] = "";
+    LoadStringA(appState.resourceInstance, IDS_BITMAP_BUTTON_TIP, tip, TEXT_SIZE);
+    bitmapButton.AssignToolTipText(tip);
     bitmapButton.TakeImageList(images);
     bitmapButton.SetImageIndexes(0, 1, 2, 3);
 }
@@ -248,9 +253,15 @@ bool CDemoDialog::ExchangeData(bool save, int controlId)
 
 void CDemoDialog::ReportInvalidValue(UINT controlId, bool, const ValidationFailure& failure)
 {
+    char format[TEXT_SIZE] = "";
+    char caption[TEXT_SIZE] = "";
+    LoadStringA(appState.resourceInstance, IDS_RANGE_WARNING, format, TEXT_SIZE);
+    LoadStringA(appState.resourceInstance, IDS_WARNING_CAPTION, caption, TEXT_SIZE);
     CFmtString text;
-    text.Printf("Enter a number between %d and %d", failure.minimum, failure.maximum);
-    MessageBoxA(hwnd, text.Text(), "Trellwick", MB_ICONWARNING);
+    text.Printf(format, failure.minimum, failure.maximum);
+    // A message box is a window of its own: it reads right to left only when told.
+    UINT direction = (GetWindowLongA(hwnd, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) ? MB_RTLREADING | MB_RIGHT : 0;
+    MessageBoxA(hwnd, text.Text(), caption, MB_ICONWARNING | direction);
     SendMessageA(hwnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(hwnd, controlId)), TRUE);
 }
 
@@ -306,7 +317,9 @@ void CDemoDialog::FillCheckList()
     column.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
     column.fmt = LVCFMT_LEFT;
     column.cx = ScaleToDpi(100, scaling.Dpi());
-    column.pszText = const_cast<LPSTR>("Lanternfolk");
+    char header[TEXT_SIZE] = "";
+    LoadStringA(appState.resourceInstance, IDS_CHECK_LIST_COLUMN, header, TEXT_SIZE);
+    column.pszText = header;
     column.iSubItem = 0;
     checkList.InsertListColumn(0, column);
     checkList.InsertListItem(LVIF_TEXT, 0, const_cast<LPSTR>("Fennimar"), 0, 0, 0, 0);

@@ -1,5 +1,6 @@
 #include "dialogs/LinksDialog.h"
 
+#include "app/AppState.h"
 #include "dialogs/LinkTarget.h"
 #include "framework/Dpi.h"
 #include "framework/MessageMap.h"
@@ -47,6 +48,7 @@ BOOL CLinksDialog::HandleInitDialog(WPARAM, LPARAM)
     link1009.SetLinkStyle(LINKSTYLE_TAGGED);
     link1010.SetLinkStyle(LINKSTYLE_TAGGED_BOLD);
     scaling.InitDpi(hwnd);
+    KeepIconsUnmirrored();
     InitLayout(true, false, WS_CLIPCHILDREN);
     CenterOnParent(GetParent(hwnd));
     ExchangeData(false, -1);
@@ -56,8 +58,26 @@ BOOL CLinksDialog::HandleInitDialog(WPARAM, LPARAM)
     link1008.SetLinkTarget(address);
     link1009.SetLinkTarget(address);
     link1010.SetLinkTarget(address);
-    link1008.SetTipText("Clickety!");
+    char tip[64] = "";
+    LoadStringA(appState.resourceInstance, IDS_HOVER_LINK_TIP, tip, sizeof(tip));
+    link1008.SetTipText(tip);
     return TRUE;
+}
+
+void CLinksDialog::KeepIconsUnmirrored()
+{
+    // A control takes its mirrored dialog's layout, and a mirrored DC flips
+    // the icon drawn into it: the icon's static keeps its place in the
+    // mirrored dialog but draws left to right.
+    for (HWND child = GetWindow(hwnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        const LONG exStyle = GetWindowLongA(child, GWL_EXSTYLE);
+        if ((exStyle & WS_EX_LAYOUTRTL) && (GetWindowLongA(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) {
+            char className[8] = "";
+            GetClassNameA(child, className, sizeof(className));
+            if (lstrcmpiA(className, "Static") == 0)
+                SetWindowLongA(child, GWL_EXSTYLE, exStyle & ~WS_EX_LAYOUTRTL);
+        }
+    }
 }
 
 void CLinksDialog::HandleCloseCommand(UINT, int id, HWND)

@@ -24,6 +24,7 @@ public:
     BOOL RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId);
 
     BOOL HandleInitDialog(WPARAM wParam, LPARAM lParam);
+    void KeepIconsUnmirrored();
     void HandleCloseCommand(UINT notifyCode, int id, HWND control);
     // The window size at the new DPI; see CDialogDpi::ScaledSize.
     LRESULT HandleGetDpiScaledSize(WPARAM wParam, LPARAM lParam);

@@ -38,3 +38,8 @@ int DrawAnsiText(HDC dc, const char* text, int length, RECT* rect, UINT format)
         MemFree(converted);
     return drawn;
 }
+
+UINT ReadingOrderOf(HWND window)
+{
+    return (GetWindowLongA(window, GWL_EXSTYLE) & (WS_EX_LAYOUTRTL | WS_EX_RTLREADING)) ? DT_RTLREADING : 0;
+}

@@ -10,3 +10,7 @@
 /// Text of ASCII bytes alone goes to DrawTextA as it is. A length of -1 takes
 /// the text to its NUL. Returns what the drawing call returns.
 int DrawAnsiText(HDC dc, const char* text, int length, RECT* rect, UINT format);
+
+/// The DT_RTLREADING flag for a window whose text reads right to left (a
+/// mirrored window, or one with WS_EX_RTLREADING); 0 otherwise.
+UINT ReadingOrderOf(HWND window);

@@ -20,3 +20,10 @@
 #define IDC_UNDERLINED_LINK 1009
 #define IDC_BOLD_LINK 1010
 #define IDC_LINKS_TEXT 1011
+
+// Texts that the code shows, in the string table of each language.
+#define IDS_RANGE_WARNING 16
+#define IDS_WARNING_CAPTION 17
+#define IDS_BITMAP_BUTTON_TIP 18
+#define IDS_CHECK_LIST_COLUMN 19
+#define IDS_HOVER_LINK_TIP 20

@@ -39,41 +39,48 @@ if [ -z "${TRELLWICK_BENCH_IN_SESSION:-}" ]; then
     log "== build $preset"
     build "$preset"
   done
-  trap 'stop_started; stop_desktops bench96 bench192' EXIT
+  trap 'stop_started; stop_desktops bench96 bench192 benchen benchhe benchja' EXIT
   export WINEPREFIX="$WINE_PREFIX"
   start_display
   start_wine desktop
   if [ "$mode" = full ]; then
-    # Desktops at 100% and at 200% for the scaled start, copied from the
-    # prefix while its services are down.
+    # Desktops at 100% and at 200% for the scaled start, and of an English,
+    # Hebrew and Japanese interface for the start in each language, copied
+    # from the prefix while its services are down.
     wineserver -k </dev/null >/dev/null 2>&1 || true
     wineserver -w </dev/null >/dev/null 2>&1 || true
     mkdir -p "$DESKTOPS_DIR"
+    make_locales
     start_desktop bench96 96
     start_desktop bench192 192
+    start_desktop benchen 96 en_US
+    start_desktop benchhe 96 he_IL
+    start_desktop benchja 96 ja_JP
     boot_wine
   fi
 fi
 
-# The start at 200% against the start at 100%: the program's own clock on a
-# desktop of each scale, the two driven in turn, three times each.
-scaled_start_figure() {
-  local preset=$1 round dpi line
-  local -A clocks=([96]="" [192]="")
+# The start on one desktop against the start on another (the desktops
+# benchNAME): the program's own clock, the two driven in turn, three times
+# each. Arguments: the build, the two names and the figure's own two names.
+start_figure() {
+  local preset=$1 base=$2 other=$3 otherName=$4 baseName=$5 round desktop line
+  local -A clocks=([$base]="" [$other]="")
   for round in 1 2 3; do
-    for dpi in 96 192; do
-      line=$(source "$DESKTOPS_DIR/bench$dpi.env"
+    for desktop in "$base" "$other"; do
+      line=$(source "$DESKTOPS_DIR/bench$desktop.env" 2>/dev/null
              wine "$ROOT/build/$preset/TrellwickBench.exe" startup </dev/null | tr -d '\r' |
                sed -n 's|^startup.own clock program/bare *\([0-9.]*\)/.*|\1|p')
-      clocks[$dpi]+="$line "
+      clocks[$desktop]+="$line "
     done
   done
-  awk -v low="${clocks[96]}" -v high="${clocks[192]}" 'function median(text,   n, v, i, j, t) {
+  awk -v low="${clocks[$base]}" -v high="${clocks[$other]}" -v name="$otherName" -v baseName="$baseName" '
+    function median(text,   n, v, i, j, t) {
       n = split(text, v, " "); for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (v[j] < v[i]) { t = v[i]; v[i] = v[j]; v[j] = t }
       return v[int((n + 1) / 2)] }
-    BEGIN { a = median(low); b = median(high); if (a <= 0 || b <= 0) { print "startup.192 DPI/96 DPI own clock            -   not measured"; exit 2 }
-      r = b / a; printf "%-40s %14s   (for the record)\n", "startup.own clock 192 DPI/96 DPI", sprintf("%.1f/%.1f ms", b, a)
-      printf "%-40s %14s   budget %-14s %s\n", "startup.192 DPI ratio", sprintf("%.3fx", r), "<= 1.1x", r <= 1.1 ? "holds" : "FAILS"
+    BEGIN { a = median(low); b = median(high); if (a <= 0 || b <= 0) { printf "startup.%s/%s own clock            -   not measured\n", name, baseName; exit 2 }
+      r = b / a; printf "%-40s %14s   (for the record)\n", "startup.own clock " name "/" baseName, sprintf("%.1f/%.1f ms", b, a)
+      printf "%-40s %14s   budget %-14s %s\n", "startup." name " ratio", sprintf("%.3fx", r), "<= 1.1x", r <= 1.1 ? "holds" : "FAILS"
       exit r <= 1.1 ? 0 : 1 }'
 }
 
@@ -92,7 +99,10 @@ for preset in "${presets[@]}"; do
     status=1
   fi
   if [ "$mode" = full ] && [ -e "$DESKTOPS_DIR/bench192.env" ]; then
-    scaled_start_figure "$preset" || status=1
+    # At 200% against 100%, and in Hebrew and in Japanese against English.
+    start_figure "$preset" 96 192 "192 DPI" "96 DPI" || status=1
+    start_figure "$preset" en he Hebrew English || status=1
+    start_figure "$preset" en ja Japanese English || status=1
   fi
   code=0
   if [ "$mode" = short ]; then

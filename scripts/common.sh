@@ -10,7 +10,7 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 PACKAGES=(g++-mingw-w64-i686 mingw-w64-i686-dev binutils-mingw-w64-i686
           g++-mingw-w64-x86-64 mingw-w64-x86-64-dev binutils-mingw-w64-x86-64 clang lld llvm
           wine wine32:i386 wine64 fonts-wine xvfb xauth xdotool imagemagick x11-utils cmake make googletest
-          unzip graphviz doxygen pkgconf)
+          unzip graphviz doxygen pkgconf locales fonts-ipafont-gothic fonts-dejavu-extra)
 
 log() { printf '%s\n' "$*" >&2; }
 
@@ -61,12 +61,17 @@ start_wine() {
   boot_wine
   # This Wine build does not find its own TrueType fonts (Marlett draws the
   # caption buttons, Tahoma is the shell font), so the prefix gets copies.
+  # With them, fonts that show Japanese (IPA's, taking the place of the
+  # Japanese font that Tahoma links to) and Hebrew (DejaVu's, for the Hebrew
+  # desktop: desktops.sh).
   local font
-  for font in /usr/share/wine/fonts/*.ttf; do
+  for font in /usr/share/wine/fonts/*.ttf /usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf \
+              /usr/share/fonts/truetype/dejavu/DejaVuSansCondensed.ttf /usr/share/fonts/truetype/dejavu/DejaVuSansCondensed-Bold.ttf; do
     if [ -e "$font" ] && [ ! -e "$WINEPREFIX/drive_c/windows/Fonts/${font##*/}" ]; then
       cp "$font" "$WINEPREFIX/drive_c/windows/Fonts/"
     fi
   done
+  wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "MS UI Gothic" /d IPAPGothic /f </dev/null >/dev/null 2>&1
   if [ "${1:-}" = desktop ] && ! wine reg query 'HKCU\Software\Wine\Explorer\Desktops' /v Default </dev/null >/dev/null 2>&1; then
     wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f </dev/null >/dev/null 2>&1
     wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f </dev/null >/dev/null 2>&1

@@ -5,15 +5,49 @@
 # resource allocation; tests/wine-run.sh.in turns the one it got into DISPLAY
 # and WINEPREFIX.
 
-# The kinds of desktop a test can ask for: CTest's resource name and the
-# prefix's LogPixels. A new scale is one more line.
+# The kinds of desktop a test can ask for: CTest's resource name, the
+# prefix's LogPixels and, for a desktop of an interface language, the locale
+# that its processes take their language from (LC_MESSAGES, over the English
+# code page of LANG=en_US.UTF-8). The desktops at 96 DPI, the first line, are
+# the English ones. A new scale or language is one more line.
 DESKTOP_KINDS=(
-  "desktop 96"
+  "desktop 96 en_US"
   "desktop_120 120"
   "desktop_144 144"
   "desktop_192 192"
+  "desktop_he 96 he_IL"
+  "desktop_ja 96 ja_JP"
 )
 DESKTOPS_DIR="$ROOT/build/desktops"
+# The locales that the language desktops name, made without root (localedef
+# into a folder of the build, found through LOCPATH), as the machine may lack them.
+LOCALES_DIR="$ROOT/build/locales"
+
+# Makes the UTF-8 locale of each language desktop that is not made yet.
+make_locales() {
+  local line locale
+  mkdir -p "$LOCALES_DIR"
+  for line in "${DESKTOP_KINDS[@]}" "english 96 en_US"; do
+    locale=$(awk '{print $3}' <<<"$line")
+    [ -n "$locale" ] && [ ! -e "$LOCALES_DIR/$locale.UTF-8/LC_MESSAGES" ] || continue
+    localedef -i "$locale" -f UTF-8 "$LOCALES_DIR/$locale.UTF-8" >/dev/null 2>&1 || [ -e "$LOCALES_DIR/$locale.UTF-8/LC_MESSAGES" ]
+  done
+}
+
+# The fonts of a language desktop. Wine lays out right-to-left text with
+# glyphs of the dialog font itself (its font links serve only left-to-right
+# text), and its Tahoma has no Hebrew: on the Hebrew desktop a sans serif with
+# Latin and Hebrew stands in for it.
+language_fonts() {
+  local locale=$1 prefix=$2
+  if [ "$locale" = he_IL ]; then
+    rm -f "$prefix"/drive_c/windows/Fonts/tahoma*.ttf
+    wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v Tahoma /d "DejaVu Sans Condensed" /f </dev/null >/dev/null 2>&1
+    # Drawn without smoothing, as Tahoma is at the dialog's size, so that the
+    # tests find the link's colour in whole pixels.
+    wine reg add 'HKCU\Control Panel\Desktop' /v FontSmoothing /d 0 /f </dev/null >/dev/null 2>&1
+  fi
+}
 
 # Desktops at 96 DPI: two a core, as a program test mostly waits for the
 # program it drives, unless TRELLWICK_DESKTOPS says; at least 2.
@@ -40,13 +74,13 @@ start_xvfb() {
   rm -f "$numberFile"
 }
 
-# Makes the desktop ID at the given LogPixels from the template prefix and
-# starts its display and Wine services; writes DESKTOPS_DIR/ID.env for the
-# test wrapper. The template must be complete and its wineserver ended. The
+# Makes the desktop ID at the given LogPixels (and of the interface language
+# of the locale given) from the template prefix and starts its display and
+# Wine services; writes DESKTOPS_DIR/ID.env for the test wrapper. The template must be complete and its wineserver ended. The
 # Wine desktop is 1024x768 at 96 DPI and grows with the scale, as a screen
 # of more pixels is what a larger scale is for.
 start_desktop() {
-  local id=$1 logPixels=$2 prefix="$DESKTOPS_DIR/$1" started
+  local id=$1 logPixels=$2 locale=${3:-} prefix="$DESKTOPS_DIR/$1" started
   local width=$((1024 * logPixels / 96)) height=$((768 * logPixels / 96))
   # The system files are shared as hard links; what Wine writes (the
   # registry, the users' folders) is a copy of the desktop's own.
@@ -67,8 +101,13 @@ start_desktop() {
   ' "$WINE_PREFIX/user.reg" >"$prefix/user.reg"
   started=$(start_xvfb "$((width + 256))x$((height + 256))") || return 1
   printf 'export DISPLAY=:%s WINEPREFIX=%q\n' "${started#* }" "$prefix" >"$DESKTOPS_DIR/$id.env"
+  if [ -n "$locale" ]; then
+    # LOCPATH first and on its own, so that a shell that sources this finds the locale too.
+    printf 'unset LC_ALL LANGUAGE\nexport LOCPATH=%q\nexport LANG=en_US.UTF-8 LC_MESSAGES=%s.UTF-8\n' "$LOCALES_DIR" "$locale" \
+      >>"$DESKTOPS_DIR/$id.env"
+  fi
   echo "${started%% *}" >"$DESKTOPS_DIR/$id.xvfb"
-  (source "$DESKTOPS_DIR/$id.env"; wine wineboot </dev/null >/dev/null 2>&1)
+  (source "$DESKTOPS_DIR/$id.env"; wine wineboot </dev/null >/dev/null 2>&1; language_fonts "$locale" "$prefix")
 }
 
 # Keeps each desktop's Wine desktop up between test programs, with a program

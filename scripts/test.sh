@@ -55,18 +55,19 @@ make_desktops() {
   wineserver -k </dev/null >/dev/null 2>&1 || true
   wineserver -w </dev/null >/dev/null 2>&1 || true
   local lane n number=0 line entries
+  make_locales
   : >"$DESKTOPS_DIR/plain.list"
   for ((lane = 0; lane < lanes; lane++)); do
     entries=()
     for ((n = lane; n < desktops; n += lanes)); do
       number=$((number + 1))
-      start_desktop "d$number" 96 &
+      start_desktop "d$number" ${DESKTOP_KINDS[0]#* } &
       entries+=("desktop:d$number")
       echo "d$number" >>"$DESKTOPS_DIR/plain.list"
     done
     for line in "${DESKTOP_KINDS[@]:1}"; do
       number=$((number + 1))
-      start_desktop "d$number" "${line#* }" &
+      start_desktop "d$number" ${line#* } &
       entries+=("${line%% *}:d$number")
     done
     write_resource_spec "$DESKTOPS_DIR/lane$lane.json" "${entries[@]}"

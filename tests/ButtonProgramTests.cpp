@@ -7,6 +7,7 @@
 #include "tests/support/AccessibleClient.h"
 #include "tests/support/Pixels.h"
 #include "tests/support/ProgramDriver.h"
+#include "tests/support/TestLanguage.h"
 
 namespace {
 
@@ -59,7 +60,9 @@ protected:
     COLORREF PicturePixel(int x, int y)
     {
         Sleep(300);
-        return CPixels::OfScreen(ScreenRectOfClient(pictureButton)).At(x, y);
+        // In the button's own coordinates, which run from the right when it is mirrored.
+        CPixels pixels = CPixels::OfScreen(ScreenRectOfClient(pictureButton));
+        return pixels.At(CurrentTestLanguage().rightToLeft ? pixels.width - 1 - x - MirroredDrawShift() : x, y);
     }
 
     CProgram program;
@@ -86,7 +89,7 @@ TEST_F(ImageButtons, BitmapButtonFitsItsPicturesAndShowsItsTip)
         tip = VisibleToolTipOf(program);
     }
     ASSERT_TRUE(tip) << "no tooltip showed";
-    EXPECT_EQ("Kestrune", TextOf(tip));
+    EXPECT_EQ(CurrentTestLanguage().bitmapTip, TextOf(tip));
 }
 
 TEST_F(ImageButtons, PressedLookFollowsThePointerAndSpaceHoldsItDown)
@@ -149,8 +152,8 @@ TEST_F(ImageButtons, ScreenReaderHearsNamedPushButtonsThatItsDefaultActionClicks
     CAccessibleClient picture(pictureButton), bitmap(bitmapButton);
     ASSERT_TRUE(picture.IsValid());
     ASSERT_TRUE(bitmap.IsValid());
-    EXPECT_EQ("Owner-draw button", picture.Name()) << "the label before it, without its colon";
-    EXPECT_EQ("Kestrune", bitmap.Name()) << "its tooltip";
+    EXPECT_EQ(CurrentTestLanguage().ownerDrawName, picture.Name()) << "the label before it, without its colon";
+    EXPECT_EQ(CurrentTestLanguage().bitmapTip, bitmap.Name()) << "its tooltip";
     for (CAccessibleClient* button : {&picture, &bitmap}) {
         EXPECT_EQ(ROLE_SYSTEM_PUSHBUTTON, button->Role());
         EXPECT_EQ("Press", button->DefaultAction());

@@ -270,6 +270,34 @@ TEST_F(DemoDialogTest, OutOfRangeWarningCarriesTheWarningIcon)
 
 namespace {
 
+UINT boxType;
+int WINAPI RecordMessageBoxA(HWND, LPCSTR, LPCSTR, UINT type)
+{
+    boxType = type;
+    return IDOK;
+}
+
+}  // namespace
+
+// Wine mirrors a message box with its owner whatever it is told; Windows
+// reads its text right to left and aligns it right only when told so.
+TEST_F(DemoDialogTest, OutOfRangeWarningOfAMirroredDialogIsToldToReadRightToLeft)
+{
+    CImportHook<decltype(&MessageBoxA)> box("user32.dll", "MessageBoxA", RecordMessageBoxA);
+    ASSERT_TRUE(box.IsHooked());
+    const LONG exStyle = GetWindowLongA(dialog.hwnd, GWL_EXSTYLE);
+    for (bool mirrored : {false, true}) {
+        SetWindowLongA(dialog.hwnd, GWL_EXSTYLE, mirrored ? exStyle | WS_EX_LAYOUTRTL : exStyle);
+        boxType = 0;
+        SetWindowTextA(Season(), "9");
+        EXPECT_FALSE(dialog.ExchangeData(true, -1));
+        EXPECT_EQ(MB_ICONWARNING | (mirrored ? MB_RTLREADING | MB_RIGHT : 0), boxType) << mirrored;
+    }
+    SetWindowLongA(dialog.hwnd, GWL_EXSTYLE, exStyle);
+}
+
+namespace {
+
 std::string ToolText(HWND tip, UINT index)
 {
     static char text[LINK_TARGET_SIZE];

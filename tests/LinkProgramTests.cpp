@@ -10,6 +10,7 @@
 #include "tests/support/BrowserStandIn.h"
 #include "tests/support/Pixels.h"
 #include "tests/support/ProgramDriver.h"
+#include "tests/support/TestLanguage.h"
 
 namespace {
 
@@ -34,9 +35,10 @@ protected:
     // Where the link shows in the given colour, in screen coordinates.
     POINT LinkPoint(COLORREF color)
     {
-        RECT area = AreaOfColor(label, color);
-        POINT centre = {(area.left + area.right) / 2, (area.top + area.bottom) / 2};
-        ClientToScreen(label, &centre);
+        // The pixels' own offsets: a mirrored label's client x runs from the right.
+        const RECT area = AreaOfColor(label, color);
+        const RECT client = ScreenRectOfClient(label);
+        POINT centre = {client.left + (area.left + area.right) / 2, client.top + (area.top + area.bottom) / 2};
         return centre;
     }
 
@@ -228,7 +230,13 @@ TEST_F(ProgramLink, PointerOnTheLinkShowsTheHandAndTheTip)
     ASSERT_TRUE(tip) << "no tooltip showed";
     // The label has two tools with the same id and area: its text, then the address.
     const std::string text = TextOf(tip);
-    EXPECT_TRUE(text == "Visit Quillmere" || text == homePage) << text;
+    EXPECT_TRUE(text == CurrentTestLanguage().mainLink || text == homePage) << text;
+    // Beside the pointer, and mirrored with the label, so that its text reads right to left.
+    RECT tipFrame;
+    GetWindowRect(tip, &tipFrame);
+    EXPECT_LT(abs(tipFrame.top - onLink.y), 60) << "the tip's top is " << tipFrame.top - onLink.y << " from the pointer";
+    EXPECT_LT(tipFrame.left < onLink.x ? onLink.x - tipFrame.right : tipFrame.left - onLink.x, 60);
+    EXPECT_EQ(CurrentTestLanguage().rightToLeft, (GetWindowLongA(tip, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0);
 
     ArriveAt(onDialog);
     EXPECT_EQ(dialogCursor, CursorNow());
@@ -244,7 +252,7 @@ TEST_F(ProgramLink, ScreenReaderHearsALinkWhoseDefaultActionOpensItAsAClickDoes)
     CAccessibleClient link(label);
     ASSERT_TRUE(link.IsValid()) << std::hex << link.last;
     EXPECT_EQ(ROLE_SYSTEM_LINK, link.Role());
-    EXPECT_EQ("Visit Quillmere", link.Name());
+    EXPECT_EQ(CurrentTestLanguage().mainLink, link.Name());
     EXPECT_EQ(homePage, link.Value());
     EXPECT_EQ("Jump", link.DefaultAction());
     const long linked = STATE_SYSTEM_LINKED | STATE_SYSTEM_FOCUSABLE;
@@ -252,7 +260,9 @@ TEST_F(ProgramLink, ScreenReaderHearsALinkWhoseDefaultActionOpensItAsAClickDoes)
     // The link's area, not the label's: the blue text lies inside it and it is narrower than the label.
     const RECT location = link.Location();
     RECT blue = AreaOfColor(label, BLUE);
-    MapWindowPoints(label, HWND_DESKTOP, reinterpret_cast<POINT*>(&blue), 2);
+    // The pixels' own offsets: a mirrored label's client x runs from the right.
+    const RECT client = ScreenRectOfClient(label);
+    OffsetRect(&blue, client.left + MirroredDrawShift(), client.top);  // where Windows draws it
     RECT both;
     UnionRect(&both, &location, &blue);
     EXPECT_TRUE(EqualRect(&both, &location)) << location.left << "," << location.top << " " << location.right << ","

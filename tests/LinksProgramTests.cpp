@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <string.h>
 
 #include <algorithm>
 #include <iterator>
@@ -13,6 +14,7 @@
 #include "tests/support/BrowserStandIn.h"
 #include "tests/support/Pixels.h"
 #include "tests/support/ProgramDriver.h"
+#include "tests/support/TestLanguage.h"
 
 namespace {
 
@@ -78,18 +80,18 @@ protected:
         }
     }
 
-    // Opens "About" with a click on "More Links" or with Alt+M.
+    // Opens "About" with a click on "More Links" or with its access key, Alt+M.
     HWND Open(bool byKeyboard)
     {
         EXPECT_TRUE(WaitForForeground(dialog));
         if (byKeyboard) {
             KeyDown(VK_MENU);
-            PressKey('M');
+            PressKey(CurrentTestLanguage().moreLinksKey);
             KeyUp(VK_MENU);
         } else {
             Click(CentreOf(GetDlgItem(dialog, IDC_MORE_LINKS)));
         }
-        links = program.WaitForOtherWindow("About", dialog);
+        links = program.WaitForOtherWindow(CurrentTestLanguage().linksCaption, dialog);
         if (links && !WaitForForeground(links))
             ADD_FAILURE() << "the links dialog did not come to the front";
         Sleep(300);  // the first paint
@@ -99,9 +101,10 @@ protected:
     // Where a label's link shows in the given colour, in screen coordinates.
     POINT LinkPoint(HWND label, COLORREF color)
     {
-        POINT centre = Centre(AreaOfColor(label, color));
-        ClientToScreen(label, &centre);
-        return centre;
+        // The pixels' own offsets: a mirrored label's client x runs from the right.
+        const POINT centre = Centre(AreaOfColor(label, color));
+        const RECT client = ScreenRectOfClient(label);
+        return POINT{client.left + centre.x, client.top + centre.y};
     }
 
     CBrowserStandIn browser;
@@ -128,6 +131,8 @@ TEST_F(LinksProgram, MoreLinksOpensAboutCentredOverTheDisabledMainDialogUntilItC
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        if (c.byKeyboard && !CurrentTestLanguage().moreLinksKey)
+            continue;  // its access key is not on this keyboard
         ASSERT_TRUE(Open(c.byKeyboard)) << "no links dialog";
         EXPECT_FALSE(IsWindowEnabled(dialog)) << "the main dialog takes no input meanwhile";
         const POINT mainCentre = Centre(FrameOf(dialog)), linksCentre = Centre(FrameOf(links));
@@ -158,22 +163,25 @@ TEST_F(LinksProgram, GripWidensTheTextsAndMovesOkAndShrinkingHasNoLimit)
     HWND grip = GetDlgItem(links, 0xE801);
     ASSERT_TRUE(grip);
 
+    // Right to left, the grip is at the bottom-left corner and all of it mirrored.
+    const int outward = CurrentTestLanguage().rightToLeft ? -1 : 1;
     POINT gripPoint = CentreOf(grip);
-    ASSERT_TRUE(DragFrame(links, gripPoint, POINT{gripPoint.x + 80, gripPoint.y + 30}));
+    ASSERT_TRUE(DragFrame(links, gripPoint, POINT{gripPoint.x + outward * 80, gripPoint.y + 30}));
     const int growth = (FrameOf(links).right - FrameOf(links).left) - (start.right - start.left);
     EXPECT_NEAR(80, growth, 1);  // Wine may take the press a pixel from where it was made
     const RECT ok = FrameOf(GetDlgItem(links, IDOK));
-    EXPECT_EQ(before[0].left + growth, ok.left) << "OK moves right";
+    EXPECT_EQ(before[0].left + outward * growth, ok.left) << "OK moves with the far edge";
     EXPECT_EQ(before[0].right - before[0].left, ok.right - ok.left);
     for (int i = 1; i < 5; ++i) {
         const RECT now = FrameOf(GetDlgItem(links, ids[i]));
-        EXPECT_EQ(before[i].left, now.left) << ids[i];
-        EXPECT_EQ(before[i].right + growth, now.right) << ids[i] << " widens";
+        const bool rtl = outward < 0;
+        EXPECT_EQ(before[i].left - (rtl ? growth : 0), now.left) << ids[i];
+        EXPECT_EQ(before[i].right + (rtl ? 0 : growth), now.right) << ids[i] << " widens";
         EXPECT_EQ(before[i].bottom - before[i].top, now.bottom - now.top) << ids[i];
     }
 
     gripPoint = CentreOf(grip);
-    ASSERT_TRUE(DragFrame(links, gripPoint, POINT{gripPoint.x - 240, gripPoint.y - 80}));
+    ASSERT_TRUE(DragFrame(links, gripPoint, POINT{gripPoint.x - outward * 240, gripPoint.y - 80}));
     EXPECT_LT(FrameOf(links).right - FrameOf(links).left, start.right - start.left - 100);
     EXPECT_LT(FrameOf(links).bottom - FrameOf(links).top, start.bottom - start.top - 30);
 }
@@ -213,7 +221,7 @@ TEST_F(LinksProgram, OnlyTheFirstLinkTurnsBoldUnderThePointer)
         // told of that leave once the pointer has rested on the link for a
         // while (in one process it is: see the label's own tests).
         POINT beforeLink = {2, 2};
-        ClientToScreen(c.label, &beforeLink);
+        ClientToScreen(c.label, &beforeLink);  // the words before the link, in either direction
         ArriveAt(beforeLink);
         Sleep(300);
         EXPECT_EQ(c.atRest, CountOnScreen(c.label, BLUE)) << "back to its look at rest";
@@ -222,7 +230,7 @@ TEST_F(LinksProgram, OnlyTheFirstLinkTurnsBoldUnderThePointer)
 
 TEST_F(LinksProgram, TabReachesTheLabelsInOrderSpaceOpensALinkAndEnterPressesOk)
 {
-    ASSERT_TRUE(Open(true));
+    ASSERT_TRUE(Open(CurrentTestLanguage().moreLinksKey != 0));
     for (int id : labelIds) {
         PressKey(VK_TAB);
         EXPECT_EQ(GetDlgItem(links, id), FocusOf(links)) << id;
@@ -273,7 +281,7 @@ TEST_F(LinksProgram, ScreenReaderHearsEachTaggedLinkByItsLinkTextUntilTheDialogC
         CAccessibleClient& link = *held.back();
         ASSERT_TRUE(link.IsValid());
         EXPECT_EQ(ROLE_SYSTEM_LINK, link.Role());
-        EXPECT_EQ("Quillmere", link.Name()) << "the words between the tags";
+        EXPECT_EQ(CurrentTestLanguage().linkWords, link.Name()) << "the words between the tags";
         EXPECT_EQ(defaultLinkTarget, link.Value());
         EXPECT_EQ("Jump", link.DefaultAction());
         EXPECT_EQ(STATE_SYSTEM_LINKED | STATE_SYSTEM_FOCUSABLE,
@@ -301,4 +309,76 @@ TEST_F(LinksProgram, ScreenReaderHearsEachTaggedLinkByItsLinkTextUntilTheDialogC
     EXPECT_TRUE(program.IsRunning());
     EXPECT_TRUE(WaitForForeground(dialog));
     EXPECT_EQ("", browser.Opened(500)) << "nothing opened";
+}
+
+namespace {
+
+// The program's icon at the given size on white and on black: where both
+// agree it is opaque.
+void IconOnGrounds(int size, CPixels* onWhite, CPixels* onBlack)
+{
+    char path[MAX_PATH];
+    GetModuleFileNameA(NULL, path, MAX_PATH);
+    strcpy(strrchr(path, '\\') + 1, "Trellwick.exe");
+    HMODULE exe = LoadLibraryExA(path, NULL, LOAD_LIBRARY_AS_DATAFILE);
+    HICON icon = static_cast<HICON>(LoadImageA(exe, MAKEINTRESOURCEA(IDI_TRELLWICK), IMAGE_ICON, size, size, 0));
+    RECT square = {0, 0, size, size};
+    for (CPixels* into : {onWhite, onBlack}) {
+        HDC screen = GetDC(NULL);
+        HDC memory = CreateCompatibleDC(screen);
+        HBITMAP bitmap = CreateCompatibleBitmap(screen, size, size);
+        ReleaseDC(NULL, screen);
+        HGDIOBJ old = SelectObject(memory, bitmap);
+        FillRect(memory, &square, static_cast<HBRUSH>(GetStockObject(into == onWhite ? WHITE_BRUSH : BLACK_BRUSH)));
+        DrawIconEx(memory, 0, 0, icon, size, size, 0, NULL, DI_NORMAL);
+        SelectObject(memory, old);
+        DeleteDC(memory);
+        *into = CPixels::OfBitmap(bitmap);
+        DeleteObject(bitmap);
+    }
+    DestroyIcon(icon);
+    FreeLibrary(exe);
+}
+
+// Whether the icon shows somewhere in the pixels, flipped left to right or not.
+bool ShowsIcon(const CPixels& shown, const CPixels& onWhite, const CPixels& onBlack, bool flipped)
+{
+    const int size = onWhite.width;
+    for (int top = 0; top + size <= shown.height; ++top) {
+        for (int left = 0; left + size <= shown.width; ++left) {
+            bool match = true;
+            int opaque = 0;
+            for (int y = 0; y < size && match; ++y) {
+                for (int x = 0; x < size && match; ++x) {
+                    const int from = flipped ? size - 1 - x : x;
+                    if (onWhite.At(from, y) != onBlack.At(from, y))
+                        continue;
+                    ++opaque;
+                    match = shown.At(left + x, top + y) == onWhite.At(from, y);
+                }
+            }
+            if (match && opaque > size * size / 4)
+                return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+// A mirrored DC flips an icon drawn into it unless told not to: the
+// program's icon shows as it is in every language.
+TEST_F(LinksProgram, IconIsNeverMirrored)
+{
+    ASSERT_TRUE(Open(false));
+    HWND icon = NULL;
+    for (HWND child = GetWindow(links, GW_CHILD); child && !icon; child = GetWindow(child, GW_HWNDNEXT)) {
+        if ((GetWindowLongA(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON)
+            icon = child;
+    }
+    ASSERT_TRUE(icon);
+    CPixels onWhite, onBlack;
+    IconOnGrounds(GetSystemMetrics(SM_CXICON), &onWhite, &onBlack);
+    const CPixels shown = CPixels::OfScreen(ScreenRectOfClient(icon));
+    EXPECT_TRUE(ShowsIcon(shown, onWhite, onBlack, false)) << "the icon as it is";
 }

@@ -7,6 +7,7 @@
 
 #include "res/resource.h"
 #include "tests/support/ProgramDriver.h"
+#include "tests/support/TestLanguage.h"
 
 namespace {
 
@@ -74,11 +75,6 @@ struct SeasonCase {
     SeasonOutcome underWine;
 };
 
-bool UnderWine()
-{
-    return GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") != NULL;
-}
-
 void PrintTo(const SeasonCase& seasonCase, std::ostream* out)
 {
     *out << seasonCase.name;
@@ -114,30 +110,35 @@ TEST_F(MainDialog, OpensCentredWithFocusOnTheTree)
 
 TEST_F(MainDialog, GripResizesButNeverBelowTheStartSize)
 {
+    // Right to left, the grip is at the bottom-left corner and all of it mirrored.
+    const bool rtl = CurrentTestLanguage().rightToLeft;
+    const int outward = rtl ? -1 : 1;
     HWND grip = GetDlgItem(dialog, 0xE801);
     ASSERT_TRUE(grip);
     RECT okBefore;
     GetWindowRect(GetDlgItem(dialog, IDOK), &okBefore);
 
     POINT gripPoint = CentreOf(grip);
-    POINT larger = {gripPoint.x + 60, gripPoint.y + 40};
+    POINT larger = {gripPoint.x + outward * 60, gripPoint.y + 40};
     ASSERT_TRUE(DragFrame(dialog, gripPoint, larger));
     RECT frame, okAfter;
     GetWindowRect(dialog, &frame);
     GetWindowRect(GetDlgItem(dialog, IDOK), &okAfter);
     // Wine may take the press a pixel from where it was made.
-    const int grownX = frame.right - startFrame.right, grownY = frame.bottom - startFrame.bottom;
+    const int grownX = (frame.right - frame.left) - (startFrame.right - startFrame.left);
+    const int grownY = frame.bottom - startFrame.bottom;
     EXPECT_NEAR(60, grownX, 1);
     EXPECT_NEAR(40, grownY, 1);
-    EXPECT_EQ(startFrame.left, frame.left);
-    EXPECT_EQ(okBefore.left + grownX, okAfter.left);  // OK follows the right edge
+    EXPECT_EQ(rtl ? startFrame.right : startFrame.left, rtl ? frame.right : frame.left) << "the near edge stays";
+    EXPECT_EQ(okBefore.left + outward * grownX, okAfter.left);  // OK follows the far edge
     EXPECT_EQ(okBefore.top, okAfter.top);
 
     gripPoint = CentreOf(grip);
-    POINT smaller = {gripPoint.x - 200, gripPoint.y - 200};
+    POINT smaller = {gripPoint.x - outward * 200, gripPoint.y - 200};
     ASSERT_TRUE(DragFrame(dialog, gripPoint, smaller));
     GetWindowRect(dialog, &frame);
-    EXPECT_EQ(startFrame.right - startFrame.left, frame.right - frame.left);
+    // Wine stops a drag of the left edge a pixel short of the least width.
+    EXPECT_NEAR(startFrame.right - startFrame.left, frame.right - frame.left, rtl && UnderWine() ? 1 : 0);
     EXPECT_EQ(startFrame.bottom - startFrame.top, frame.bottom - frame.top);
 }
 
@@ -166,6 +167,7 @@ const LayoutRow mainLayout[] = {
 
 }  // namespace
 
+// In the dialog's own coordinates, which run from the right when it is mirrored.
 TEST_F(MainDialog, GripDragMovesEveryControlAsItsLayoutRowSays)
 {
     RECT before[sizeof(mainLayout) / sizeof(mainLayout[0])];
@@ -175,7 +177,7 @@ TEST_F(MainDialog, GripDragMovesEveryControlAsItsLayoutRowSays)
     GetClientRect(dialog, &clientBefore);
 
     POINT gripPoint = CentreOf(GetDlgItem(dialog, 0xE801));
-    POINT larger = {gripPoint.x + 90, gripPoint.y + 70};
+    POINT larger = {gripPoint.x + (CurrentTestLanguage().rightToLeft ? -90 : 90), gripPoint.y + 70};
     ASSERT_TRUE(DragFrame(dialog, gripPoint, larger));
     GetClientRect(dialog, &clientAfter);
     const LONG dX = clientAfter.right - clientBefore.right, dY = clientAfter.bottom - clientBefore.bottom;
@@ -218,7 +220,7 @@ TEST_P(SeasonOnOk, EndsTheProgramOnlyForOneToSeven)
     } else {
         HWND warning = MessageBoxOfProgram(3000);
         ASSERT_TRUE(warning) << "no warning for " << c.name;
-        EXPECT_TRUE(HasChildWithText(warning, "Enter a number between 1 and 7"));
+        EXPECT_TRUE(HasChildWithText(warning, CurrentTestLanguage().warning));
         EXPECT_TRUE(GetDlgItem(warning, IDOK));
         EXPECT_FALSE(GetDlgItem(warning, IDCANCEL));
         ASSERT_TRUE(WaitForForeground(warning));

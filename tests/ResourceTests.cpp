@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <ctype.h>
 #include <stdio.h>
 
 #include <string>
@@ -320,5 +321,94 @@ TEST_F(ProgramResources, VersionNamesTheProduct)
         const std::string path = std::string("\\StringFileInfo\\040904B0\\") + name;
         ASSERT_TRUE(VerQueryValueA(copy.data(), path.c_str(), &value, &length));
         EXPECT_STREQ(expectedText, static_cast<const char*>(value));
+    }
+}
+
+TEST_F(ProgramResources, ManifestDeclaresUtf8AsTheProcessCodePage)
+{
+    DWORD size = 0;
+    const BYTE* data = Find(MAKEINTRESOURCEA(24), MAKEINTRESOURCEA(1), MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), &size);
+    ASSERT_TRUE(data);
+    const std::string manifest(reinterpret_cast<const char*>(data), size);
+    EXPECT_NE(std::string::npos,
+              manifest.find("<activeCodePage xmlns=\"http://schemas.microsoft.com/SMI/2019/WindowsSettings\">"
+                            "UTF-8</activeCodePage>"));
+}
+
+namespace {
+
+// The fixed part of a template and of each control, texts and positions left out.
+struct TemplateShape {
+    DWORD exStyle, style;
+    std::vector<std::string> controls;  // class, id and style of each
+};
+
+TemplateShape ShapeOf(const BYTE* data)
+{
+    TemplateShape shape;
+    CTemplateReader reader(data);
+    reader.at += 8;  // version, signature, help id
+    shape.exStyle = reader.Dword();
+    shape.style = reader.Dword();
+    const WORD count = reader.Word();
+    reader.at += 8;  // position and size
+    reader.NameOrOrdinal();
+    reader.NameOrOrdinal();
+    reader.Text();
+    reader.at += 6;  // point size, weight, italic, character set
+    reader.Text();
+    for (WORD i = 0; i < count; ++i) {
+        reader.AlignDword(data);
+        reader.at += 4;
+        const DWORD exStyle = reader.Dword(), style = reader.Dword();
+        reader.at += 8;
+        const int id = static_cast<int>(reader.Dword());
+        std::string className = reader.NameOrOrdinal();
+        for (char& c : className)
+            c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+        reader.NameOrOrdinal();
+        reader.at += reader.Word();
+        shape.controls.push_back(className + " " + std::to_string(id) + " " + std::to_string(style) + " " +
+                                 std::to_string(exStyle));
+    }
+    return shape;
+}
+
+}  // namespace
+
+// Each language has both dialogs with the English ones' controls, in their
+// order and with their styles, and every text of the string table; the
+// Hebrew dialogs are mirrored.
+TEST_F(ProgramResources, HebrewAndJapaneseHoldTheEnglishDialogsAndTexts)
+{
+    const WORD english = MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);
+    const struct {
+        const char* name;
+        WORD language;
+        DWORD exStyle;
+    } languages[] = {{"Hebrew", MAKELANGID(LANG_HEBREW, SUBLANG_DEFAULT), WS_EX_LAYOUTRTL},
+                     {"Japanese", MAKELANGID(LANG_JAPANESE, SUBLANG_DEFAULT), 0}};
+    for (const auto& language : languages) {
+        SCOPED_TRACE(language.name);
+        for (int dialog : {IDD_DEMO, IDD_LINKS}) {
+            DWORD size = 0;
+            const BYTE* base = Find(RT_DIALOG, MAKEINTRESOURCEA(dialog), english, &size);
+            const BYTE* translated = Find(RT_DIALOG, MAKEINTRESOURCEA(dialog), language.language, &size);
+            ASSERT_TRUE(base && translated) << dialog;
+            const TemplateShape expected = ShapeOf(base), shape = ShapeOf(translated);
+            EXPECT_EQ(expected.exStyle | language.exStyle, shape.exStyle) << dialog;
+            EXPECT_EQ(expected.style, shape.style) << dialog;
+            EXPECT_EQ(expected.controls, shape.controls) << dialog;
+        }
+        // The texts 16 to 20 are the second block of 16.
+        DWORD size = 0;
+        const BYTE* block = Find(RT_STRING, MAKEINTRESOURCEA(IDS_RANGE_WARNING / 16 + 1), language.language, &size);
+        ASSERT_TRUE(block);
+        const WORD* at = reinterpret_cast<const WORD*>(block);
+        for (int id = 0; id < 16; ++id) {
+            const bool used = id >= IDS_RANGE_WARNING % 16 && id <= IDS_HOVER_LINK_TIP % 16;
+            EXPECT_EQ(used, *at > 0) << "text " << 16 + id;
+            at += 1 + *at;
+        }
     }
 }

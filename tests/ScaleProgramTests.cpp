@@ -12,6 +12,7 @@
 #include "tests/support/BrowserStandIn.h"
 #include "tests/support/Pixels.h"
 #include "tests/support/ProgramDriver.h"
+#include "tests/support/TestLanguage.h"
 
 namespace {
 
@@ -60,13 +61,14 @@ protected:
     RECT startFrame = {};
 };
 
-// The part of a window's client area that is neither of the given grounds.
+// The part of a window's client area that is neither of the given grounds
+// (nor, where Wine leaves it unpainted, the last column of a mirrored window).
 RECT AreaNotOf(HWND window, COLORREF ground, COLORREF otherGround)
 {
     CPixels pixels = CPixels::OfScreen(ScreenRectOfClient(window));
     RECT area = {pixels.width, pixels.height, 0, 0};
     for (int y = 0; y < pixels.height; ++y) {
-        for (int x = 0; x < pixels.width; ++x) {
+        for (int x = 0; x < pixels.width - MirroredDrawShift(); ++x) {
             const COLORREF color = pixels.At(x, y);
             if (color == ground || color == otherGround)
                 continue;
@@ -89,7 +91,13 @@ TEST_F(ScaledProgram, PhotographsFillTheirButtonsAsAtFullSize)
     // whose whole-pixel sizes follow the DPI only to within some 7%.
     HWND pictureButton = GetDlgItem(dialog, IDC_PICTURE_BUTTON);
     const SIZE button = ClientSizeOf(pictureButton);
-    const RECT photo = AreaNotOf(pictureButton, BLUE, RED);
+    RECT photo = AreaNotOf(pictureButton, BLUE, RED);
+    if (CurrentTestLanguage().rightToLeft) {
+        // Its corner is the top-right one when the button is mirrored.
+        const LONG left = button.cx - MirroredDrawShift() - photo.right;
+        photo.right = button.cx - MirroredDrawShift() - photo.left;
+        photo.left = left;
+    }
     EXPECT_EQ(0, photo.left);
     EXPECT_EQ(0, photo.top);
     EXPECT_NEAR(Scaled(80), photo.right, 1);
@@ -115,10 +123,14 @@ TEST_F(ScaledProgram, PhotographsFillTheirButtonsAsAtFullSize)
 TEST_F(ScaledProgram, LinkHitAreaCoversItsInk)
 {
     HWND label = GetDlgItem(dialog, IDC_LINK);
-    const RECT ink = AreaOfColor(label, BLUE);
+    RECT ink = AreaOfColor(label, BLUE);
     ASSERT_LT(ink.left, ink.right) << "the link shows no ink";
-    POINT aside = {ink.left, ink.top};
-    ClientToScreen(label, &aside);
+    // Wine's mirrored text and its mirrored hit test are each a pixel off
+    // (see MirroredDrawShift): there the ink's outer columns may miss the area.
+    InflateRect(&ink, -MirroredDrawShift(), 0);
+    // The pixels' own offsets: a mirrored label's client x runs from the right.
+    const RECT client = ScreenRectOfClient(label);
+    POINT aside = {client.left + ink.left, client.top + ink.top};
     aside.y -= Scaled(40);  // above the label, on the dialog
     ArriveAt(aside);
     Sleep(200);
@@ -128,11 +140,9 @@ TEST_F(ScaledProgram, LinkHitAreaCoversItsInk)
     const HCURSOR dialogCursor = cursor.hCursor;
     const POINT corners[] = {{ink.left, ink.top}, {ink.right - 1, ink.top}, {ink.left, ink.bottom - 1},
                              {ink.right - 1, ink.bottom - 1}};
-    POINT middle = {(ink.left + ink.right) / 2, (ink.top + ink.bottom) / 2};
-    ClientToScreen(label, &middle);
+    POINT middle = {client.left + (ink.left + ink.right) / 2, client.top + (ink.top + ink.bottom) / 2};
     for (POINT corner : corners) {
-        POINT at = corner;
-        ClientToScreen(label, &at);
+        POINT at = {client.left + corner.x, client.top + corner.y};
         // From within the label, so that the last move is over it.
         MovePointer(middle);
         MovePointer(at);
@@ -181,49 +191,72 @@ TEST_F(ScaledProgram, CaptionShowsTheIconFrameOfItsSize)
     DestroyIcon(frame);
     FreeLibrary(exe);
 
-    // Somewhere at the left of the caption bar.
+    // Somewhere at the left of the caption bar, or at its right when it is mirrored.
     RECT client = ScreenRectOfClient(dialog);
     RECT caption = {startFrame.left, startFrame.top, startFrame.left + 4 * size, client.top};
+    if (CurrentTestLanguage().rightToLeft)
+        OffsetRect(&caption, (startFrame.right - startFrame.left) - 4 * size, 0);
     CPixels bar = CPixels::OfScreen(caption);
-    bool found = false;
-    for (int top = 0; top + size <= bar.height && !found; ++top) {
-        for (int left = 0; left + size <= bar.width && !found; ++left) {
-            bool match = true;
-            int opaque = 0;
-            for (int y = 0; y < size && match; ++y) {
-                for (int x = 0; x < size && match; ++x) {
-                    const COLORREF color = onWhite.At(x, y);
-                    if (color != onBlack.At(x, y))
-                        continue;
-                    ++opaque;
-                    match = bar.At(left + x, top + y) == color;
+    auto onCaption = [&](bool flipped) {
+        for (int top = 0; top + size <= bar.height; ++top) {
+            for (int left = 0; left + size <= bar.width; ++left) {
+                bool match = true;
+                int opaque = 0;
+                for (int y = 0; y < size && match; ++y) {
+                    for (int x = 0; x < size && match; ++x) {
+                        const int from = flipped ? size - 1 - x : x;
+                        const COLORREF color = onWhite.At(from, y);
+                        if (color != onBlack.At(from, y))
+                            continue;
+                        ++opaque;
+                        match = bar.At(left + x, top + y) == color;
+                    }
                 }
+                if (match && opaque > size * size / 4)
+                    return true;
             }
-            found = match && opaque > size * size / 4;
         }
+        return false;
+    };
+    if (CurrentTestLanguage().rightToLeft && UnderWine()) {
+        // Wine draws the caption of a mirrored window mirrored, its icon
+        // too; Windows keeps the icon as it is.
+        EXPECT_TRUE(onCaption(true)) << "no " << size << "-pixel frame of the icon, mirrored as Wine draws it";
+        return;
     }
-    EXPECT_TRUE(found) << "no " << size << "-pixel frame of the icon on the caption";
+    EXPECT_TRUE(onCaption(false)) << "no " << size << "-pixel frame of the icon on the caption";
 }
 
 TEST_F(ScaledProgram, GripAndMinimumSizeFollowTheScale)
 {
+    const bool rtl = CurrentTestLanguage().rightToLeft;
     HWND grip = GetDlgItem(dialog, GRIP_ID);
     ASSERT_TRUE(grip);
     const SIZE box = ClientSizeOf(grip);
     EXPECT_EQ(MetricForDpi(SM_CXVSCROLL, AskedDpi()), box.cx);
     EXPECT_EQ(MetricForDpi(SM_CYHSCROLL, AskedDpi()), box.cy);
-    // In the corner of the client area.
+    // In the corner of the client area: the dialog's own coordinates run
+    // from the right when it is mirrored, so on screen that is the bottom-left.
     const RECT at = ClientRectOf(dialog, GRIP_ID);
     const SIZE client = ClientSizeOf(dialog);
     EXPECT_EQ(client.cx, at.right);
     EXPECT_EQ(client.cy, at.bottom);
+    RECT onScreen;
+    GetWindowRect(grip, &onScreen);
+    const RECT clientOnScreen = ScreenRectOfClient(dialog);
+    if (rtl)
+        EXPECT_EQ(clientOnScreen.left, onScreen.left) << "at the bottom-left";
+    else
+        EXPECT_EQ(clientOnScreen.right, onScreen.right) << "at the bottom-right";
 
     // The start size, the template's at this scale, is the least there is.
     POINT gripPoint = CentreOf(grip);
-    ASSERT_TRUE(DragFrame(dialog, gripPoint, POINT{gripPoint.x - Scaled(200), gripPoint.y - Scaled(200)}));
+    const int inward = rtl ? Scaled(200) : -Scaled(200);
+    ASSERT_TRUE(DragFrame(dialog, gripPoint, POINT{gripPoint.x + inward, gripPoint.y - Scaled(200)}));
     RECT frame;
     GetWindowRect(dialog, &frame);
-    EXPECT_EQ(startFrame.right - startFrame.left, frame.right - frame.left);
+    // Wine stops a drag of the left edge a pixel short of the least width.
+    EXPECT_NEAR(startFrame.right - startFrame.left, frame.right - frame.left, rtl && UnderWine() ? 1 : 0);
     EXPECT_EQ(startFrame.bottom - startFrame.top, frame.bottom - frame.top);
 }
 
@@ -258,7 +291,9 @@ TEST_F(ScaledProgram, GripDragLaysOutAsAtFullSizeScaled)
 {
     // The template scales by its font, in whole pixels per dialog unit on
     // each axis: the start layout is the 100% one scaled by the client area's
-    // own growth on that axis, to a pixel or two.
+    // own growth on that axis, to a pixel or two. In the dialog's own
+    // coordinates: mirrored, they run from the right, and so the layout is
+    // the same.
     const SIZE client = ClientSizeOf(dialog);
     RECT start[sizeof(mainLayout) / sizeof(mainLayout[0])];
     for (size_t i = 0; i < sizeof(mainLayout) / sizeof(mainLayout[0]); ++i) {
@@ -274,11 +309,13 @@ TEST_F(ScaledProgram, GripDragLaysOutAsAtFullSizeScaled)
     HWND grip = GetDlgItem(dialog, GRIP_ID);
     ASSERT_TRUE(grip);
     const POINT gripPoint = CentreOf(grip);
-    ASSERT_TRUE(DragFrame(dialog, gripPoint, POINT{gripPoint.x + Scaled(60), gripPoint.y + Scaled(40)}));
+    const int outward = CurrentTestLanguage().rightToLeft ? -1 : 1;
+    ASSERT_TRUE(DragFrame(dialog, gripPoint, POINT{gripPoint.x + outward * Scaled(60), gripPoint.y + Scaled(40)}));
     RECT frame;
     GetWindowRect(dialog, &frame);
     // Wine may take the press a pixel from where it was made.
-    const int grownX = frame.right - startFrame.right, grownY = frame.bottom - startFrame.bottom;
+    const int grownX = (frame.right - frame.left) - (startFrame.right - startFrame.left);
+    const int grownY = frame.bottom - startFrame.bottom;
     EXPECT_NEAR(Scaled(60), grownX, 1);
     EXPECT_NEAR(Scaled(40), grownY, 1);
     for (size_t i = 0; i < sizeof(mainLayout) / sizeof(mainLayout[0]); ++i) {
@@ -327,7 +364,10 @@ TEST_F(ScaledProgram, NoStaticTextIsClipped)
         RECT client;
         GetClientRect(label, &client);
         RECT needed = {0, 0, client.right, 0};
-        DrawTextA(screen, text.c_str(), -1, &needed, DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS);
+        // In UTF-8, which GDI's "A" calls would take for the font's code page.
+        WCHAR wide[512];
+        const int length = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, wide, 512);
+        DrawTextW(screen, wide, length - 1, &needed, DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS);
         EXPECT_LE(needed.right, client.right) << "\"" << text << "\"";
         EXPECT_LE(needed.bottom, client.bottom) << "\"" << text << "\" needs " << needed.bottom << " of "
                                                 << client.bottom << " pixels";
@@ -335,4 +375,77 @@ TEST_F(ScaledProgram, NoStaticTextIsClipped)
     SelectObject(screen, old);
     DeleteObject(font);
     ReleaseDC(NULL, screen);
+}
+
+namespace {
+
+// A bitmap of the program, its part from the left edge of the given width
+// (the first image of a strip), drawn at the given size as the test's own
+// reference.
+CPixels ProgramBitmapAt(int id, int partWidth, SIZE drawn)
+{
+    char path[MAX_PATH];
+    GetModuleFileNameA(NULL, path, MAX_PATH);
+    strcpy(strrchr(path, '\\') + 1, "Trellwick.exe");
+    HMODULE exe = LoadLibraryExA(path, NULL, LOAD_LIBRARY_AS_DATAFILE);
+    HBITMAP source = static_cast<HBITMAP>(LoadImageA(exe, MAKEINTRESOURCEA(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    BITMAP info = {};
+    GetObjectA(source, sizeof(info), &info);
+    HDC screen = GetDC(NULL);
+    HDC from = CreateCompatibleDC(screen), into = CreateCompatibleDC(screen);
+    HBITMAP target = CreateCompatibleBitmap(screen, drawn.cx, drawn.cy);
+    ReleaseDC(NULL, screen);
+    HGDIOBJ oldFrom = SelectObject(from, source), oldInto = SelectObject(into, target);
+    SetStretchBltMode(into, HALFTONE);
+    StretchBlt(into, 0, 0, drawn.cx, drawn.cy, from, 0, 0, partWidth ? partWidth : info.bmWidth, info.bmHeight, SRCCOPY);
+    SelectObject(from, oldFrom);
+    SelectObject(into, oldInto);
+    DeleteDC(from);
+    DeleteDC(into);
+    DeleteObject(source);
+    FreeLibrary(exe);
+    CPixels pixels = CPixels::OfBitmap(target);
+    DeleteObject(target);
+    return pixels;
+}
+
+// How far the screen's pixels at (left, top) lie from the reference, as it
+// is and flipped left to right: the sums of the channels' differences.
+void Distances(const CPixels& screen, int left, int top, const CPixels& reference, long long* asIs, long long* flipped)
+{
+    *asIs = *flipped = 0;
+    for (int y = 0; y < reference.height; ++y) {
+        for (int x = 0; x < reference.width; ++x) {
+            const COLORREF shown = screen.At(left + x, top + y);
+            const COLORREF straight = reference.At(x, y), mirror = reference.At(reference.width - 1 - x, y);
+            for (int shift = 0; shift < 24; shift += 8) {
+                const int channel = (shown >> shift) & 0xFF;
+                *asIs += abs(channel - static_cast<int>((straight >> shift) & 0xFF));
+                *flipped += abs(channel - static_cast<int>((mirror >> shift) & 0xFF));
+            }
+        }
+    }
+}
+
+}  // namespace
+
+// A mirrored DC flips what is drawn into it unless told not to: the
+// photographs show as they were taken in every language.
+TEST_F(ScaledProgram, PhotographsAreNeverMirrored)
+{
+    const bool rtl = CurrentTestLanguage().rightToLeft;
+    HWND pictureButton = GetDlgItem(dialog, IDC_PICTURE_BUTTON);
+    const CPixels picture = CPixels::OfScreen(ScreenRectOfClient(pictureButton));
+    const int photoSize = Scaled(80);
+    ASSERT_GE(picture.width, photoSize);
+    const CPixels photo = ProgramBitmapAt(IDB_PICTURE, 0, SIZE{photoSize, photoSize});
+    long long asIs = 0, flipped = 0;
+    Distances(picture, rtl ? picture.width - photoSize - MirroredDrawShift() : 0, 0, photo, &asIs, &flipped);
+    EXPECT_LT(asIs * 2, flipped) << "the owner-draw button's photograph";
+
+    HWND bitmapButton = GetDlgItem(dialog, IDC_BITMAP_BUTTON);
+    const CPixels cat = CPixels::OfScreen(ScreenRectOfClient(bitmapButton));
+    const CPixels normal = ProgramBitmapAt(IDB_BITMAP_BUTTON, 81, SIZE{cat.width, cat.height});
+    Distances(cat, 0, 0, normal, &asIs, &flipped);
+    EXPECT_LT(asIs * 2, flipped) << "the bitmap button's picture";
 }
