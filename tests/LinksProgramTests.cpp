@@ -13,6 +13,7 @@
 #include "tests/support/BrowserStandIn.h"
 #include "tests/support/Pixels.h"
 #include "tests/support/ProgramDriver.h"
+#include "tests/support/WritableCode.h"
 
 namespace {
 
@@ -301,4 +302,22 @@ TEST_F(LinksProgram, ScreenReaderHearsEachTaggedLinkByItsLinkTextUntilTheDialogC
     EXPECT_TRUE(program.IsRunning());
     EXPECT_TRUE(WaitForForeground(dialog));
     EXPECT_EQ("", browser.Opened(500)) << "nothing opened";
+}
+
+TEST_F(LinksProgram, NoMemoryOfTheProgramIsWritableAndExecutableAtStartWithTheDialogOpenOrAfterTwentyOpenings)
+{
+    std::string where;
+    EXPECT_EQ(0, WritableCodeRegions(program.process.hProcess, &where)) << "at start: " << where;
+    for (int opening = 1; opening <= 20; ++opening) {
+        ASSERT_TRUE(Open(opening % 2 == 0)) << "opening " << opening;
+        if (opening == 1) {
+            where.clear();
+            EXPECT_EQ(0, WritableCodeRegions(program.process.hProcess, &where)) << "with the dialog open: " << where;
+        }
+        PostMessageA(links, WM_COMMAND, IDOK, 0);
+        ASSERT_TRUE(WaitUntilGone(links));
+        links = NULL;
+    }
+    where.clear();
+    EXPECT_EQ(0, WritableCodeRegions(program.process.hProcess, &where)) << "after 20 openings: " << where;
 }
