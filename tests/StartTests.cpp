@@ -16,7 +16,9 @@ namespace {
 std::vector<std::string> steps;
 DWORD searchFlags;
 int policyAsked, policyFlags;
-int shownWalk = -1;
+int shownWalk = -1, linksWalk = -1;
+bool policyInForce;
+int refusedAfterPolicy;
 
 BOOL WINAPI RecordDllDirectories(DWORD flags)
 {
@@ -25,14 +27,43 @@ BOOL WINAPI RecordDllDirectories(DWORD flags)
     return TRUE;  // the test's process keeps its own search order
 }
 
-// Recorded and not made: the test's process goes on making pages.
+// Recorded, and played here as Windows enforces it, since Wine takes the
+// call and enforces nothing: from now on no page turns executable.
 BOOL WINAPI RecordMitigationPolicy(int policy, PVOID buffer, SIZE_T bytes)
 {
     steps.push_back("SetProcessMitigationPolicy");
     ++policyAsked;
     if (policy == 2 && bytes == sizeof(DWORD))
         policyFlags = *static_cast<DWORD*>(buffer);
+    policyInForce = (policyFlags & 1) != 0;
     return TRUE;
+}
+
+bool Executable(DWORD protection)
+{
+    return (protection & (PAGE_EXECUTE | PAGE_EXECUTE_READ | PAGE_EXECUTE_READWRITE | PAGE_EXECUTE_WRITECOPY)) != 0;
+}
+
+BOOL(WINAPI* realVirtualProtect)(LPVOID, SIZE_T, DWORD, PDWORD);
+BOOL WINAPI PolicyVirtualProtect(LPVOID address, SIZE_T bytes, DWORD protection, PDWORD previous)
+{
+    if (policyInForce && Executable(protection)) {
+        ++refusedAfterPolicy;
+        SetLastError(1655);  // ERROR_DYNAMIC_CODE_BLOCKED
+        return FALSE;
+    }
+    return realVirtualProtect(address, bytes, protection, previous);
+}
+
+LPVOID(WINAPI* realVirtualAlloc)(LPVOID, SIZE_T, DWORD, DWORD);
+LPVOID WINAPI PolicyVirtualAlloc(LPVOID address, SIZE_T bytes, DWORD type, DWORD protection)
+{
+    if (policyInForce && Executable(protection)) {
+        ++refusedAfterPolicy;
+        SetLastError(1655);
+        return NULL;
+    }
+    return realVirtualAlloc(address, bytes, type, protection);
 }
 
 FARPROC(WINAPI* realGetProcAddress)(HMODULE, LPCSTR);
@@ -69,13 +100,30 @@ HWND WINAPI RecordCreateWindowExA(DWORD extended, LPCSTR className, LPCSTR name,
     return realCreateWindowExA(extended, className, name, style, x, y, width, height, parent, menu, instance, param);
 }
 
-// Once the main dialog shows: the process's memory walked, then the close box.
-VOID CALLBACK CloseWhenShown(HWND, UINT, UINT_PTR, DWORD)
+// Once the main dialog shows: its memory walked and the links dialog opened
+// (a modal loop, in which this timer goes on), walked again and closed; then
+// the close box.
+VOID CALLBACK PlayUser(HWND, UINT, UINT_PTR, DWORD)
 {
+    static bool opening;
     HWND main = FindWindowA("#32770", "Trellwick");
-    if (!main || !IsWindowVisible(main) || shownWalk >= 0)
+    if (!main || !IsWindowVisible(main))
+        return;
+    if (opening) {
+        HWND links = FindWindowA("#32770", "About");
+        if (links && IsWindowVisible(links) && linksWalk < 0) {
+            linksWalk = WritableCodeRegions(GetCurrentProcess());
+            PostMessageA(links, WM_COMMAND, IDOK, 0);
+        }
+        return;
+    }
+    if (shownWalk >= 0)
         return;
     shownWalk = WritableCodeRegions(GetCurrentProcess());
+    opening = true;
+    SendMessageA(main, WM_COMMAND, MAKEWPARAM(IDC_MORE_LINKS, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(main, IDC_MORE_LINKS)));
+    opening = false;
     PostMessageA(main, WM_SYSCOMMAND, SC_CLOSE, 0);
 }
 
@@ -90,7 +138,7 @@ size_t IndexOf(const std::string& step)
 
 }  // namespace
 
-TEST(ProgramStart, AsksForSystemFolderLibrariesFirstAndForTheDynamicCodePolicyBeforeTheFirstWindow)
+TEST(ProgramStart, AsksForSystemFolderLibrariesFirstAndForTheDynamicCodePolicyBeforeTheFirstWindowAndWorksUnderIt)
 {
     CWritableCodeWatch watch;
     ASSERT_TRUE(watch.IsWatching());
@@ -102,18 +150,25 @@ TEST(ProgramStart, AsksForSystemFolderLibrariesFirstAndForTheDynamicCodePolicyBe
          reinterpret_cast<void**>(&realCreateDialogParamA)},
         {"user32.dll", "CreateWindowExA", reinterpret_cast<void*>(RecordCreateWindowExA),
          reinterpret_cast<void**>(&realCreateWindowExA)},
+        {"kernel32.dll", "VirtualProtect", reinterpret_cast<void*>(PolicyVirtualProtect),
+         reinterpret_cast<void**>(&realVirtualProtect)},
+        {"kernel32.dll", "VirtualAlloc", reinterpret_cast<void*>(PolicyVirtualAlloc),
+         reinterpret_cast<void**>(&realVirtualAlloc)},
     };
     ASSERT_TRUE(PatchImports(patches, sizeof patches / sizeof patches[0]));
-    ASSERT_TRUE(realGetProcAddress && realCreateDialogParamA && realCreateWindowExA);
+    ASSERT_TRUE(realGetProcAddress && realCreateDialogParamA && realCreateWindowExA && realVirtualProtect &&
+                realVirtualAlloc);
 
-    UINT_PTR timer = SetTimer(NULL, 0, 50, CloseWhenShown);
+    UINT_PTR timer = SetTimer(NULL, 0, 50, PlayUser);
     char commandLine[] = "";
     const int code = WinMain(GetModuleHandleA(NULL), NULL, commandLine, SW_SHOWNORMAL);
     KillTimer(NULL, timer);
+    policyInForce = false;
     for (ImportPatch& patch : patches)
         HookImport(patch.dll, patch.name, *patch.original);
 
-    EXPECT_EQ(2, code) << "the close box ends the program";
+    EXPECT_EQ(2, code) << "the close box ends the program, every window bound under the policy";
+    EXPECT_EQ(0, refusedAfterPolicy) << "no page was to turn executable once the policy held";
     ASSERT_FALSE(steps.empty());
     EXPECT_EQ("SetDefaultDllDirectories", steps.front()) << "before anything else the start records";
     EXPECT_EQ(0x800u, searchFlags) << "LOAD_LIBRARY_SEARCH_SYSTEM32";
@@ -123,4 +178,5 @@ TEST(ProgramStart, AsksForSystemFolderLibrariesFirstAndForTheDynamicCodePolicyBe
     ASSERT_LT(firstWindow, steps.size()) << "the main dialog was made";
     EXPECT_LT(IndexOf("SetProcessMitigationPolicy"), firstWindow);
     EXPECT_EQ(0, shownWalk) << "no memory writable and executable once the main dialog shows";
+    EXPECT_EQ(0, linksWalk) << "nor with the links dialog open";
 }
