@@ -13,7 +13,7 @@
 #include "tests/support/BrowserStandIn.h"
 #include "tests/support/Pixels.h"
 #include "tests/support/ProgramDriver.h"
-#include "tests/support/WritableCode.h"
+#include "tests/support/MemoryWalk.h"
 
 namespace {
 

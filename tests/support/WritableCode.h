@@ -1,16 +1,7 @@
 #pragma once
 #include <windows.h>
 
-#include <string>
-
-// Committed regions of a process that are writable and executable at once
-// (PAGE_EXECUTE_READWRITE or PAGE_EXECUTE_WRITECOPY), by a walk over its
-// whole address space with VirtualQueryEx; where holds each one's address,
-// size and kind.
-int WritableCodeRegions(HANDLE process, std::string* where = 0);
-
-// Whether address lies in a committed page that is executable and not writable.
-bool InExecuteReadPage(const void* address);
+#include "tests/support/MemoryWalk.h"
 
 // Watches this program's own calls that make memory (VirtualAlloc, VirtualProtect,
 // HeapCreate, file mappings, each through the import hook) for the life of
