@@ -69,7 +69,8 @@ LPVOID WINAPI PolicyVirtualAlloc(LPVOID address, SIZE_T bytes, DWORD type, DWORD
 FARPROC(WINAPI* realGetProcAddress)(HMODULE, LPCSTR);
 FARPROC WINAPI LookUp(HMODULE module, LPCSTR name)
 {
-    if (HIWORD(reinterpret_cast<UINT_PTR>(name))) {
+    // Only kernel32's: a lookup in another module finds no such call on Windows.
+    if (HIWORD(reinterpret_cast<UINT_PTR>(name)) && module == GetModuleHandleA("kernel32.dll")) {
         if (lstrcmpA(name, "SetDefaultDllDirectories") == 0)
             return reinterpret_cast<FARPROC>(reinterpret_cast<void*>(RecordDllDirectories));
         if (lstrcmpA(name, "SetProcessMitigationPolicy") == 0)
