@@ -38,7 +38,11 @@ const size_t stubsPerPage = pageSize / CProcThunk::stubSize;
 const size_t slotsPerPage = (pageSize - sizeof(SlabHeader)) / sizeof(Slot);
 const size_t slotsPerSlab = stubsPerPage < slotsPerPage ? stubsPerPage : slotsPerPage;
 
-SlabHeader* slabs;  // those with a slot in use; a slab is freed with its last slot
+SlabHeader* slabs;  // those with a slot in use, and the spare
+// One slab whose slots are all free is kept, so that a program that binds one
+// window at a time does not make and free pages for each; the next slab to
+// empty goes at once.
+SlabHeader* spare;
 LONG volatile poolLock;
 
 // Objects may be made on several threads; the pool is held only for a few
@@ -120,11 +124,24 @@ void* TakeSlot()
         slab = MakeSlab();
     if (!slab)
         return 0;
+    if (slab == spare)
+        spare = 0;
     Slot* slot = slab->freeSlots;
     slab->freeSlots = slot->nextFree;
     ++slab->used;
     memset(slot, 0, sizeof(Slot));
     return slot;
+}
+
+void FreeSlab(SlabHeader* slab)
+{
+    if (slab->previous)
+        slab->previous->next = slab->next;
+    else
+        slabs = slab->next;
+    if (slab->next)
+        slab->next->previous = slab->previous;
+    MemFreePages(reinterpret_cast<unsigned char*>(slab) - pageSize);
 }
 
 void GiveSlot(void* given)
@@ -138,13 +155,10 @@ void GiveSlot(void* given)
     slab->freeSlots = slot;
     if (--slab->used != 0)
         return;
-    if (slab->previous)
-        slab->previous->next = slab->next;
+    if (!spare)
+        spare = slab;
     else
-        slabs = slab->next;
-    if (slab->next)
-        slab->next->previous = slab->previous;
-    MemFreePages(reinterpret_cast<unsigned char*>(slab) - pageSize);
+        FreeSlab(slab);
 }
 
 void* PoolSlot(void* slot, size_t bytes)
@@ -166,6 +180,14 @@ void PutLittleEndian(unsigned char* bytes, unsigned long long value, int size)
 }
 
 }  // namespace
+
+void ReleaseSpareThunkPages()
+{
+    CPoolLock lock;
+    if (spare)
+        FreeSlab(spare);
+    spare = 0;
+}
 
 ReallocFunction SetThunkSlotFunction(ReallocFunction function)
 {

@@ -17,6 +17,7 @@ struct CreateHandoff;
 /// once. Until a dialog's first message the slot holds the dialog's creation
 /// hand-off record. The slot is taken by the constructor and given back by the
 /// destructor; when it cannot be had, Code() is null and binding the object fails.
+/// A page of stubs goes when its last slot does, but for one spare.
 class CProcThunk {
 public:
     /// Bytes of each stub, on either processor.
@@ -57,3 +58,9 @@ private:
 /// passes it on to the function it replaced; it never makes slots of its own.
 /// Returns the previous function; pass null for the pool's own.
 ReallocFunction SetThunkSlotFunction(ReallocFunction function);
+
+/// Frees the one page of stubs (with its page of slots) that the pool keeps
+/// when none of its slots is in use, so that binding one window at a time
+/// makes no pages each time. For a count of what is still had; the process's
+/// end frees it anyway.
+void ReleaseSpareThunkPages();

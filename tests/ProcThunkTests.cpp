@@ -132,6 +132,7 @@ TEST_F(ProcThunkPool, StubsLieInExecuteReadPagesAndTheirSlotsInPagesThatDoNotExe
 
 TEST_F(ProcThunkPool, AThousandObjectsTakeDistinctStubsInAtMost64KBOfPagesAllFreedWithThem)
 {
+    ReleaseSpareThunkPages();  // every page of the count made here
     CAllocationCounter counter;
     const int count = 1000;
     std::vector<CProcThunk*> thunks;
@@ -157,18 +158,18 @@ TEST_F(ProcThunkPool, AThousandObjectsTakeDistinctStubsInAtMost64KBOfPagesAllFre
     EXPECT_EQ(0u, counter.LiveBlocks()) << "every page goes with its last slot";
 }
 
-TEST_F(ProcThunkPool, ObjectsMadeAndDestroyedInTurnsReuseTheirPages)
+TEST_F(ProcThunkPool, ObjectsMadeAndDestroyedInTurnsMakeOnePageOfStubsForAll)
 {
+    ReleaseSpareThunkPages();
     CAllocationCounter counter;
-    CProcThunk keeper;  // holds the first page, as the main dialog does
-    const int before = counter.Allocations();
     for (int i = 0; i < 1000; ++i) {
         CProcThunk thunk;
         ASSERT_TRUE(thunk.IsAllocated());
         ASSERT_TRUE(InExecuteReadPage(thunk.Code()));
     }
-    EXPECT_EQ(before + 1000, counter.Allocations()) << "a slot each, and no page more";
+    EXPECT_EQ(1000 + 1, counter.Allocations()) << "a slot each, and one page kept spare between them";
     EXPECT_EQ(0, WritableCodeRegions(GetCurrentProcess()));
+    EXPECT_EQ(0u, counter.LiveBlocks()) << "the spare page too, once asked";
 }
 
 BOOL(WINAPI* systemVirtualProtect)(LPVOID, SIZE_T, DWORD, PDWORD);

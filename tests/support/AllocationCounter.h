@@ -33,9 +33,16 @@ public:
 
     int Allocations() const { return state.allocations; }
     bool Failed() const { return state.failed; }
-    size_t LiveBlocks() const { return state.live.size(); }
+    // Both count after the thunk pool's spare page is given back: it is kept
+    // by design, not lost.
+    size_t LiveBlocks() const
+    {
+        ReleaseSpareThunkPages();
+        return state.live.size();
+    }
     size_t LiveBytes() const
     {
+        ReleaseSpareThunkPages();
         size_t bytes = 0;
         for (const auto& block : state.live)
             bytes += block.second;
