@@ -9,6 +9,7 @@
 #include "bench/Figures.h"
 #include "bench/Report.h"
 #include "framework/ControlWindow.h"
+#include "framework/ProcThunk.h"
 
 namespace {
 
@@ -120,6 +121,7 @@ void MeasureBinding(int rounds, int windows)
         return;
     }
     CBoundControl* made = static_cast<CBoundControl*>(storage);
+    ReleaseSpareThunkPages();  // every page of the 1,000 counted
     const SIZE_T before = CommittedBytes();
     bool bound = true;
     for (int i = 0; i < objects; ++i) {
