@@ -7,7 +7,7 @@ class CWindowObject;
 class CMessagePump;
 
 /// One pending window creation. Its storage is the creating object's own thunk
-/// block, so a hand-off allocates nothing.
+/// slot, so a hand-off allocates nothing.
 struct CreateHandoff {
     CWindowObject* object;  ///< the object that the new window binds to
     DWORD threadId;         ///< the creating thread: each thread takes only its own records
@@ -41,7 +41,7 @@ public:
     /// Frees the registry and deletes the locks. The pumps themselves are the callers'.
     void Term();
 
-    /// Links record, stored in object's thunk block, as the calling thread's
+    /// Links record, stored in object's thunk slot, as the calling thread's
     /// next creation; called right before the platform call that creates the window.
     void PushHandoff(CreateHandoff* record, CWindowObject* object);
     /// Unlinks and returns the calling thread's latest pending object, or null.

@@ -3,6 +3,8 @@
 
 #include "app/AppState.h"
 #include "app/RunMainDialog.h"
+#include "framework/ProcThunk.h"
+#include "framework/ProcessPolicy.h"
 #include "framework/SystemLibrary.h"
 #ifdef TRELLWICK_BENCH
 #include "bench/BenchProbe.h"
@@ -12,6 +14,9 @@
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCommand)
 {
+    // First of all: from here on no library comes from beside the program or
+    // the current folder.
+    LoadLibrariesFromSystemFolderOnly();
 #ifdef TRELLWICK_BENCH
     // The benchmark build counts what the program creates from its first line on.
     CBenchProbe clock(commandLine);
@@ -22,6 +27,13 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCom
     DefWindowProcA(NULL, WM_NULL, 0, 0);
     INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_BAR_CLASSES | ICC_COOL_CLASSES};
     InitCommonControlsEx(&controls);
+
+    // The first page of thunk stubs, which the main dialog needs anyway, is
+    // made before the dynamic-code policy refuses any new executable page;
+    // it stays for the program's life, and the program never binds more
+    // objects at once than it holds.
+    CProcThunk firstStubs;
+    ProhibitDynamicCode();
 
     int result = 0;
     // Without the pump registry no dialog can find its pump: end as a failed start.

@@ -34,6 +34,8 @@ int main(int argc, char** argv)
         MeasureControlDispatch(shortMode ? 3 : 21, shortMode ? 2000 : 100000);
         MeasureDialogDispatch(shortMode ? 3 : 21, shortMode ? 2000 : 100000);
     }
+    if (!onlyGroup || strcmp(onlyGroup, "binding") == 0)
+        MeasureBinding(shortMode ? 3 : 15, shortMode ? 100 : 1000);
     if (!onlyGroup || strcmp(onlyGroup, "layout") == 0) {
         MeasureLayoutCost(shortMode ? 3 : 7, shortMode ? 1000 : 3000);
         MeasureLayoutRestore(shortMode ? 50 : 1000);

@@ -7,6 +7,10 @@
 void MeasureControlDispatch(int rounds, int sends);
 void MeasureDialogDispatch(int rounds, int sends);
 
+// BindingFigures.cpp: a window made, bound and destroyed with its object
+// against the window alone, and the memory of 1,000 objects' thunks.
+void MeasureBinding(int rounds, int windows);
+
 // LayoutFigures.cpp: the layout engine's passes over generated dialogs. The
 // counter of this exe's RedrawWindow calls goes in before them; false when
 // the import cannot be changed.

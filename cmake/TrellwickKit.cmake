@@ -26,6 +26,7 @@ set(TRELLWICK_PUBLIC_HEADERS
   framework/Memory.h
   framework/MessageMap.h
   framework/OwnerDrawHook.h
+  framework/ProcessPolicy.h
   framework/ProcThunk.h
   framework/Reflection.h
   framework/ScaledBitmap.h

@@ -10,11 +10,6 @@ bool ReturnsResultItself(UINT msg)
            msg == WM_INITDIALOG || (msg >= WM_CTLCOLORMSGBOX && msg <= WM_CTLCOLORSTATIC);
 }
 
-CreateHandoff* HandoffRecord(CProcThunk& thunk)
-{
-    return static_cast<CreateHandoff*>(thunk.Code());
-}
-
 }  // namespace
 
 CDialogObject::CDialogObject(UINT templateId) : templateId(templateId)
@@ -30,11 +25,11 @@ HWND CDialogObject::CreateModeless(HWND parent, LPARAM initParam)
 {
     if (!thunk.IsAllocated())
         return 0;
-    appState.PushHandoff(HandoffRecord(thunk), this);
+    appState.PushHandoff(thunk.HandoffRecord(), this);
     HWND dialog = CreateDialogParamA(appState.resourceInstance, MAKEINTRESOURCEA(templateId), parent,
                                      BootstrapDialogProc, initParam);
     if (!dialog)
-        appState.CancelHandoff(HandoffRecord(thunk));  // the record must not stay linked in a dead object
+        appState.CancelHandoff(thunk.HandoffRecord());  // the record must not stay linked in a dead object
     return dialog;
 }
 
@@ -44,11 +39,11 @@ INT_PTR CDialogObject::RunModal(HWND owner, LPARAM initParam)
         owner = GetActiveWindow();
     if (!thunk.IsAllocated())
         return -1;
-    appState.PushHandoff(HandoffRecord(thunk), this);
+    appState.PushHandoff(thunk.HandoffRecord(), this);
     INT_PTR code = DialogBoxParamA(appState.resourceInstance, MAKEINTRESOURCEA(templateId), owner,
                                    BootstrapDialogProc, initParam);
     if (code == -1 || code == 0)
-        appState.CancelHandoff(HandoffRecord(thunk));  // unlinks only a record no message has taken
+        appState.CancelHandoff(thunk.HandoffRecord());  // unlinks only a record no message has taken
     return code;
 }
 

@@ -17,32 +17,17 @@ void* DefaultRealloc(void* block, size_t bytes)
 
 ReallocFunction reallocFunction = DefaultRealloc;
 
-HANDLE executableHeap;
-
-HANDLE ExecutableHeap()
-{
-    if (!executableHeap) {
-        HANDLE heap = HeapCreate(HEAP_CREATE_ENABLE_EXECUTE, 0, 0);
-        if (!heap)
-            return 0;
-        if (InterlockedCompareExchangePointer(&executableHeap, heap, 0) != 0)
-            HeapDestroy(heap);  // another thread made one first
-    }
-    return executableHeap;
-}
-
-void* DefaultExecutableAlloc(void* block, size_t bytes)
+void* DefaultPages(void* pages, size_t bytes)
 {
     if (bytes == 0) {
-        if (block)
-            HeapFree(executableHeap, 0, block);
+        if (pages)
+            VirtualFree(pages, 0, MEM_RELEASE);
         return 0;
     }
-    HANDLE heap = ExecutableHeap();
-    return heap ? HeapAlloc(heap, HEAP_ZERO_MEMORY, bytes) : 0;
+    return VirtualAlloc(0, bytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
 }
 
-ReallocFunction executableFunction = DefaultExecutableAlloc;
+ReallocFunction pageFunction = DefaultPages;
 
 }  // namespace
 
@@ -66,22 +51,22 @@ ReallocFunction SetReallocFunction(ReallocFunction function)
     return previous;
 }
 
-void* MemAllocExecutable(size_t bytes)
+void* MemAllocPages(size_t bytes)
 {
     if (bytes == 0)
         return 0;
-    return executableFunction(0, bytes);
+    return pageFunction(0, bytes);
 }
 
-void MemFreeExecutable(void* block)
+void MemFreePages(void* pages)
 {
-    if (block)
-        executableFunction(block, 0);
+    if (pages)
+        pageFunction(pages, 0);
 }
 
-ReallocFunction SetExecutableAllocFunction(ReallocFunction function)
+ReallocFunction SetPageFunction(ReallocFunction function)
 {
-    ReallocFunction previous = executableFunction;
-    executableFunction = function ? function : DefaultExecutableAlloc;
+    ReallocFunction previous = pageFunction;
+    pageFunction = function ? function : DefaultPages;
     return previous;
 }

@@ -18,12 +18,13 @@ void MemFree(void* block);
 /// Replaces the allocator; returns the previous one. Pass null for the default.
 ReallocFunction SetReallocFunction(ReallocFunction function);
 
-/// Blocks that the processor may execute (the window objects' thunks) go
-/// through a function of the same form: called with a null block to allocate,
-/// with 0 bytes to free; such a block is never resized. Zero-filled; null on failure.
-void* MemAllocExecutable(size_t bytes);
-/// Frees a block of MemAllocExecutable; block may be null.
-void MemFreeExecutable(void* block);
+/// The pages of the thunks' stubs come from the system through a function of
+/// the same form: called with a null block to allocate whole pages, committed,
+/// read-write, page-aligned and zero-filled; with 0 bytes to free them. Pages
+/// are never resized. Null on failure.
+void* MemAllocPages(size_t bytes);
+/// Frees pages of MemAllocPages, whatever their protection is by then; pages may be null.
+void MemFreePages(void* pages);
 
-/// Replaces the executable allocator; returns the previous one. Pass null for the default.
-ReallocFunction SetExecutableAllocFunction(ReallocFunction function);
+/// Replaces the page allocator; returns the previous one. Pass null for the default.
+ReallocFunction SetPageFunction(ReallocFunction function);

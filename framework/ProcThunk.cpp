@@ -1,20 +1,177 @@
 #include "framework/ProcThunk.h"
 
+#include <string.h>
+
 #include "app/AppState.h"
-#include "framework/Memory.h"
 
 namespace {
 
-#if defined(_M_IX86) || defined(__i386__)
-const size_t codeSize = CProcThunk::x86CodeSize;
-#elif defined(_M_X64) || defined(__x86_64__)
-const size_t codeSize = CProcThunk::x64CodeSize;
-#else
+#if !defined(_M_IX86) && !defined(__i386__) && !defined(_M_X64) && !defined(__x86_64__)
 #error "No window procedure thunk for this processor"
 #endif
 
-// The block holds the hand-off record before it holds the code.
-const size_t blockSize = codeSize > sizeof(CreateHandoff) ? codeSize : sizeof(CreateHandoff);
+// The page of x86 and x64 Windows.
+const size_t pageSize = 4096;
+
+// What a stub reads: the object and the procedure; before a dialog's first
+// message the hand-off record; in the free list the next free slot.
+union Slot {
+    struct {
+        const void* object;
+        const void* procedure;
+    } bound;
+    CreateHandoff handoff;
+    Slot* nextFree;
+};
+
+// A slab is two pages from one allocation: the stubs, execute-read once
+// written, and then this header and the slots, read-write. Stub i reads slot i.
+struct SlabHeader {
+    SlabHeader* previous;
+    SlabHeader* next;
+    Slot* freeSlots;
+    size_t used;
+};
+
+const size_t slabBytes = 2 * pageSize;
+const size_t stubsPerPage = pageSize / CProcThunk::stubSize;
+const size_t slotsPerPage = (pageSize - sizeof(SlabHeader)) / sizeof(Slot);
+const size_t slotsPerSlab = stubsPerPage < slotsPerPage ? stubsPerPage : slotsPerPage;
+
+SlabHeader* slabs;  // those with a slot in use, and the spare
+// One slab whose slots are all free is kept, so that a program that binds one
+// window at a time does not make and free pages for each; the next slab to
+// empty goes at once.
+SlabHeader* spare;
+LONG volatile poolLock;
+
+// Objects may be made on several threads; the pool is held only for a few
+// pointer moves, or while a slab is made.
+class CPoolLock {
+public:
+    CPoolLock()
+    {
+        while (InterlockedCompareExchange(&poolLock, 1, 0) != 0)
+            Sleep(0);
+    }
+    ~CPoolLock() { InterlockedExchange(&poolLock, 0); }
+};
+
+Slot* SlotsOf(SlabHeader* slab)
+{
+    return reinterpret_cast<Slot*>(slab + 1);
+}
+
+SlabHeader* SlabOf(const void* slot)
+{
+    return reinterpret_cast<SlabHeader*>(reinterpret_cast<UINT_PTR>(slot) & ~static_cast<UINT_PTR>(pageSize - 1));
+}
+
+unsigned char* StubOf(const void* slot)
+{
+    SlabHeader* slab = SlabOf(slot);
+    size_t index = static_cast<size_t>(static_cast<const Slot*>(slot) - SlotsOf(slab));
+    return reinterpret_cast<unsigned char*>(slab) - pageSize + index * CProcThunk::stubSize;
+}
+
+void EncodeStub(unsigned char* stub, Slot* slot)
+{
+#if defined(_M_IX86) || defined(__i386__)
+    CProcThunk::EncodeX86(stub, reinterpret_cast<DWORD>(&slot->bound.object),
+                          reinterpret_cast<DWORD>(&slot->bound.procedure));
+#else
+    CProcThunk::EncodeX64(stub, reinterpret_cast<unsigned long long>(stub),
+                          reinterpret_cast<unsigned long long>(&slot->bound.object),
+                          reinterpret_cast<unsigned long long>(&slot->bound.procedure));
+#endif
+}
+
+// The stubs are written while their page is only writable, and the page is
+// made execute-read before the first slot is handed out.
+SlabHeader* MakeSlab()
+{
+    unsigned char* pages = static_cast<unsigned char*>(MemAllocPages(slabBytes));
+    if (!pages)
+        return 0;
+    memset(pages, 0xCC, pageSize);  // int3 wherever no stub is
+    SlabHeader* slab = reinterpret_cast<SlabHeader*>(pages + pageSize);
+    Slot* slots = SlotsOf(slab);
+    for (size_t i = 0; i < slotsPerSlab; ++i) {
+        EncodeStub(pages + i * CProcThunk::stubSize, slots + i);
+        slots[i].nextFree = i + 1 < slotsPerSlab ? slots + i + 1 : 0;
+    }
+    DWORD previousProtection;
+    if (!VirtualProtect(pages, pageSize, PAGE_EXECUTE_READ, &previousProtection)) {
+        MemFreePages(pages);  // refused, as under the dynamic-code policy
+        return 0;
+    }
+    FlushInstructionCache(GetCurrentProcess(), pages, pageSize);
+    slab->freeSlots = slots;
+    slab->next = slabs;
+    if (slabs)
+        slabs->previous = slab;
+    slabs = slab;
+    return slab;
+}
+
+void* TakeSlot()
+{
+    CPoolLock lock;
+    SlabHeader* slab = slabs;
+    while (slab && !slab->freeSlots)
+        slab = slab->next;
+    if (!slab)
+        slab = MakeSlab();
+    if (!slab)
+        return 0;
+    if (slab == spare)
+        spare = 0;
+    Slot* slot = slab->freeSlots;
+    slab->freeSlots = slot->nextFree;
+    ++slab->used;
+    memset(slot, 0, sizeof(Slot));
+    return slot;
+}
+
+void FreeSlab(SlabHeader* slab)
+{
+    if (slab->previous)
+        slab->previous->next = slab->next;
+    else
+        slabs = slab->next;
+    if (slab->next)
+        slab->next->previous = slab->previous;
+    MemFreePages(reinterpret_cast<unsigned char*>(slab) - pageSize);
+}
+
+void GiveSlot(void* given)
+{
+    CPoolLock lock;
+    Slot* slot = static_cast<Slot*>(given);
+    SlabHeader* slab = SlabOf(slot);
+    // A stray call through a freed stub jumps to address 0 and stops there.
+    memset(slot, 0, sizeof(Slot));
+    slot->nextFree = slab->freeSlots;
+    slab->freeSlots = slot;
+    if (--slab->used != 0)
+        return;
+    if (!spare)
+        spare = slab;
+    else
+        FreeSlab(slab);
+}
+
+void* PoolSlot(void* slot, size_t bytes)
+{
+    if (bytes == 0) {
+        if (slot)
+            GiveSlot(slot);
+        return 0;
+    }
+    return TakeSlot();
+}
+
+ReallocFunction slotFunction = PoolSlot;
 
 void PutLittleEndian(unsigned char* bytes, unsigned long long value, int size)
 {
@@ -24,47 +181,75 @@ void PutLittleEndian(unsigned char* bytes, unsigned long long value, int size)
 
 }  // namespace
 
-CProcThunk::CProcThunk() : block(static_cast<unsigned char*>(MemAllocExecutable(blockSize)))
+void ReleaseSpareThunkPages()
+{
+    CPoolLock lock;
+    if (spare)
+        FreeSlab(spare);
+    spare = 0;
+}
+
+ReallocFunction SetThunkSlotFunction(ReallocFunction function)
+{
+    ReallocFunction previous = slotFunction;
+    slotFunction = function ? function : PoolSlot;
+    return previous;
+}
+
+CProcThunk::CProcThunk() : slot(slotFunction(0, sizeof(Slot)))
 {
 }
 
 CProcThunk::~CProcThunk()
 {
-    MemFreeExecutable(block);
+    if (slot)
+        slotFunction(slot, 0);
 }
 
-void CProcThunk::EncodeX86(unsigned char bytes[x86CodeSize], DWORD thunkAddress, DWORD procedure, DWORD object)
+void CProcThunk::EncodeX86(unsigned char bytes[stubSize], DWORD objectField, DWORD procedureField)
 {
-    bytes[0] = 0xC7;
-    bytes[1] = 0x44;
-    bytes[2] = 0x24;
-    bytes[3] = 0x04;
-    PutLittleEndian(bytes + 4, object, 4);
-    bytes[8] = 0xE9;
-    PutLittleEndian(bytes + 9, procedure - (thunkAddress + x86CodeSize), 4);
+    bytes[0] = 0xA1;  // mov eax, [objectField]
+    PutLittleEndian(bytes + 1, objectField, 4);
+    bytes[5] = 0x89;  // mov [esp+4], eax
+    bytes[6] = 0x44;
+    bytes[7] = 0x24;
+    bytes[8] = 0x04;
+    bytes[9] = 0xFF;  // jmp [procedureField]
+    bytes[10] = 0x25;
+    PutLittleEndian(bytes + 11, procedureField, 4);
+    bytes[15] = 0xCC;
 }
 
-void CProcThunk::EncodeX64(unsigned char bytes[x64CodeSize], unsigned long long procedure, unsigned long long object)
+void CProcThunk::EncodeX64(unsigned char bytes[stubSize], unsigned long long stubAddress,
+                           unsigned long long objectField, unsigned long long procedureField)
 {
-    bytes[0] = 0x48;
-    bytes[1] = 0xB9;
-    PutLittleEndian(bytes + 2, object, 8);
-    bytes[10] = 0x48;
-    bytes[11] = 0xB8;
-    PutLittleEndian(bytes + 12, procedure, 8);
-    bytes[20] = 0xFF;
-    bytes[21] = 0xE0;
+    bytes[0] = 0x48;  // mov rcx, [rip+d]
+    bytes[1] = 0x8B;
+    bytes[2] = 0x0D;
+    PutLittleEndian(bytes + 3, objectField - (stubAddress + 7), 4);
+    bytes[7] = 0xFF;  // jmp [rip+d]
+    bytes[8] = 0x25;
+    PutLittleEndian(bytes + 9, procedureField - (stubAddress + 13), 4);
+    bytes[13] = 0xCC;
+    bytes[14] = 0xCC;
+    bytes[15] = 0xCC;
 }
 
 void CProcThunk::Write(const void* procedure, const void* object)
 {
-    if (!block)
+    if (!slot)
         return;
-#if defined(_M_IX86) || defined(__i386__)
-    EncodeX86(block, reinterpret_cast<DWORD>(block), reinterpret_cast<DWORD>(procedure),
-              reinterpret_cast<DWORD>(object));
-#else
-    EncodeX64(block, reinterpret_cast<unsigned long long>(procedure), reinterpret_cast<unsigned long long>(object));
-#endif
-    FlushInstructionCache(GetCurrentProcess(), block, codeSize);
+    Slot* data = static_cast<Slot*>(slot);
+    data->bound.object = object;
+    data->bound.procedure = procedure;
+}
+
+void* CProcThunk::Code() const
+{
+    return slot ? StubOf(slot) : 0;
+}
+
+CreateHandoff* CProcThunk::HandoffRecord() const
+{
+    return slot ? &static_cast<Slot*>(slot)->handoff : 0;
 }

@@ -3,40 +3,64 @@
 /// The per-object thunk that binds a window object to its window.
 #include <windows.h>
 
-/// A few processor instructions, in executable memory owned by one window object,
-/// that the platform calls as the window (or dialog) procedure: they put the
-/// object's address where the window handle was and jump to a procedure shared
-/// by all objects of one kind. Until a dialog's first message the same block
-/// holds the dialog's creation hand-off record. The block is allocated by the
-/// constructor and freed by the destructor; when it cannot be had, Code() is
-/// null and binding the object fails.
+#include "Memory.h"
+
+struct CreateHandoff;
+
+/// The window (or dialog) procedure of one window object: a stub of a few
+/// processor instructions that puts the object's address where the window
+/// handle was and jumps to a procedure shared by all objects of one kind,
+/// both read from the thunk's slot. Stubs are written once, a page of them at
+/// a time, into pages that are made execute-read before any window can call
+/// them and never written again; each stub's slot lies in a read-write page
+/// beside them. So no memory of the process is ever writable and executable at
+/// once. Until a dialog's first message the slot holds the dialog's creation
+/// hand-off record. The slot is taken by the constructor and given back by the
+/// destructor; when it cannot be had, Code() is null and binding the object fails.
+/// A page of stubs goes when its last slot does, but for one spare.
 class CProcThunk {
 public:
-    /// Bytes of code on each processor.
-    enum { x86CodeSize = 13, x64CodeSize = 22 };
+    /// Bytes of each stub, on either processor.
+    enum { stubSize = 16 };
 
     CProcThunk();
     ~CProcThunk();
 
-    /// Writes the code for this processor and flushes the instruction cache;
-    /// does nothing without a block.
+    /// Puts procedure and object in the slot; the stub is not written. Does
+    /// nothing without a slot.
     void Write(const void* procedure, const void* object);
 
-    /// The 32-bit encoding, apart from the write: mov dword ptr [esp+4], object;
-    /// jmp procedure (relative to the end of the 13 bytes at thunkAddress).
-    static void EncodeX86(unsigned char bytes[x86CodeSize], DWORD thunkAddress, DWORD procedure, DWORD object);
-    /// The 64-bit encoding: mov rcx, object; mov rax, procedure; jmp rax. The
-    /// window handle arrives in rcx; the other arguments stay where they are.
-    static void EncodeX64(unsigned char bytes[x64CodeSize], unsigned long long procedure, unsigned long long object);
+    /// The 32-bit stub: mov eax, [objectField]; mov [esp+4], eax; jmp [procedureField].
+    static void EncodeX86(unsigned char bytes[stubSize], DWORD objectField, DWORD procedureField);
+    /// The 64-bit stub, at stubAddress: mov rcx, [rip+objectField]; jmp [rip+procedureField].
+    /// The window handle arrives in rcx; the other arguments stay where they are.
+    static void EncodeX64(unsigned char bytes[stubSize], unsigned long long stubAddress,
+                          unsigned long long objectField, unsigned long long procedureField);
 
-    /// The code's address, null when no executable memory was had.
-    void* Code() const { return block; }
-    /// Whether the constructor got its block.
-    bool IsAllocated() const { return block != 0; }
+    /// The stub's address, null when no slot was had.
+    void* Code() const;
+    /// The slot as the hand-off record, null when no slot was had. Valid only
+    /// before Write.
+    CreateHandoff* HandoffRecord() const;
+    /// Whether the constructor got its slot.
+    bool IsAllocated() const { return slot != 0; }
 
 private:
     CProcThunk(const CProcThunk&);
     CProcThunk& operator=(const CProcThunk&);
 
-    unsigned char* block;
+    void* slot;
 };
+
+/// The thunks' slots are taken and given back through a function of the
+/// ReallocFunction form: called with a null block to take one (bytes is the
+/// slot's size), with 0 bytes to give it back. A replacement fails a call or
+/// passes it on to the function it replaced; it never makes slots of its own.
+/// Returns the previous function; pass null for the pool's own.
+ReallocFunction SetThunkSlotFunction(ReallocFunction function);
+
+/// Frees the one page of stubs (with its page of slots) that the pool keeps
+/// when none of its slots is in use, so that binding one window at a time
+/// makes no pages each time. For a count of what is still had; the process's
+/// end frees it anyway.
+void ReleaseSpareThunkPages();

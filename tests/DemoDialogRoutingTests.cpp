@@ -295,3 +295,22 @@ TEST_F(DemoDialogRouting, WithCtrlHeldNeitherAClickNorSpaceSpreads)
     SendMessageA(list, WM_KEYUP, VK_SPACE, 0);
     EXPECT_EQ('-', Checks(list)[0]);
 }
+
+TEST_F(DemoDialogRouting, OnlySpaceSpreadsACheckToTheSelectionAndNoOtherKeyChangesABox)
+{
+    HWND list = dialog.checkList.hwnd;
+    const WPARAM keys[] = {VK_DOWN, VK_UP, VK_LEFT, VK_RIGHT, VK_HOME, VK_END, VK_NEXT, VK_PRIOR, 'A', 'Z', VK_RETURN,
+                           VK_TAB, VK_SPACE};
+    for (WPARAM key : keys) {
+        SCOPED_TRACE(::testing::Message() << "key 0x" << std::hex << key);
+        for (int row = 0; row < 3; ++row)
+            SetRowState(list, row, 0x1000, LVIS_STATEIMAGEMASK);  // unchecked
+        SetRowState(list, 1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+        SetRowState(list, 0, LVIS_SELECTED, LVIS_SELECTED | LVIS_FOCUSED);
+        SetRowState(list, 2, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        SendMessageA(list, WM_KEYDOWN, key, 0);
+        SendMessageA(list, WM_KEYUP, key, 0);
+        // Space checks the focused row 2, and row 0 with it; any other key no box.
+        EXPECT_EQ(key == VK_SPACE ? "x-x" : "---", Checks(list));
+    }
+}

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "controls/AccessibleProxy.h"
+#include "controls/BitmapButton.h"
 #include "controls/LinkLabel.h"
 #include "framework/DialogObject.h"
 #include "tests/support/AccessibleClient.h"
@@ -1168,6 +1169,8 @@ TEST(LinkLabelActivation, EachStyleTellsTheParentOrOpensTheShellButNeverBoth)
         {"shell fails", 0, SE_ERR_NOASSOC, "shell ", false},
         {"command", LINKSTYLE_SEND_COMMAND, 42, "command ", false},
         {"notify", LINKSTYLE_SEND_NOTIFY, 42, "notify ", false},
+        // Without the command bit the notify bit is no notify style: the shell opens the target.
+        {"notify bit alone", LINKSTYLE_SEND_NOTIFY & ~LINKSTYLE_SEND_COMMAND, 42, "shell ", true},
     };
     CSavedKey settings(HKEY_CURRENT_USER, settingsPath);
     settings.DeleteKey();  // blue, and purple once visited
@@ -1459,6 +1462,45 @@ TEST(ToolTipHelper, ToolOfAWholeWindowIsKnownByItsHandleAndShowsOverIt)
     EXPECT_STREQ("Kestrune", text);
     SetWindowLongPtrA(button, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(buttonProc));
     ParkPointer();
+}
+
+TEST(ToolTipHelper, ABitmapButtonsTipTurnedOffBeforeThePointerFirstCameStaysOffOnceItsWindowIsMade)
+{
+    struct Case {
+        const char* name;
+        bool turnedOff;
+    } cases[] = {
+        {"its text kept", false},
+        {"its text taken away before the pointer came", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CLabelFixture fixture(ID_PLAIN, LINKSTYLE_NO_TIP);
+        ASSERT_TRUE(fixture.Ready());
+        HWND dialog = fixture.dialog.hwnd;
+        HWND window = GetDlgItem(dialog, ID_OTHER);
+        {
+            CBitmapButton button(0, NULL);
+            ASSERT_TRUE(button.AssignToolTipText("Kestrune"));
+            ASSERT_TRUE(button.AttachBySubclass(window));
+            button.PrepareWindow();
+            if (c.turnedOff) {
+                ASSERT_TRUE(button.AssignToolTipText(NULL));
+            }
+            EXPECT_EQ(NULL, button.ToolTip().Window()) << "made at the first pointer, not before";
+
+            ASSERT_TRUE(BecomeForeground(dialog));
+            RECT client;
+            GetClientRect(window, &client);
+            MoveTo(CentreOfRect(window, client), dialog);
+            const bool shown =
+                PumpUntil([&] { return IsWindowVisible(button.ToolTip().Window()) != FALSE; }, 2000, dialog);
+            EXPECT_TRUE(IsWindow(button.ToolTip().Window())) << "the pointer made the tip's window";
+            EXPECT_EQ(!c.turnedOff, shown);
+            ParkPointer();
+            DestroyWindow(window);  // the window goes before its object
+        }
+    }
 }
 
 namespace {

@@ -14,6 +14,7 @@
 #include "tests/support/BrowserStandIn.h"
 #include "tests/support/Pixels.h"
 #include "tests/support/ProgramDriver.h"
+#include "tests/support/MemoryWalk.h"
 #include "tests/support/TestLanguage.h"
 
 namespace {
@@ -381,4 +382,22 @@ TEST_F(LinksProgram, IconIsNeverMirrored)
     IconOnGrounds(GetSystemMetrics(SM_CXICON), &onWhite, &onBlack);
     const CPixels shown = CPixels::OfScreen(ScreenRectOfClient(icon));
     EXPECT_TRUE(ShowsIcon(shown, onWhite, onBlack, false)) << "the icon as it is";
+}
+
+TEST_F(LinksProgram, NoMemoryOfTheProgramIsWritableAndExecutableAtStartWithTheDialogOpenOrAfterTwentyOpenings)
+{
+    std::string where;
+    EXPECT_EQ(0, WritableCodeRegions(program.process.hProcess, &where)) << "at start: " << where;
+    for (int opening = 1; opening <= 20; ++opening) {
+        ASSERT_TRUE(Open(opening % 2 == 0)) << "opening " << opening;
+        if (opening == 1) {
+            where.clear();
+            EXPECT_EQ(0, WritableCodeRegions(program.process.hProcess, &where)) << "with the dialog open: " << where;
+        }
+        PostMessageA(links, WM_COMMAND, IDOK, 0);
+        ASSERT_TRUE(WaitUntilGone(links));
+        links = NULL;
+    }
+    where.clear();
+    EXPECT_EQ(0, WritableCodeRegions(program.process.hProcess, &where)) << "after 20 openings: " << where;
 }

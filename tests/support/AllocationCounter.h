@@ -4,9 +4,10 @@
 #include <unordered_map>
 
 #include "framework/Memory.h"
+#include "framework/ProcThunk.h"
 
-// Counts every allocation of the framework, heap blocks and executable thunk
-// blocks alike (a reallocation that grows or shrinks a block counts as one),
+// Counts every allocation of the framework, heap blocks, thunk slots and the
+// pages of the thunks' stubs alike (a reallocation that grows or shrinks a block counts as one),
 // can make exactly one of them fail, and keeps the blocks still alive, so
 // that a test can see every block of a run freed again.
 class CAllocationCounter {
@@ -17,21 +18,31 @@ public:
         state = State();
         state.failAt = failAt;
         previousHeap = SetReallocFunction(Heap);
-        previousExecutable = SetExecutableAllocFunction(Executable);
+        previousSlot = SetThunkSlotFunction(Slot);
+        previousPage = SetPageFunction(Page);
         heapFunction = previousHeap;
-        executableFunction = previousExecutable;
+        slotFunction = previousSlot;
+        pageFunction = previousPage;
     }
     ~CAllocationCounter()
     {
         SetReallocFunction(previousHeap);
-        SetExecutableAllocFunction(previousExecutable);
+        SetThunkSlotFunction(previousSlot);
+        SetPageFunction(previousPage);
     }
 
     int Allocations() const { return state.allocations; }
     bool Failed() const { return state.failed; }
-    size_t LiveBlocks() const { return state.live.size(); }
+    // Both count after the thunk pool's spare page is given back: it is kept
+    // by design, not lost.
+    size_t LiveBlocks() const
+    {
+        ReleaseSpareThunkPages();
+        return state.live.size();
+    }
     size_t LiveBytes() const
     {
+        ReleaseSpareThunkPages();
         size_t bytes = 0;
         for (const auto& block : state.live)
             bytes += block.second;
@@ -72,15 +83,19 @@ private:
     }
 
     static void* Heap(void* block, size_t bytes) { return Track(heapFunction, block, bytes); }
-    static void* Executable(void* block, size_t bytes) { return Track(executableFunction, block, bytes); }
+    static void* Slot(void* block, size_t bytes) { return Track(slotFunction, block, bytes); }
+    static void* Page(void* block, size_t bytes) { return Track(pageFunction, block, bytes); }
 
     static State state;
     static ReallocFunction heapFunction;
-    static ReallocFunction executableFunction;
+    static ReallocFunction slotFunction;
+    static ReallocFunction pageFunction;
     ReallocFunction previousHeap;
-    ReallocFunction previousExecutable;
+    ReallocFunction previousSlot;
+    ReallocFunction previousPage;
 };
 
 inline CAllocationCounter::State CAllocationCounter::state;
 inline ReallocFunction CAllocationCounter::heapFunction = 0;
-inline ReallocFunction CAllocationCounter::executableFunction = 0;
+inline ReallocFunction CAllocationCounter::slotFunction = 0;
+inline ReallocFunction CAllocationCounter::pageFunction = 0;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "tests/support/BrowserStandIn.h"
+#include "tests/support/MemoryWalk.h"
 #include "tests/support/Pixels.h"
 #include "tests/support/ProgramDriver.h"
 
@@ -141,6 +142,10 @@ int main(int argc, char** argv)
     HWND dialog = WaitForDialog(process);
     Expect(dialog != NULL, "the dialog did not show");
     if (dialog) {
+        std::string where;
+        const int regions = WritableCodeRegions(process.hProcess, &where);
+        printf("writable executable regions: %d %s\n", regions, where.c_str());
+        Expect(regions == 0, "the example holds memory that is writable and executable");
         CheckGrowth(dialog);
 
         // A point on the link's text, which starts at the label's left edge.
