@@ -342,9 +342,8 @@ TEST(LinkLabelSetUp, TextBecomesTheTargetAndTheStaticReportsTheMouse)
     RECT measured = label.LinkRect();
     ASSERT_TRUE(label.SetLinkTarget("https://example.org/"));
     EXPECT_STREQ("Visit Quillmere", label.LabelText());
-    ASSERT_EQ(2, SendMessageA(label.ToolTip().Window(), TTM_GETTOOLCOUNT, 0, 0));
-    EXPECT_EQ("Visit Quillmere", ToolText(label.ToolTip().Window(), 0));
-    EXPECT_EQ("https://example.org/", ToolText(label.ToolTip().Window(), 1));
+    ASSERT_EQ(1, SendMessageA(label.ToolTip().Window(), TTM_GETTOOLCOUNT, 0, 0)) << "its text replaced, not added";
+    EXPECT_EQ("https://example.org/", ToolText(label.ToolTip().Window(), 0));
     EXPECT_TRUE(EqualRect(&measured, &label.LinkRect()));
 
     // A new text is the static's text too, for whoever asks the window.
