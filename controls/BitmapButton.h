@@ -43,7 +43,7 @@ public:
 
     /// The button's map: painting, the pointer, Space, the repeat timers and
     /// the accessible object; the rest goes to the button.
-    BOOL RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId);
+    BOOL RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId) override;
 
     /// Once after binding: makes the button owner-drawn, creates the tooltip and
     /// with BBO_FIT_TO_IMAGE sizes it to one image.

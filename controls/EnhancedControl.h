@@ -56,6 +56,6 @@ protected:
     /// or EVENT_OBJECT_STATECHANGE.
     void NotifyChange(DWORD event) const;
 
-    CToolTipHelper toolTip;
-    CAccessibleSlot accessible;
+    CToolTipHelper toolTip;      ///< asked for by the control's set-up, made at the first pointer
+    CAccessibleSlot accessible;  ///< the object of MakeAccessible, made at the first request
 };

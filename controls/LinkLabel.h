@@ -31,7 +31,7 @@ public:
 
     /// The label's map: painting, the pointer, clicks, Enter and Space, focus
     /// and the accessible object; the rest goes to the static.
-    BOOL RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId);
+    BOOL RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId) override;
 
     /// Once per window, right after the label is bound to it: gives the static
     /// SS_NOTIFY, makes the link font and the tooltip, takes the window text as

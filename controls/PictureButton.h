@@ -27,7 +27,7 @@ public:
 
     /// The button's map: the reflected owner-draw messages, a default answer to
     /// every other reflected message, and the accessible object.
-    BOOL RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId);
+    BOOL RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId) override;
     /// Draws the ground and the picture for the item's state.
     void HandleDrawItem(DRAWITEMSTRUCT* item);
 
