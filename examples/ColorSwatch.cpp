@@ -1,7 +1,5 @@
 #include "ColorSwatch.h"
 
-#include <utility>
-
 #include <trellwick/framework/MessageMap.h>
 
 CColorSwatch::CColorSwatch() : color(0)
@@ -38,7 +36,7 @@ bool CColorSwatch::SetColor(COLORREF colour)
     CUniqueBrush made(CreateSolidBrush(colour));
     if (!made)
         return false;
-    brush = std::move(made);
+    brush.Reset(made.Detach());
     color = colour;
     wsprintfA(name, "#%02X%02X%02X", GetRValue(colour), GetGValue(colour), GetBValue(colour));
     if (!hwnd)
