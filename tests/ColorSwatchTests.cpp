@@ -17,17 +17,6 @@ namespace {
 const COLORREF SEA_GREEN = RGB(0x2E, 0x8B, 0x57);
 const COLORREF RUST = RGB(0xB7, 0x41, 0x0E);
 
-void Pump(DWORD ms)
-{
-    const DWORD start = GetTickCount();
-    do {
-        MSG msg;
-        while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE))
-            DispatchMessageA(&msg);
-        Sleep(1);
-    } while (GetTickCount() - start < ms);
-}
-
 // A top-most parent with one plain static for a swatch to take over.
 class ColorSwatchTest : public ::testing::Test {
 protected:
@@ -61,7 +50,7 @@ protected:
     }
     COLORREF ShownOnScreen()
     {
-        Pump(100);
+        DispatchFor(100);
         return CPixels::OfScreen(ScreenRectOfClient(window)).At(20, 12);
     }
 
@@ -86,7 +75,7 @@ TEST_F(ColorSwatchTest, PaintsItsColourAndShowsItsNameInTheTipAndToAScreenReader
 
     CWinEventListener listener(GetCurrentProcessId());
     ASSERT_TRUE(swatch->SetColor(RUST));
-    listener.Pump(100);
+    listener.DispatchFor(100);
     EXPECT_EQ(RUST, ShownOnScreen());
     EXPECT_EQ("#B7410E", reader.Name());
     EXPECT_EQ(std::vector<DWORD>{EVENT_OBJECT_NAMECHANGE}, listener.EventsOf(window));
@@ -94,7 +83,7 @@ TEST_F(ColorSwatchTest, PaintsItsColourAndShowsItsNameInTheTipAndToAScreenReader
     ArriveAt(CentreOf(window));
     HWND tip = NULL;
     for (int i = 0; i < 30 && !(tip && IsWindowVisible(tip)); ++i) {
-        Pump(100);
+        DispatchFor(100);
         tip = swatch->ToolTip().Window();
     }
     ASSERT_TRUE(tip && IsWindowVisible(tip)) << "no tooltip showed";

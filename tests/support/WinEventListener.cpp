@@ -1,5 +1,7 @@
 #include "tests/support/WinEventListener.h"
 
+#include "tests/support/ProgramDriver.h"
+
 namespace {
 
 CWinEventListener* listening = NULL;  // one listener at a time
@@ -31,13 +33,7 @@ void CALLBACK CWinEventListener::Callback(HWINEVENTHOOK, DWORD event, HWND windo
 
 void CWinEventListener::Pump(DWORD ms)
 {
-    const DWORD start = GetTickCount();
-    do {
-        MSG msg;
-        while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE))
-            DispatchMessageA(&msg);
-        Sleep(1);
-    } while (GetTickCount() - start < ms);
+    DispatchFor(ms);
 }
 
 std::vector<DWORD> CWinEventListener::EventsOf(HWND window) const
