@@ -75,7 +75,7 @@ TEST_F(ColorSwatchTest, PaintsItsColourAndShowsItsNameInTheTipAndToAScreenReader
 
     CWinEventListener listener(GetCurrentProcessId());
     ASSERT_TRUE(swatch->SetColor(RUST));
-    listener.DispatchFor(100);
+    listener.Pump(100);
     EXPECT_EQ(RUST, ShownOnScreen());
     EXPECT_EQ("#B7410E", reader.Name());
     EXPECT_EQ(std::vector<DWORD>{EVENT_OBJECT_NAMECHANGE}, listener.EventsOf(window));
