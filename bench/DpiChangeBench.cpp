@@ -11,6 +11,7 @@
 
 #include "app/AppState.h"
 #include "dialogs/DemoDialog.h"
+#include "framework/Dpi.h"
 
 namespace {
 
@@ -30,15 +31,19 @@ void Drain()
     }
 }
 
-// The change and the painting it causes, as the user waits for both.
-double TimeChange(HWND dialog, UINT dpi, const RECT& client, const SIZE& frame)
+// The change and the painting it causes, as the user waits for both, as
+// Windows 10 1703 and later make it: the window is asked its size at the new
+// DPI, then told of the change with a rectangle of that size.
+double TimeChange(HWND dialog, UINT dpi)
 {
     RECT suggested;
     GetWindowRect(dialog, &suggested);
-    suggested.right = suggested.left + MulDiv(client.right, dpi, 96) + frame.cx;
-    suggested.bottom = suggested.top + MulDiv(client.bottom, dpi, 96) + frame.cy;
+    SIZE size = {suggested.right - suggested.left, suggested.bottom - suggested.top};
     LARGE_INTEGER from, to;
     QueryPerformanceCounter(&from);
+    SendMessageA(dialog, WM_GETDPISCALEDSIZE, dpi, reinterpret_cast<LPARAM>(&size));
+    suggested.right = suggested.left + size.cx;
+    suggested.bottom = suggested.top + size.cy;
     SendMessageA(dialog, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
     UpdateWindow(dialog);
     Drain();
@@ -60,10 +65,6 @@ int main(int argc, char** argv)
     }
     ShowWindow(dialog.hwnd, SW_SHOWNORMAL);
     Drain();
-    RECT window, client;
-    GetWindowRect(dialog.hwnd, &window);
-    GetClientRect(dialog.hwnd, &client);
-    const SIZE frame = {window.right - window.left - client.right, window.bottom - window.top - client.bottom};
 
     int failed = 0;
     const UINT dpis[] = {144, 192};
@@ -71,8 +72,8 @@ int main(int argc, char** argv)
         double* there = new double[rounds];
         double* back = new double[rounds];
         for (int round = 0; round < rounds; ++round) {
-            there[round] = TimeChange(dialog.hwnd, dpi, client, frame);
-            back[round] = TimeChange(dialog.hwnd, 96, client, frame);
+            there[round] = TimeChange(dialog.hwnd, dpi);
+            back[round] = TimeChange(dialog.hwnd, 96);
         }
         std::sort(there, there + rounds);
         std::sort(back, back + rounds);

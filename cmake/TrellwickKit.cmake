@@ -18,6 +18,7 @@ set(TRELLWICK_PUBLIC_HEADERS
   framework/DialogDpi.h
   framework/DialogObject.h
   framework/Dpi.h
+  framework/DrawAnsiText.h
   framework/FmtString.h
   framework/GrowArray.h
   framework/Handles.h
@@ -31,6 +32,7 @@ set(TRELLWICK_PUBLIC_HEADERS
   framework/SystemLibrary.h
   framework/TextCopy.h
   framework/UiStateTable.h
+  framework/WholeCharacters.h
   framework/WindowObject.h
   controls/AccessibleSlot.h
   controls/BitmapButton.h

@@ -1,6 +1,7 @@
 #include "controls/BitmapButton.h"
 
 #include "controls/ButtonAccessible.h"
+#include "controls/FocusCues.h"
 #include "controls/TrackMouseLeave.h"
 #include "framework/Dpi.h"
 #include "framework/MessageMap.h"
@@ -83,7 +84,7 @@ BOOL CBitmapButton::RouteMessage(HWND, UINT msg, WPARAM wParam, LPARAM lParam, L
         return TRUE;
     if (msg == WM_TIMER && RunHandler(this, result, [&] { return HandleTimer(wParam); }))
         return TRUE;
-    if (msg == WM_UPDATEUISTATE && RunHandler(this, result, [&] { return HandleUpdateUiState(); }))
+    if (msg == WM_UPDATEUISTATE && RunHandler(this, result, [&] { return HandleUpdateUiState(wParam, lParam); }))
         return TRUE;
     if (msg == BM_GETSTATE && RunHandler(this, result, [&] { return HandleGetState(); }))
         return TRUE;
@@ -144,9 +145,11 @@ LRESULT CBitmapButton::HandleMouseLeave()
     return 0;
 }
 
-LRESULT CBitmapButton::HandleUpdateUiState()
+LRESULT CBitmapButton::HandleUpdateUiState(WPARAM wParam, LPARAM lParam)
 {
-    return 0;  // the button's own procedure would paint focus cues over the picture
+    if (UpdateFocusCues(hwnd, wParam, lParam) && focused)
+        Repaint();
+    return 0;
 }
 
 LRESULT CBitmapButton::HandleGetState()
@@ -321,7 +324,7 @@ void CBitmapButton::PaintButton(HDC dc)
         DrawEdge(dc, &rect, thin ? BDR_SUNKENOUTER : EDGE_SUNKEN, BF_RECT);
     else if (!InHoverMode() || hovering)
         DrawEdge(dc, &rect, thin ? BDR_RAISEDINNER : EDGE_RAISED, BF_RECT);
-    if (!InHoverMode() && focused) {
+    if (!InHoverMode() && focused && ShowsFocusCues(hwnd)) {
         const UINT dpi = WindowDpi(hwnd);
         InflateRect(&rect, -2 * SystemMetricForDpi(SM_CXEDGE, dpi), -2 * SystemMetricForDpi(SM_CYEDGE, dpi));
         DrawFocusRect(dc, &rect);

@@ -97,7 +97,8 @@ private:
     LRESULT HandleKeyDown(WPARAM key);
     LRESULT HandleKeyUp(WPARAM key);
     LRESULT HandleTimer(WPARAM timerId);
-    LRESULT HandleUpdateUiState();
+    // Keeps the window's new UI state; a change of the focus cue repaints.
+    LRESULT HandleUpdateUiState(WPARAM wParam, LPARAM lParam);
     LRESULT HandleGetState();
 
     bool InHoverMode() const { return (options & BBO_TRACK_HOVER) != 0; }

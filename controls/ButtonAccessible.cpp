@@ -47,8 +47,12 @@ HRESULT CButtonAccessible::OwnDoDefaultAction()
 {
     if (!IsWindowEnabled(window))
         return E_FAIL;
+    // The parent is told as the button's own click tells it: BM_CLICK may fail
+    // while the dialog is inactive, and a screen reader's program is active.
     // Posted, so that the client's call returns before whatever the click starts.
-    return PostMessageA(window, BM_CLICK, 0, 0) ? S_OK : E_FAIL;
+    HWND parent = GetParent(window);
+    const WPARAM command = MAKEWPARAM(GetDlgCtrlID(window), BN_CLICKED);
+    return parent && PostMessageA(parent, WM_COMMAND, command, reinterpret_cast<LPARAM>(window)) ? S_OK : E_FAIL;
 }
 
 HRESULT NameOfLabelBefore(HWND window, BSTR* name)

@@ -34,7 +34,7 @@ BOOL CCheckListViewCtrl::RouteMessage(HWND, UINT msg, WPARAM wParam, LPARAM lPar
     if (msg == WM_CREATE && RunHandler(this, result, [&] { return HandleCreate(wParam, lParam); }))
         return TRUE;
     if ((msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK) &&
-        RunHandler(this, result, [&] { return HandleClick(PointOf(lParam)); }))
+        RunHandler(this, result, [&] { return HandleClick(msg, wParam, lParam); }))
         return TRUE;
     if (msg == WM_KEYDOWN && RunHandler(this, result, [&] { return HandleKeyDown(wParam); }))
         return TRUE;
@@ -49,15 +49,33 @@ LRESULT CCheckListViewCtrl::HandleCreate(WPARAM wParam, LPARAM lParam)
     return result;
 }
 
-LRESULT CCheckListViewCtrl::HandleClick(POINT point)
+LRESULT CCheckListViewCtrl::HandleClick(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     LVHITTESTINFO hit = {};
-    hit.pt = point;
+    hit.pt = PointOf(lParam);
     LRESULT index = SendMessageA(hwnd, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
-    if (index != -1 && hit.flags == LVHT_ONITEMSTATEICON && !IsControlDown())
+    // A bit test: the platform may report further bits beside the state icon's.
+    if (index != -1 && (hit.flags & LVHT_ONITEMSTATEICON) && !IsControlDown())
         SpreadCheckToSelection(hit.iItem);
+    else if (index != -1 && msg == WM_LBUTTONDBLCLK && (hit.flags & LVHT_ONITEM))
+        return DoubleClickItem(hit.iItem, wParam, lParam);
     handled = FALSE;  // the list view then toggles the clicked box and selects as usual
     return 0;
+}
+
+LRESULT CCheckListViewCtrl::DoubleClickItem(int index, WPARAM wParam, LPARAM lParam)
+{
+    // Windows' list view toggles the box on a double click of the item's
+    // label or icon too. Whether it will cannot be known beforehand, so the
+    // list view runs first and a box it toggled spreads afterwards, by the
+    // same rules for Ctrl and the selection as a click on the box.
+    const bool spreads = IsSelected(index) && !IsControlDown();
+    const UINT before = static_cast<UINT>(SendMessageA(hwnd, LVM_GETITEMSTATE, index, LVIS_STATEIMAGEMASK));
+    const LRESULT result = CallWindowProcA(prevProc, hwnd, WM_LBUTTONDBLCLK, wParam, lParam);
+    const UINT after = static_cast<UINT>(SendMessageA(hwnd, LVM_GETITEMSTATE, index, LVIS_STATEIMAGEMASK));
+    if (spreads && after != before && (after == STATE_CHECKED || after == STATE_UNCHECKED))
+        GiveCheckToSelection(index, after == STATE_CHECKED);
+    return result;
 }
 
 LRESULT CCheckListViewCtrl::HandleKeyDown(WPARAM key)
@@ -71,19 +89,28 @@ LRESULT CCheckListViewCtrl::HandleKeyDown(WPARAM key)
     return 0;
 }
 
-void CCheckListViewCtrl::SpreadCheckToSelection(int index)
+bool CCheckListViewCtrl::IsSelected(int index) const
 {
     LVITEMA item = {};
     item.mask = LVIF_STATE;
     item.iItem = index;
     item.stateMask = LVIS_SELECTED;
     SendMessageA(hwnd, LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item));
-    if (!(item.state & LVIS_SELECTED))
+    return (item.state & LVIS_SELECTED) != 0;
+}
+
+void CCheckListViewCtrl::SpreadCheckToSelection(int index)
+{
+    if (!IsSelected(index))
         return;
     UINT current = static_cast<UINT>(SendMessageA(hwnd, LVM_GETITEMSTATE, index, LVIS_STATEIMAGEMASK));
     // Unchecked now means checked once the list view has toggled it; any
     // other state image (checked, or none) becomes unchecked.
-    BOOL newCheck = (current >> 12) == 1;
+    GiveCheckToSelection(index, (current >> 12) == 1);
+}
+
+void CCheckListViewCtrl::GiveCheckToSelection(int index, BOOL newCheck)
+{
     int j = -1;
     while ((j = static_cast<int>(SendMessageA(hwnd, LVM_GETNEXTITEM, static_cast<WPARAM>(j), LVNI_SELECTED))) != -1) {
         if (j != index)

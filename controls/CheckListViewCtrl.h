@@ -26,6 +26,10 @@ public:
     /// Runs before the list view toggles the item: the other selected items
     /// take the state that the item is about to get.
     void SpreadCheckToSelection(int index);
+    /// Gives every selected item but the one at index the check state given.
+    void GiveCheckToSelection(int index, BOOL checked);
+    /// Whether the item at index is selected.
+    bool IsSelected(int index) const;
     /// Checks or unchecks one item; FALSE when the list view refuses.
     BOOL SetItemCheck(int index, BOOL checked);
 
@@ -39,8 +43,12 @@ public:
 private:
     // A list view created after binding gets CHECKLIST_EX_STYLES too.
     LRESULT HandleCreate(WPARAM wParam, LPARAM lParam);
-    // A click on a selected item's check box spreads the check (not with Ctrl held).
-    LRESULT HandleClick(POINT point);
+    // A click on a selected item's check box spreads the check (not with Ctrl
+    // held), and so does a double click elsewhere on the item that toggled it.
+    LRESULT HandleClick(UINT msg, WPARAM wParam, LPARAM lParam);
+    // The list view's own double click on the item, and the spread of a
+    // check it toggled; the list view's result.
+    LRESULT DoubleClickItem(int index, WPARAM wParam, LPARAM lParam);
     // Space spreads the focused item's check (not with Ctrl held).
     LRESULT HandleKeyDown(WPARAM key);
 };

@@ -1,7 +1,9 @@
 #include "controls/LinkLabel.h"
 
+#include "controls/FocusCues.h"
 #include "controls/LinkAccessible.h"
 #include "controls/TrackMouseLeave.h"
+#include "framework/DrawAnsiText.h"
 #include "framework/MessageMap.h"
 #include "framework/SystemLibrary.h"
 
@@ -79,7 +81,7 @@ BOOL CLinkLabel::RouteMessage(HWND, UINT msg, WPARAM wParam, LPARAM lParam, LRES
     if (msg == WM_SETFONT &&
         RunHandler(this, result, [&] { return HandleSetFont(reinterpret_cast<HFONT>(wParam), lParam != 0); }))
         return TRUE;
-    if (msg == WM_UPDATEUISTATE && RunHandler(this, result, [&] { return HandleUpdateUiState(); }))
+    if (msg == WM_UPDATEUISTATE && RunHandler(this, result, [&] { return HandleUpdateUiState(wParam, lParam); }))
         return TRUE;
     // Last, so that every other message takes the path it took before.
     if (msg == WM_GETOBJECT && RunHandler(this, result, [&] { return HandleGetObject(wParam, lParam); }))
@@ -107,7 +109,11 @@ void CLinkLabel::SetUpLabel()
     linkCursor = LoadCursorA(NULL, IDC_HAND);
 
     if (paintsItself) {
-        normalFont = reinterpret_cast<HFONT>(SendMessageA(GetParent(hwnd), WM_GETFONT, 0, 0));
+        // The static's own font first: a dialog whose DPI changed gave its
+        // children the new font but keeps the template's itself.
+        normalFont = reinterpret_cast<HFONT>(CallWindowProcA(prevProc, hwnd, WM_GETFONT, 0, 0));
+        if (!normalFont)
+            normalFont = reinterpret_cast<HFONT>(SendMessageA(GetParent(hwnd), WM_GETFONT, 0, 0));
         if (!normalFont)
             normalFont = static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
         if (normalFont && !linkFont)
@@ -208,19 +214,19 @@ bool CLinkLabel::ComputeLinkRect()
         CSelectObject font(dc.Get(), normalFont);
         RECT beforeRect = client;
         if (parts.beforeLength > 0)
-            DrawTextA(dc.Get(), parts.before, parts.beforeLength, &beforeRect, DT_CALCRECT | DT_WORDBREAK);
+            DrawAnsiText(dc.Get(), parts.before, parts.beforeLength, &beforeRect, DT_CALCRECT | DT_WORDBREAK);
         font.Select(linkFont.Get());
         RECT working = client;
         if (parts.beforeLength > 0)
             working.left = beforeRect.right;
-        DrawTextA(dc.Get(), parts.link ? parts.link : "", parts.linkLength, &working, DT_CALCRECT | DT_WORDBREAK);
+        DrawAnsiText(dc.Get(), parts.link ? parts.link : "", parts.linkLength, &working, DT_CALCRECT | DT_WORDBREAK);
         linkRect = working;
         return true;
     }
 
     CSelectObject font(dc.Get(), linkFont.Get());
     const LONG style = GetWindowLongA(hwnd, GWL_STYLE);
-    DrawTextA(dc.Get(), DisplayText(), -1, &linkRect, AlignmentOf(style) | DT_CALCRECT | DT_WORDBREAK);
+    DrawAnsiText(dc.Get(), DisplayText(), -1, &linkRect, AlignmentOf(style) | DT_CALCRECT | DT_WORDBREAK);
     if (style & SS_CENTER)
         OffsetRect(&linkRect, (client.right - linkRect.right) / 2, 0);
     else if (style & SS_RIGHT)
@@ -276,19 +282,19 @@ void CLinkLabel::PaintLabel(HDC dc)
         SetBkMode(dc, TRANSPARENT);
         CSelectObject selected(dc, normalFont);
         if (parts.beforeLength > 0)
-            DrawTextA(dc, parts.before, parts.beforeLength, &client, DT_WORDBREAK);
+            DrawAnsiText(dc, parts.before, parts.beforeLength, &client, DT_WORDBREAK);
         COLORREF previousColor = SetTextColor(dc, color);
         selected.Select(font);
         if (parts.link)
-            DrawTextA(dc, parts.link, parts.linkLength, &link, DT_WORDBREAK);
+            DrawAnsiText(dc, parts.link, parts.linkLength, &link, DT_WORDBREAK);
         SetTextColor(dc, previousColor);
         selected.Select(normalFont);
         if (parts.afterLength > 0) {
             // Its further lines wrap back to the link's right edge, not to the label's.
             RECT rest = {linkRect.right, linkRect.top, client.right, client.bottom};
-            DrawTextA(dc, parts.after, parts.afterLength, &rest, DT_WORDBREAK);
+            DrawAnsiText(dc, parts.after, parts.afterLength, &rest, DT_WORDBREAK);
         }
-        if (GetFocus() == hwnd)
+        if (GetFocus() == hwnd && ShowsFocusCues(hwnd))
             DrawFocusRect(dc, &linkRect);
         return;
     }
@@ -297,8 +303,8 @@ void CLinkLabel::PaintLabel(HDC dc)
     COLORREF previousColor = SetTextColor(dc, color);
     CSelectObject selected(dc, font);
     if (DisplayText())
-        DrawTextA(dc, DisplayText(), -1, &link, DT_WORDBREAK | AlignmentOf(GetWindowLongA(hwnd, GWL_STYLE)));
-    if (GetFocus() == hwnd)
+        DrawAnsiText(dc, DisplayText(), -1, &link, DT_WORDBREAK | AlignmentOf(GetWindowLongA(hwnd, GWL_STYLE)));
+    if (GetFocus() == hwnd && ShowsFocusCues(hwnd))
         DrawFocusRect(dc, &linkRect);
     SetTextColor(dc, previousColor);
 }
@@ -392,9 +398,11 @@ LRESULT CLinkLabel::HandleSetFont(HFONT font, BOOL redraw)
     return 0;
 }
 
-LRESULT CLinkLabel::HandleUpdateUiState()
+LRESULT CLinkLabel::HandleUpdateUiState(WPARAM wParam, LPARAM lParam)
 {
-    return 0;  // the static would draw focus cues of its own
+    if (UpdateFocusCues(hwnd, wParam, lParam) && paintsItself && GetFocus() == hwnd)
+        InvalidateRect(hwnd, NULL, TRUE);
+    return 0;
 }
 
 void CLinkLabel::MakeLinkFont()
@@ -439,7 +447,10 @@ bool CLinkLabel::Navigate()
     HINSTANCE opened = ShellExecuteOnDemand(NULL, "open", linkTarget.Get(), NULL, NULL, SW_SHOWNORMAL);
     if (reinterpret_cast<UINT_PTR>(opened) <= 32)
         return false;
-    SetVisited(true);  // and a repaint in the visited colour
+    // The shell may run messages inside the call, and one of them may have
+    // destroyed the label: SetVisited then invalidates no window, which would
+    // be the desktop.
+    SetVisited(true);
     return true;
 }
 

@@ -108,7 +108,8 @@ private:
     LRESULT HandleEnable();
     LRESULT HandleGetFont();
     LRESULT HandleSetFont(HFONT font, BOOL redraw);
-    LRESULT HandleUpdateUiState();
+    // Keeps the window's new UI state; a change of the focus cue repaints.
+    LRESULT HandleUpdateUiState(WPARAM wParam, LPARAM lParam);
     LRESULT HandleActivate();
 
     void PaintBackground(HDC dc);

@@ -35,9 +35,8 @@ const int TREE_INDENT = 19;
 
 HICON LoadIconFrame(int widthMetric, int heightMetric, UINT dpi)
 {
-    return static_cast<HICON>(LoadImageA(appState.resourceInstance, MAKEINTRESOURCEA(IDI_TRELLWICK), IMAGE_ICON,
-                                         SystemMetricForDpi(widthMetric, dpi), SystemMetricForDpi(heightMetric, dpi),
-                                         LR_DEFAULTCOLOR));
+    return LoadIconForSize(appState.resourceInstance, IDI_TRELLWICK, SystemMetricForDpi(widthMetric, dpi),
+                           SystemMetricForDpi(heightMetric, dpi));
 }
 
 }  // namespace
@@ -64,6 +63,9 @@ BOOL CDemoDialog::RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
         return TRUE;
     if (IsCommand(msg, wParam, IDC_MORE_LINKS) &&
         RunCommandHandler(this, result, &CDemoDialog::HandleMoreLinks, wParam, lParam))
+        return TRUE;
+    if (msg == WM_GETDPISCALEDSIZE &&
+        RunHandler(this, result, [&] { return HandleGetDpiScaledSize(wParam, lParam); }))
         return TRUE;
     if (msg == WM_DPICHANGED && RunHandler(this, result, [&] { return HandleDpiChanged(wParam, lParam); }))
         return TRUE;
@@ -134,6 +136,11 @@ void CDemoDialog::SetIcons(UINT dpi)
     smallIcon.Reset(small);
 }
 
+LRESULT CDemoDialog::HandleGetDpiScaledSize(WPARAM wParam, LPARAM lParam)
+{
+    return scaling.ScaledSize(hwnd, LOWORD(wParam), reinterpret_cast<SIZE*>(lParam));
+}
+
 LRESULT CDemoDialog::HandleDpiChanged(WPARAM wParam, LPARAM lParam)
 {
     scaling.ApplyDpiChange(hwnd, wParam, reinterpret_cast<const RECT*>(lParam), this, this);
@@ -188,9 +195,11 @@ void CDemoDialog::HandlePictureButton(UINT, int, HWND)
 
 void CDemoDialog::HandleMoreLinks(UINT, int, HWND)
 {
+    // Owned by the main dialog, not the active window: when a screen reader
+    // or another program pressed the button, no window of ours is active.
     // Its end code says nothing that the main dialog needs.
     CLinksDialog links;
-    links.RunModal(GetActiveWindow(), 0);
+    links.RunModal(hwnd, 0);
 }
 
 void CDemoDialog::SetUpBitmapButton()

@@ -49,6 +49,8 @@ public:
     void CloseAndQuit(int code);
     // Sends a child's notification back to it; the child's reply is the result.
     LRESULT HandleChildNotify(UINT msg, WPARAM wParam, LPARAM lParam);
+    // The window size at the new DPI; see CDialogDpi::ScaledSize.
+    LRESULT HandleGetDpiScaledSize(WPARAM wParam, LPARAM lParam);
     // Takes the new DPI from the message; see CDialogDpi.
     LRESULT HandleDpiChanged(WPARAM wParam, LPARAM lParam);
     // The icons, the link's font and area, the pictures, the image strip, the

@@ -1,6 +1,7 @@
 #include "dialogs/LinksDialog.h"
 
 #include "dialogs/LinkTarget.h"
+#include "framework/Dpi.h"
 #include "framework/MessageMap.h"
 
 const LayoutEntry CLinksDialog::layoutMap[] = {
@@ -28,6 +29,9 @@ BOOL CLinksDialog::RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
         return TRUE;
     if (IsCommand(msg, wParam, IDCANCEL) &&
         RunCommandHandler(this, result, &CLinksDialog::HandleCloseCommand, wParam, lParam))
+        return TRUE;
+    if (msg == WM_GETDPISCALEDSIZE &&
+        RunHandler(this, result, [&] { return HandleGetDpiScaledSize(wParam, lParam); }))
         return TRUE;
     if (msg == WM_DPICHANGED && RunHandler(this, result, [&] { return HandleDpiChanged(wParam, lParam); }))
         return TRUE;
@@ -59,6 +63,11 @@ BOOL CLinksDialog::HandleInitDialog(WPARAM, LPARAM)
 void CLinksDialog::HandleCloseCommand(UINT, int id, HWND)
 {
     EndDialog(hwnd, id);
+}
+
+LRESULT CLinksDialog::HandleGetDpiScaledSize(WPARAM wParam, LPARAM lParam)
+{
+    return scaling.ScaledSize(hwnd, LOWORD(wParam), reinterpret_cast<SIZE*>(lParam));
 }
 
 LRESULT CLinksDialog::HandleDpiChanged(WPARAM wParam, LPARAM lParam)

@@ -25,6 +25,8 @@ public:
 
     BOOL HandleInitDialog(WPARAM wParam, LPARAM lParam);
     void HandleCloseCommand(UINT notifyCode, int id, HWND control);
+    // The window size at the new DPI; see CDialogDpi::ScaledSize.
+    LRESULT HandleGetDpiScaledSize(WPARAM wParam, LPARAM lParam);
     // Takes the new DPI from the message; see CDialogDpi.
     LRESULT HandleDpiChanged(WPARAM wParam, LPARAM lParam);
     // The labels' link fonts and areas.

@@ -21,7 +21,15 @@ BOOL CWindowObject::CenterOnParent(HWND hwndCenter)
             if (!(centreStyle & WS_VISIBLE) || (centreStyle & WS_MINIMIZE))
                 hwndCenter = NULL;
         }
-        SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+        // The work area of the monitor that holds the window centred on (or,
+        // without one, the window itself), so that a box stays on its
+        // owner's monitor; on one monitor it is the system's work area.
+        MONITORINFO monitor = {};
+        monitor.cbSize = sizeof(monitor);
+        if (GetMonitorInfoA(MonitorFromWindow(hwndCenter ? hwndCenter : hwnd, MONITOR_DEFAULTTONEAREST), &monitor))
+            area = monitor.rcWork;
+        else
+            SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
         if (hwndCenter)
             GetWindowRect(hwndCenter, &centre);
         else

@@ -43,14 +43,46 @@ void ScaleChildren(HWND dialog, UINT fromDpi, UINT toDpi)
 
 }  // namespace
 
-CDialogDpi::CDialogDpi() : dpi(BASE_DPI), initialDpi(BASE_DPI), initialFont(NULL)
+CDialogDpi::CDialogDpi() : dpi(BASE_DPI), initialDpi(BASE_DPI), sourceDpi(BASE_DPI), initialFont(NULL)
 {
+    initialFrame.cx = initialFrame.cy = 0;
+    sourceClient.cx = sourceClient.cy = 0;
+    givenClient.cx = givenClient.cy = -1;
 }
 
 void CDialogDpi::InitDpi(HWND dialog)
 {
-    dpi = initialDpi = WindowDpi(dialog);
+    // Before the first change: the platform asks WM_GETDPISCALEDSIZE before
+    // WM_DPICHANGED, and the dialog manager would answer it from the template.
+    KeepDialogFromDpiScaling(dialog);
+    dpi = initialDpi = sourceDpi = WindowDpi(dialog);
     initialFont = reinterpret_cast<HFONT>(SendMessageA(dialog, WM_GETFONT, 0, 0));
+    RECT window = {0, 0, 0, 0}, client = {0, 0, 0, 0};
+    GetWindowRect(dialog, &window);
+    GetClientRect(dialog, &client);
+    initialFrame.cx = window.right - window.left - client.right;
+    initialFrame.cy = window.bottom - window.top - client.bottom;
+}
+
+bool CDialogDpi::ScaledSize(HWND dialog, UINT newDpi, SIZE* size)
+{
+    if (!size || newDpi == 0 || !IsWindow(dialog) || IsZoomed(dialog) || IsIconic(dialog))
+        return false;
+    RECT client;
+    if (!GetClientRect(dialog, &client))
+        return false;
+    // A size other than the last change gave is the user's (or the start's):
+    // it becomes the source, so that rounding never adds up over changes.
+    if (client.right != givenClient.cx || client.bottom != givenClient.cy) {
+        sourceClient.cx = client.right;
+        sourceClient.cy = client.bottom;
+        sourceDpi = dpi;
+    }
+    // The frame measured at the start, as the layout's minimum takes it.
+    const SIZE growth = FrameGrowthForDpi(dialog, initialDpi, newDpi);
+    size->cx = Scale(sourceClient.cx, sourceDpi, newDpi) + initialFrame.cx + growth.cx;
+    size->cy = Scale(sourceClient.cy, sourceDpi, newDpi) + initialFrame.cy + growth.cy;
+    return true;
 }
 
 bool CDialogDpi::ApplyDpiChange(HWND dialog, WPARAM wParam, const RECT* suggested, CLayoutEngine* layout,
@@ -59,7 +91,6 @@ bool CDialogDpi::ApplyDpiChange(HWND dialog, WPARAM wParam, const RECT* suggeste
     const UINT newDpi = LOWORD(wParam);
     if (!IsWindow(dialog) || newDpi == 0 || newDpi == dpi)
         return false;
-    KeepDialogFromDpiScaling(dialog);
     // Painted once, at the end, instead of at each step.
     const bool visible = IsWindowVisible(dialog) != FALSE;
     if (visible)
@@ -88,6 +119,8 @@ bool CDialogDpi::ApplyDpiChange(HWND dialog, WPARAM wParam, const RECT* suggeste
         SetWindowPos(dialog, NULL, suggested->left, suggested->top, suggested->right - suggested->left,
                      suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
     GetClientRect(dialog, &after);
+    givenClient.cx = after.right;
+    givenClient.cy = after.bottom;
     // An unchanged size sends no WM_SIZE, so the scaled layout is applied here.
     if (layout && after.right == before.right && after.bottom == before.bottom)
         layout->ApplyLayout(dialog, after.right, after.bottom);

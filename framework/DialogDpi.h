@@ -29,8 +29,17 @@ public:
     /// At 96 DPI until InitDpi.
     CDialogDpi();
 
-    /// At WM_INITDIALOG: the DPI the template was laid out for, and its font.
+    /// At WM_INITDIALOG: the DPI the template was laid out for, and its font;
+    /// from here on the dialog manager scales nothing itself.
     void InitDpi(HWND dialog);
+    /// WM_GETDPISCALEDSIZE (Windows 10 1703 and later ask it before
+    /// WM_DPICHANGED): the window size at newDpi into size. The client area
+    /// scales from the size it was last given by other means than a change of
+    /// DPI, at the DPI it had then, so that changes there and back return to
+    /// it exactly; the frame is the one at the start, grown as the platform
+    /// grows it at newDpi. False, and size
+    /// untouched, for a maximised or minimised dialog, whose size the platform keeps.
+    bool ScaledSize(HWND dialog, UINT newDpi, SIZE* size);
     /// The DPI the dialog is laid out for now.
     UINT Dpi() const { return dpi; }
     /// WM_DPICHANGED: the new DPI comes from the message's wParam, as the
@@ -46,6 +55,10 @@ private:
 
     UINT dpi;
     UINT initialDpi;
+    SIZE initialFrame;  // what the frame adds to the client area at initialDpi
+    SIZE sourceClient;  // the client size that ScaledSize scales from
+    UINT sourceDpi;     // the DPI sourceClient is at
+    SIZE givenClient;   // the client size the last change gave; -1 before one
     HFONT initialFont;  // the dialog manager's, made from the template: never freed here
     CUniqueFont font;   // made for a change; null at the initial DPI
 };

@@ -7,6 +7,8 @@ namespace {
 typedef UINT(WINAPI* GetDpiForWindowCall)(HWND);
 typedef int(WINAPI* GetSystemMetricsForDpiCall)(int, UINT);
 typedef BOOL(WINAPI* SetDialogDpiChangeBehaviorCall)(HWND, int, int);
+typedef BOOL(WINAPI* AdjustWindowRectExForDpiCall)(RECT*, DWORD, BOOL, DWORD, UINT);
+typedef HRESULT(WINAPI* LoadIconWithScaleDownCall)(HINSTANCE, const WCHAR*, int, int, HICON*);
 
 // DDC_DISABLE_ALL of the platform headers of Windows 10 1703.
 const int DIALOG_DPI_CHANGE_DISABLE_ALL = 0x0001;
@@ -45,6 +47,40 @@ int SystemMetricForDpi(int index, UINT dpi)
         return getSystemMetricsForDpi(index, dpi);
     // Before Windows 10 every metric is at the system DPI.
     return MulDiv(GetSystemMetrics(index), static_cast<int>(dpi), static_cast<int>(SystemDpi()));
+}
+
+SIZE FrameGrowthForDpi(HWND window, UINT fromDpi, UINT toDpi)
+{
+    SIZE growth = {0, 0};
+    if (fromDpi == toDpi)
+        return growth;
+    const DWORD style = static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE));
+    if (style & WS_CHILD)
+        return growth;
+    AdjustWindowRectExForDpiCall adjust = reinterpret_cast<AdjustWindowRectExForDpiCall>(
+        reinterpret_cast<void*>(User32Call("AdjustWindowRectExForDpi")));
+    if (!adjust)
+        return growth;
+    const DWORD exStyle = static_cast<DWORD>(GetWindowLongA(window, GWL_EXSTYLE));
+    const BOOL hasMenu = GetMenu(window) != NULL;
+    RECT from = {0, 0, 0, 0}, to = {0, 0, 0, 0};
+    if (!adjust(&from, style, hasMenu, exStyle, fromDpi) || !adjust(&to, style, hasMenu, exStyle, toDpi))
+        return growth;
+    growth.cx = (to.right - to.left) - (from.right - from.left);
+    growth.cy = (to.bottom - to.top) - (from.bottom - from.top);
+    return growth;
+}
+
+HICON LoadIconForSize(HINSTANCE instance, UINT id, int width, int height)
+{
+    // The common controls are loaded already: the program's controls need them.
+    HMODULE comctl32 = GetModuleHandleA("comctl32.dll");
+    LoadIconWithScaleDownCall loadScaledDown = reinterpret_cast<LoadIconWithScaleDownCall>(
+        reinterpret_cast<void*>(comctl32 ? GetProcAddress(comctl32, "LoadIconWithScaleDown") : NULL));
+    HICON icon = NULL;
+    if (loadScaledDown && SUCCEEDED(loadScaledDown(instance, MAKEINTRESOURCEW(id), width, height, &icon)) && icon)
+        return icon;
+    return static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(id), IMAGE_ICON, width, height, LR_DEFAULTCOLOR));
 }
 
 void KeepDialogFromDpiScaling(HWND dialog)

@@ -4,6 +4,11 @@
 /// looked up at run time; without them the system DPI stands in.
 #include <windows.h>
 
+#ifndef WM_GETDPISCALEDSIZE
+/// Windows 10 1703's message, which headers for older systems lack.
+#define WM_GETDPISCALEDSIZE 0x02E4
+#endif
+
 /// The DPI at which lengths are given: 100%.
 const UINT BASE_DPI = 96;
 
@@ -20,6 +25,19 @@ inline int ScaleToDpi(int length, UINT dpi)
 /// GetSystemMetrics at the DPI given (GetSystemMetricsForDpi, or the system
 /// DPI's metric scaled where that call is missing).
 int SystemMetricForDpi(int index, UINT dpi);
+
+/// How much a top-level window's frame grows (or shrinks, when negative) from
+/// one DPI to another, as AdjustWindowRectExForDpi sizes it (Windows 10 scales
+/// the caption and the borders with the DPI); zero for a child window and
+/// where that call is missing, whose frames keep their size.
+SIZE FrameGrowthForDpi(HWND window, UINT fromDpi, UINT toDpi);
+
+/// An icon resource at the size given, which the caller destroys: where the
+/// icon has no frame of that size (28 pixels at 175%, 36 at 225%), the next
+/// larger frame scaled down smoothly (LoadIconWithScaleDown of the common
+/// controls, where they have it) rather than the nearest one stretched
+/// (LoadImageA, the fallback).
+HICON LoadIconForSize(HINSTANCE instance, UINT id, int width, int height);
 
 /// Keeps the dialog manager from rescaling the dialog on its own when its DPI
 /// changes (SetDialogDpiChangeBehavior, where it exists), so that the

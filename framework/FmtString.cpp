@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include "framework/Memory.h"
+#include "framework/WholeCharacters.h"
 
 namespace {
 
@@ -382,12 +383,11 @@ void WritePadded(Output& out, const FormatPiece& piece, const char* bytes, int c
 
 int NarrowLength(const char* text, const FormatPiece& piece)
 {
-    // With a precision the text need not be terminated within it.
-    int limit = piece.hasPrecision ? piece.precision : INT_MAX;
-    int length = 0;
-    while (length < limit && text[length] != 0)
-        ++length;
-    return length;
+    // With a precision the text need not be terminated within it, and the cut
+    // stops before a character of the code page that would not fit.
+    if (piece.hasPrecision)
+        return WholeCharacterBytes(text, piece.precision);
+    return lstrlenA(text);
 }
 
 char* AppendDecimal(char* at, int value)

@@ -72,7 +72,7 @@ void ScaleRect(RECT& rect, UINT fromDpi, UINT toDpi)
 
 }  // namespace
 
-CLayoutEngine::CLayoutEngine() : gripCreated(false), atStart(false), layoutDpi(BASE_DPI)
+CLayoutEngine::CLayoutEngine() : gripCreated(false), atStart(false), layoutDpi(BASE_DPI), scaledDpi(BASE_DPI)
 {
     initialClient.cx = 0;
     initialClient.cy = 0;
@@ -108,7 +108,7 @@ void CLayoutEngine::InitLayout(HWND dialog, const LayoutEntry* map, bool withGri
     GetClientRect(dialog, &client);
     initialClient.cx = client.right;
     initialClient.cy = client.bottom;
-    layoutDpi = WindowDpi(dialog);
+    layoutDpi = scaledDpi = WindowDpi(dialog);
 
     if (withGrip && !GetDlgItem(dialog, GRIP_CONTROL_ID)) {
         // The bottom-right-align style shrinks the control to the size box in
@@ -194,7 +194,7 @@ BOOL CLayoutEngine::RouteMessage(HWND dialog, UINT msg, WPARAM wParam, LPARAM lP
         return TRUE;
     }
     if (msg == WM_GETMINMAXINFO) {
-        HandleMinMaxInfo(reinterpret_cast<MINMAXINFO*>(lParam));
+        HandleMinMaxInfo(dialog, reinterpret_cast<MINMAXINFO*>(lParam));
         result = 0;
         return TRUE;
     }
@@ -223,12 +223,17 @@ LRESULT CLayoutEngine::HandleSize(HWND dialog, UINT sizeType, int cx, int cy)
     return 0;
 }
 
-void CLayoutEngine::HandleMinMaxInfo(MINMAXINFO* info)
+void CLayoutEngine::HandleMinMaxInfo(HWND dialog, MINMAXINFO* info)
 {
     if (!info || minTrack.cx == -1 || minTrack.cy == -1)
         return;
-    info->ptMinTrackSize.x = minTrack.cx;
-    info->ptMinTrackSize.y = minTrack.cy;
+    // The frame measured at InitLayout, grown as the platform grows it at
+    // the present DPI: a frame kept as it was would let the dialog shrink
+    // below its contents at a higher DPI and hold it above the suggested size
+    // at a lower one.
+    const SIZE growth = FrameGrowthForDpi(dialog, layoutDpi, scaledDpi);
+    info->ptMinTrackSize.x = minTrack.cx + growth.cx;
+    info->ptMinTrackSize.y = minTrack.cy + growth.cy;
 }
 
 void CLayoutEngine::ApplyLayout(HWND dialog, int cx, int cy)
@@ -372,10 +377,11 @@ void CLayoutEngine::ScaleLayout(UINT dpi)
     if (dpi == 0)
         return;
     atStart = false;  // the controls stand where the old DPI put them
+    scaledDpi = dpi;
     initialClient.cx = ScaleEdge(recordedClient.cx, layoutDpi, dpi);
     initialClient.cy = ScaleEdge(recordedClient.cy, layoutDpi, dpi);
-    // The minimum is a window size: its client part scales, the frame is
-    // kept as it was (Wine never scales it; Windows adds a pixel or two).
+    // The minimum is a window size: its client part scales here, and
+    // HandleMinMaxInfo adds what the frame grows at this DPI.
     if (recordedMinTrack.cx != -1 && recordedMinTrack.cy != -1) {
         minTrack.cx = recordedMinTrack.cx - recordedClient.cx + initialClient.cx;
         minTrack.cy = recordedMinTrack.cy - recordedClient.cy + initialClient.cy;

@@ -68,8 +68,9 @@ public:
     BOOL RouteMessage(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId);
     /// Lays out for a new client size, hiding the grip while maximized; 0.
     LRESULT HandleSize(HWND dialog, UINT sizeType, int cx, int cy);
-    /// Puts the recorded smallest size into info, when there is one.
-    void HandleMinMaxInfo(MINMAXINFO* info);
+    /// Puts the recorded smallest size into info, when there is one: at
+    /// another DPI than InitLayout's, with what the frame grows there.
+    void HandleMinMaxInfo(HWND dialog, MINMAXINFO* info);
     /// Moves every stored control for a client area of cx by cy, with one redraw.
     void ApplyLayout(HWND dialog, int cx, int cy);
     /// Moves one control; false when it is missing or cannot be read.
@@ -87,10 +88,11 @@ public:
 
     CGrowArray<LayoutItem> items;  ///< the grip first (when made), then the map's controls
     SIZE initialClient;            ///< the client size at InitLayout, at the dialog's DPI
-    SIZE minTrack;                 ///< the smallest window size; -1 when none is recorded
+    SIZE minTrack;                 ///< the smallest window size, with the frame of InitLayout; -1 when none is recorded
     bool gripCreated;              ///< whether InitLayout made the grip
     bool atStart;                  ///< whether the controls still stand where InitLayout found them
     UINT layoutDpi;                ///< the dialog's DPI at InitLayout
+    UINT scaledDpi;                ///< the DPI that rect, initialClient and minTrack are at
     SIZE recordedClient;           ///< initialClient at layoutDpi
     SIZE recordedMinTrack;         ///< minTrack at layoutDpi
 

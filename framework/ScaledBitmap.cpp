@@ -76,7 +76,10 @@ void ScaleCell(const DWORD* source, int sourceStride, int width, int height, DWO
 
 HBITMAP LoadBitmapForDpi(HINSTANCE instance, UINT id, UINT dpi, int cellWidth)
 {
-    CUniqueBitmap source(LoadBitmapA(instance, MAKEINTRESOURCEA(id)));
+    // A DIB section keeps the resource's colours: LoadBitmapA would make them
+    // at the screen's depth, which banding shows in a 16-bit session.
+    CUniqueBitmap source(
+        static_cast<HBITMAP>(LoadImageA(instance, MAKEINTRESOURCEA(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
     BITMAP size = {};
     if (!source || dpi == BASE_DPI || !GetObjectA(source.Get(), sizeof(size), &size))
         return source.Detach();

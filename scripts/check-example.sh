@@ -149,6 +149,9 @@ for entry in "${builds[@]}"; do
   exe="$work/$name/FerryLandings.exe"
   sh "$ROOT/tests/check-imports.sh" "$objdump" "$exe" >"$work/imports.log" ||
     { cat "$work/imports.log" >&2; fail "the example built ${entry#*: } imports more than system DLLs"; }
+  # Wine scales no program as a bitmap, so only the manifest in the program shows it.
+  grep -aq '<dpiAware xmlns="http://schemas.microsoft.com/SMI/2005/WindowsSettings">true</dpiAware>' "$exe" ||
+    fail "the example built ${entry#*: } declares no DPI awareness: Windows would stretch it as a bitmap"
   shot=
   [ -e "$picture" ] || shot=$(winepath -w "$work/example.bmp")
   wine "$BUILD/ExampleDriver.exe" "$(winepath -w "$exe")" ${shot:+"$shot"} </dev/null ||

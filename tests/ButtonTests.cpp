@@ -15,6 +15,7 @@
 #include "tests/support/Pixels.h"
 #include "tests/support/ProgramDriver.h"
 #include "tests/support/ResourceCounter.h"
+#include "tests/support/UiStateStandIn.h"
 #include "tests/support/WinEventListener.h"
 
 namespace {
@@ -69,6 +70,15 @@ LRESULT CALLBACK UntrackedButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM 
     return CallWindowProcA(buttonProc, hwnd, msg, wParam, lParam);
 }
 
+// BM_CLICK may fail while the dialog is inactive, the platform documents:
+// below the object, this one makes it fail always.
+LRESULT CALLBACK InactiveButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == BM_CLICK)
+        return 0;
+    return CallWindowProcA(buttonProc, hwnd, msg, wParam, lParam);
+}
+
 // A parent window with one push button for a CBitmapButton to take over.
 class BitmapButtonTest : public ::testing::Test {
 protected:
@@ -92,7 +102,8 @@ protected:
     }
 
     // A new push button, attached to a new object with the four solid images.
-    CBitmapButton& Make(DWORD options, bool untracked = false)
+    // below: a procedure between the object and the button's own, or null.
+    CBitmapButton& Make(DWORD options, WNDPROC below = NULL)
     {
         DestroyWindow(window);  // the window goes before its object
         button.reset(new CBitmapButton(options, NULL));
@@ -100,9 +111,9 @@ protected:
                                  parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(BUTTON_ID)),
                                  GetModuleHandleA(NULL), NULL);
         EXPECT_TRUE(window);
-        if (untracked)
-            buttonProc = reinterpret_cast<WNDPROC>(
-                SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(UntrackedButtonProc)));
+        if (below)
+            buttonProc =
+                reinterpret_cast<WNDPROC>(SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(below)));
         EXPECT_TRUE(button->AttachBySubclass(window));
         button->PrepareWindow();
         button->TakeImageList(SolidImages());
@@ -191,10 +202,14 @@ TEST_F(BitmapButtonTest, BackgroundIsNeverErased)
 TEST_F(BitmapButtonTest, ScreenReaderHearsItsTooltipTextAndItsDefaultActionClicksItOnce)
 {
     CComApartment apartment;
-    for (DWORD options : {static_cast<DWORD>(0), static_cast<DWORD>(BBO_TRACK_HOVER)}) {
-        SCOPED_TRACE(options);
+    const struct {
+        DWORD options;
+        WNDPROC below;
+    } cases[] = {{0, NULL}, {BBO_TRACK_HOVER, NULL}, {0, InactiveButtonProc}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.options << (c.below ? ", BM_CLICK fails" : ""));
         clickTimes.clear();
-        Make(options).AssignToolTipText("Kestrune");
+        Make(c.options, c.below).AssignToolTipText("Kestrune");
         std::unique_ptr<CAccessibleClient> reader(new CAccessibleClient(window));
         ASSERT_TRUE(reader->IsValid());
         EXPECT_EQ(ROLE_SYSTEM_PUSHBUTTON, reader->Role());
@@ -511,9 +526,58 @@ TEST_F(BitmapButtonTest, FocusRectangleOnlyWithAFrameAndNotInHoverMode)
     }
 }
 
+// Hidden focus cues, as Windows has them until the keyboard is used, hide
+// the dotted rectangle; showing them again repaints it at once.
+TEST_F(BitmapButtonTest, FocusRectangleWaitsForTheKeyboard)
+{
+    CUiStateStandIn cues;
+    ASSERT_TRUE(cues.IsReady());
+    DestroyWindow(window);  // the window goes before its object
+    button.reset(new CBitmapButton(BBO_EDGE_THIN, NULL));
+    window = CreateWindowExA(0, "Button", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 10, 10, 50, 40,
+                             parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(BUTTON_ID)), GetModuleHandleA(NULL),
+                             NULL);
+    ASSERT_TRUE(cues.Serve(window, UISF_HIDEFOCUS));
+    SetWindowPos(parent, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    ASSERT_TRUE(button->AttachBySubclass(window));
+    button->PrepareWindow();
+    button->TakeImageList(SolidImages());
+    button->SetImageIndexes(0, 1, 2, 3);
+    SetFocus(window);
+    Pump(50);
+    // The dotted line lies two edges in from the border, as in the test above.
+    const int inset = 2 * GetSystemMetrics(SM_CYEDGE);
+    RECT client;
+    GetClientRect(window, &client);
+    const RECT line = {inset + 1, inset, client.right - inset - 1, inset + 1};
+    const COLORREF background = RGB(255, 0, 255);
+    const auto dotted = [&] {
+        const CPixels shown = CPixels::OfPrintClient(window, background);
+        int count = 0;
+        for (int x = line.left; x < line.right; ++x)
+            count += shown.At(x, inset) != background && shown.At(x, inset) != imageColours[2];
+        return count;
+    };
+    const auto onScreen = [&] {
+        RECT area = ScreenRectOfClient(window);
+        area.top += inset;
+        area.bottom = area.top + 1;
+        return CPixels::OfScreen(area);
+    };
+    EXPECT_EQ(0, dotted()) << "a focus rectangle before the keyboard was used";
+    const CPixels hidden = onScreen();
+    CUiStateStandIn::Update(window, UIS_CLEAR, UISF_HIDEFOCUS);
+    EXPECT_FALSE(GetUpdateRect(window, NULL, FALSE)) << "not painted at once";
+    Pump(100);
+    EXPECT_GT(dotted(), 5) << "no focus rectangle once the keyboard was used";
+    EXPECT_FALSE(onScreen() == hidden) << "the screen kept the old look";
+    DestroyWindow(window);
+    window = NULL;
+}
+
 TEST_F(BitmapButtonTest, HoverFrameGoesWhenThePointerLeaves)
 {
-    CBitmapButton& button = Make(BBO_TRACK_HOVER | BBO_EDGE_THIN, true);
+    CBitmapButton& button = Make(BBO_TRACK_HOVER | BBO_EDGE_THIN, UntrackedButtonProc);
     SetWindowPos(parent, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     Pump(50);
     RECT frame;
@@ -618,6 +682,33 @@ TEST(PictureButton, DrawsItsPictureOnTheGroundOfItsState)
     SelectObject(dc, old);
     DeleteObject(canvas);
     DeleteDC(dc);
+}
+
+// The pictures keep the resource's colours at every scale, whatever the
+// screen's depth (a 16-bit remote session would band a bitmap made at it):
+// DIB sections, at the resource's own depth at 100%.
+TEST(ScaledBitmap, PicturesAreDibSectionsOfTheResourcesOwnDepth)
+{
+    for (int id : {201, 202}) {  // the program's bitmaps, linked into this test
+        SCOPED_TRACE(id);
+        HRSRC found = FindResourceA(GetModuleHandleA(NULL), MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(2));  // RT_BITMAP
+        ASSERT_TRUE(found);
+        const BITMAPINFOHEADER* header =
+            static_cast<const BITMAPINFOHEADER*>(LockResource(LoadResource(GetModuleHandleA(NULL), found)));
+        ASSERT_TRUE(header);
+        for (UINT dpi : {96u, 144u}) {
+            SCOPED_TRACE(dpi);
+            HBITMAP bitmap = LoadBitmapForDpi(GetModuleHandleA(NULL), id, dpi, id == 202 ? 81 : 0);
+            ASSERT_TRUE(bitmap);
+            DIBSECTION section = {};
+            EXPECT_EQ(static_cast<int>(sizeof(section)), GetObjectA(bitmap, sizeof(section), &section))
+                << "a bitmap of the screen's format";
+            if (dpi == 96) {
+                EXPECT_EQ(header->biBitCount, section.dsBm.bmBitsPixel);
+            }
+            DeleteObject(bitmap);
+        }
+    }
 }
 
 TEST(ScaledBitmap, EachScaledPixelLiesBetweenTheSourcePixelsAroundIt)

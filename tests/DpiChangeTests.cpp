@@ -2,13 +2,17 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "app/AppState.h"
 #include "app/MessagePump.h"
 #include "dialogs/DemoDialog.h"
+#include "framework/Dpi.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/ImportHook.h"
 #include "tests/support/ProgramDriver.h"
 #include "tests/support/ResourceCounter.h"
 
@@ -20,6 +24,74 @@
 namespace {
 
 const int GRIP_ID = 0xE801;
+
+// The calls the dialog looks up, as the test wants them: Wine lacks
+// SetDialogDpiChangeBehavior, so a stand-in records it; Wine's frames keep
+// their size while its AdjustWindowRectExForDpi grows them as Windows 10's
+// do, so a test says which of the two the platform has.
+typedef BOOL(WINAPI* AdjustForDpiCall)(RECT*, DWORD, BOOL, DWORD, UINT);
+FARPROC(WINAPI* realGetProcAddress)(HMODULE, LPCSTR);
+bool framesScale;
+struct BehaviourCall {
+    HWND dialog;
+    int mask, values;
+};
+std::vector<BehaviourCall> behaviourCalls;
+
+BOOL WINAPI RecordDialogDpiChangeBehavior(HWND dialog, int mask, int values)
+{
+    behaviourCalls.push_back(BehaviourCall{dialog, mask, values});
+    return TRUE;
+}
+
+// LoadIconWithScaleDown, recorded on its way to the platform's, or missing.
+typedef HRESULT(WINAPI* LoadScaledDownCall)(HINSTANCE, const WCHAR*, int, int, HICON*);
+LoadScaledDownCall realLoadScaledDown;
+bool scaleDownMissing;
+std::vector<SIZE> scaledDownSizes;
+
+HRESULT WINAPI RecordLoadIconWithScaleDown(HINSTANCE instance, const WCHAR* name, int width, int height, HICON* icon)
+{
+    SIZE size = {width, height};
+    scaledDownSizes.push_back(size);
+    return realLoadScaledDown(instance, name, width, height, icon);
+}
+
+BOOL WINAPI FramesOfOneSize(RECT* rect, DWORD style, BOOL menu, DWORD exStyle, UINT)
+{
+    return AdjustWindowRectEx(rect, style, menu, exStyle);
+}
+
+FARPROC WINAPI LookUpStandIns(HMODULE module, LPCSTR name)
+{
+    if (HIWORD(reinterpret_cast<UINT_PTR>(name))) {
+        if (lstrcmpA(name, "SetDialogDpiChangeBehavior") == 0)
+            return reinterpret_cast<FARPROC>(reinterpret_cast<void*>(RecordDialogDpiChangeBehavior));
+        if (lstrcmpA(name, "AdjustWindowRectExForDpi") == 0 && !framesScale)
+            return reinterpret_cast<FARPROC>(reinterpret_cast<void*>(FramesOfOneSize));
+        if (lstrcmpA(name, "LoadIconWithScaleDown") == 0) {
+            realLoadScaledDown = reinterpret_cast<LoadScaledDownCall>(
+                reinterpret_cast<void*>(realGetProcAddress(module, name)));
+            if (scaleDownMissing || !realLoadScaledDown)
+                return NULL;
+            return reinterpret_cast<FARPROC>(reinterpret_cast<void*>(RecordLoadIconWithScaleDown));
+        }
+    }
+    return realGetProcAddress(module, name);
+}
+
+// The frame of a window at a DPI as the platform's AdjustWindowRectExForDpi sizes it.
+SIZE PlatformFrame(HWND window, UINT dpi)
+{
+    AdjustForDpiCall adjust = reinterpret_cast<AdjustForDpiCall>(
+        reinterpret_cast<void*>(realGetProcAddress(GetModuleHandleA("user32.dll"), "AdjustWindowRectExForDpi")));
+    RECT rect = {0, 0, 0, 0};
+    if (adjust)
+        adjust(&rect, static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE)), FALSE,
+               static_cast<DWORD>(GetWindowLongA(window, GWL_EXSTYLE)), dpi);
+    SIZE frame = {rect.right - rect.left, rect.bottom - rect.top};
+    return frame;
+}
 
 struct Counts {
     ResourceCounts live;
@@ -37,7 +109,15 @@ class DpiChange : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        framesScale = false;
+        scaleDownMissing = false;
+        behaviourCalls.clear();
+        scaledDownSizes.clear();
+        // The counter first: the stand-ins pass every other lookup to it.
         ASSERT_TRUE(InstallResourceCounter());
+        lookup.reset(new CImportHook<decltype(&GetProcAddress)>("kernel32.dll", "GetProcAddress", LookUpStandIns));
+        ASSERT_TRUE(lookup->IsHooked());
+        realGetProcAddress = lookup->original;
         counter = new CAllocationCounter;
         ASSERT_TRUE(appState.AddPump(&pump));
         // Made after the counter, which then sees its picture made and freed.
@@ -54,6 +134,7 @@ protected:
         Drain();
         dialog.reset();
         delete counter;
+        lookup.reset();
     }
 
     void Drain()
@@ -114,6 +195,37 @@ protected:
         return mask.bmWidth;
     }
 
+    SIZE WindowSize() const
+    {
+        RECT r = {};
+        GetWindowRect(dialog->hwnd, &r);
+        SIZE size = {r.right - r.left, r.bottom - r.top};
+        return size;
+    }
+
+    SIZE MinimumSize() const
+    {
+        MINMAXINFO limits = {};
+        SendMessageA(dialog->hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+        SIZE size = {limits.ptMinTrackSize.x, limits.ptMinTrackSize.y};
+        return size;
+    }
+
+    // As Windows 10 1703 and later change a dialog's DPI: it asks the window
+    // for its size at the new DPI, and suggests a rectangle of that size.
+    SIZE ChangeDpiAsWindowsDoes(UINT dpi)
+    {
+        SIZE size = {-1, -1};
+        EXPECT_TRUE(SendMessageA(dialog->hwnd, WM_GETDPISCALEDSIZE, dpi, reinterpret_cast<LPARAM>(&size)))
+            << "WM_GETDPISCALEDSIZE is left to the dialog manager at " << dpi;
+        RECT frame;
+        GetWindowRect(dialog->hwnd, &frame);
+        RECT suggested = {frame.left, frame.top, frame.left + size.cx, frame.top + size.cy};
+        ChangeDpi(dpi, suggested);
+        return size;
+    }
+
+    std::unique_ptr<CImportHook<decltype(&GetProcAddress)>> lookup;
     CAllocationCounter* counter = nullptr;
     CMessagePump pump;
     std::unique_ptr<CDemoDialog> dialog;
@@ -229,4 +341,110 @@ TEST_F(DpiChange, LinkAreaFollowsTheNewFont)
     ChangeDpi(96, startFrame);
     EXPECT_EQ(before.bottom, dialog->link.LinkRect().bottom);
     EXPECT_EQ(before.right, dialog->link.LinkRect().right);
+}
+
+// The dialog manager is kept out from the start: Windows asks
+// WM_GETDPISCALEDSIZE before the first WM_DPICHANGED, and a dialog manager
+// still in charge would answer it from the template.
+TEST_F(DpiChange, DialogManagerIsKeptOutBeforeTheFirstChange)
+{
+    ASSERT_FALSE(behaviourCalls.empty()) << "SetDialogDpiChangeBehavior was never called";
+    EXPECT_EQ(dialog->hwnd, behaviourCalls[0].dialog);
+    EXPECT_EQ(1, behaviourCalls[0].mask);  // DDC_DISABLE_ALL
+    EXPECT_EQ(1, behaviourCalls[0].values);
+}
+
+// With frames that grow with the DPI, as Windows 10's do: the size asked for
+// is the client area in proportion within the frame of the new DPI, the
+// dialog takes it, and it cannot be dragged below it. (Wine draws its frames
+// at one size whatever its AdjustWindowRectExForDpi says, so only the
+// figures show it here.)
+TEST_F(DpiChange, MinimumHoldsTheContentsInTheFrameOfTheNewDpi)
+{
+    framesScale = true;
+    const SIZE startWindow = WindowSize();
+    RECT startClient;
+    GetClientRect(dialog->hwnd, &startClient);
+    const SIZE startFrame = {startWindow.cx - startClient.right, startWindow.cy - startClient.bottom};
+    const SIZE baseFrame = PlatformFrame(dialog->hwnd, 96);
+    ASSERT_NE(PlatformFrame(dialog->hwnd, 192).cy, baseFrame.cy) << "the platform's frames keep their size";
+    for (UINT dpi : {144u, 192u, 120u, 168u, 96u}) {
+        SCOPED_TRACE(dpi);
+        const SIZE asked = ChangeDpiAsWindowsDoes(dpi);
+        const SIZE frame = PlatformFrame(dialog->hwnd, dpi);
+        const SIZE wanted = {MulDiv(startClient.right, dpi, 96) + startFrame.cx + frame.cx - baseFrame.cx,
+                             MulDiv(startClient.bottom, dpi, 96) + startFrame.cy + frame.cy - baseFrame.cy};
+        EXPECT_EQ(wanted.cx, asked.cx);
+        EXPECT_EQ(wanted.cy, asked.cy);
+        EXPECT_EQ(wanted.cx, WindowSize().cx) << "the window is not the size suggested";
+        EXPECT_EQ(wanted.cy, WindowSize().cy) << "the window is not the size suggested";
+        EXPECT_EQ(wanted.cx, MinimumSize().cx);
+        EXPECT_EQ(wanted.cy, MinimumSize().cy);
+    }
+    EXPECT_EQ(startWindow.cx, WindowSize().cx);
+    EXPECT_EQ(startWindow.cy, WindowSize().cy);
+}
+
+// A table of changes there and back, with a resize by the user between:
+// at every DPI the dialog comes back to the size it had there, without a
+// pixel of drift from rounding.
+TEST_F(DpiChange, SizeReturnsExactlyThereAndBack)
+{
+    const UINT there[] = {192, 120, 168, 144, 96, 120, 192, 96};
+    const auto clientNow = [&] {
+        RECT client;
+        GetClientRect(dialog->hwnd, &client);
+        return std::make_pair(client.right, client.bottom);
+    };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "from the start" : "after a resize at 120 DPI");
+        std::map<UINT, std::pair<LONG, LONG>> first;
+        first[dialog->scaling.Dpi()] = clientNow();
+        for (UINT dpi : there) {
+            SCOPED_TRACE(dpi);
+            ChangeDpiAsWindowsDoes(dpi);
+            const auto now = clientNow();
+            if (!first.count(dpi))
+                first[dpi] = now;
+            EXPECT_EQ(first[dpi].first, now.first);
+            EXPECT_EQ(first[dpi].second, now.second);
+        }
+        if (round == 0) {
+            ChangeDpiAsWindowsDoes(120);
+            RECT frame;
+            GetWindowRect(dialog->hwnd, &frame);
+            SetWindowPos(dialog->hwnd, NULL, 0, 0, frame.right - frame.left + 37, frame.bottom - frame.top + 23,
+                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+            Drain();
+        }
+    }
+}
+
+// At 175%, 225% and 300% the icon file has no frame of the caption's or the
+// taskbar's size: the next larger one is scaled down smoothly, and where the
+// common controls cannot, LoadImageA still gives the size asked for.
+TEST_F(DpiChange, IconsWithoutAFrameOfTheirSizeComeScaledDown)
+{
+    for (bool missing : {false, true}) {
+        SCOPED_TRACE(missing ? "without LoadIconWithScaleDown" : "with LoadIconWithScaleDown");
+        scaleDownMissing = missing;
+        for (UINT dpi : {168u, 216u, 288u}) {
+            SCOPED_TRACE(dpi);
+            scaledDownSizes.clear();
+            ChangeDpiAsWindowsDoes(dpi);
+            const int big = MetricForDpi(SM_CXICON, dpi), small = MetricForDpi(SM_CXSMICON, dpi);
+            EXPECT_EQ(big, IconWidth(ICON_BIG));
+            EXPECT_EQ(small, IconWidth(ICON_SMALL));
+            if (missing) {
+                EXPECT_TRUE(scaledDownSizes.empty());
+                continue;
+            }
+            ASSERT_EQ(2u, scaledDownSizes.size());
+            EXPECT_EQ(big, scaledDownSizes[0].cx);
+            EXPECT_EQ(MetricForDpi(SM_CYICON, dpi), scaledDownSizes[0].cy);
+            EXPECT_EQ(small, scaledDownSizes[1].cx);
+            EXPECT_EQ(MetricForDpi(SM_CYSMICON, dpi), scaledDownSizes[1].cy);
+        }
+        ChangeDpiAsWindowsDoes(96);
+    }
 }

@@ -9,11 +9,14 @@
 
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "framework/FmtString.h"
 #include "framework/Memory.h"
 #include "tests/support/FailingAllocator.h"
+#include "tests/support/ImportHook.h"
 #include "tests/support/MeasureFormat.h"
+#include "tests/support/ScriptTexts.h"
 #include "tests/support/SystemPrintf.h"
 
 namespace {
@@ -205,6 +208,65 @@ TEST(FmtString, WideTextConvertsToTheCodePage)
     // A precision never splits a character of the code page.
     ASSERT_TRUE(text.Printf("%.1S", wide + 1));
     EXPECT_EQ(charBytes == 1 ? 1 : 0, text.Length());
+}
+
+namespace {
+
+UINT processCodePage;
+
+UINT WINAPI ProcessCodePage()
+{
+    return processCodePage;
+}
+
+}  // namespace
+
+// The precision of %s counts bytes, as printf does, and stops before the
+// character that would not fit in the process's code page (GetACP, seen here
+// through the program's import of it); the width still pads to its bytes.
+TEST(FmtString, TextPrecisionStopsBeforeACharacterThatWouldNotFit)
+{
+    CImportHook<decltype(&GetACP)> hook("kernel32.dll", "GetACP", ProcessCodePage);
+    ASSERT_TRUE(hook.IsHooked());
+    struct Case {
+        UINT codePage;
+        const char* format;
+        const wchar_t* text;
+        int kept;     // characters of the text
+        int padding;  // blanks before them
+    } cases[] = {
+        {CP_UTF8, "%.4s", L"\x65E5\x672C\x8A9E", 1, 0},     // three 3-byte characters
+        {CP_UTF8, "%.6s", L"\x65E5\x672C\x8A9E", 2, 0},
+        {CP_UTF8, "%.8s", L"\x65E5\x672C\x8A9E", 2, 0},
+        {CP_UTF8, "%.3s", L"\x0391\x03B8\x03AE", 1, 0},     // Greek, 2 bytes each
+        {CP_UTF8, "%8.5s", L"\x041C\x043E\x0441", 2, 4},    // Cyrillic, padded to 8 bytes
+        {CP_UTF8, "%.3s", L"\x05E9\x05DC", 1, 0},           // Hebrew
+        {CP_UTF8, "%.4s", L"a\xD83D\xDE00z", 1, 0},         // the emoji's 4 bytes after 'a'
+        {CP_UTF8, "%.5s", L"a\xD83D\xDE00z", 2, 0},
+        {CP_UTF8, "%.2s", L"e\x0301", 1, 0},                // the accent's 2 bytes after 'e'
+        {CP_UTF8, "%.*s", L"e\x0301", 2, 0},                // with a precision of 3 below
+        {932, "%.3s", L"\x30A2\x30BD\x65E5", 1, 0},         // trail bytes 'A' and '\\'
+        {932, "%.1s", L"\x30BD", 0, 0},
+        {936, "%.3s", L"\x4E2D\x6587", 1, 0},
+        {949, "%5.3s", L"\xD55C\xAD6D", 1, 3},
+        {950, "%.3s", L"\x4E2D\x6587", 1, 0},
+        {1252, "%.3s", L"Caf\x00E9", 3, 0},
+    };
+    for (const Case& c : cases) {
+        std::string bytes;
+        std::vector<int> ends;
+        ASSERT_TRUE(InCodePage(c.codePage, c.text, bytes, &ends));
+        SCOPED_TRACE(::testing::Message() << c.format << " in code page " << c.codePage);
+        processCodePage = c.codePage;
+        const std::string expected = std::string(c.padding, ' ') + bytes.substr(0, c.kept ? ends[c.kept - 1] : 0);
+        CFmtString text;
+        if (strchr(c.format, '*'))
+            ASSERT_TRUE(text.Printf(c.format, 3, bytes.c_str()));
+        else
+            ASSERT_TRUE(text.Printf(c.format, bytes.c_str()));
+        EXPECT_EQ(expected, text.Text());
+        EXPECT_EQ(static_cast<int>(expected.size()), text.Length());
+    }
 }
 
 TEST(FmtString, EmptyFormatStaysOnTheSharedEmptyBlock)

@@ -7,15 +7,18 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "controls/LinkLabel.h"
 #include "framework/FmtString.h"
 #include "framework/Memory.h"
+#include "framework/WholeCharacters.h"
 #include "tests/support/CheckScale.h"
 #include "tests/support/GuardPage.h"
 #include "tests/support/MeasureFormat.h"
+#include "tests/support/ScriptTexts.h"
 
 // Random texts, each placed against a guard page: a read or write past the
 // text, or past a formatted string's block, ends the program naming the seed
@@ -501,4 +504,62 @@ TEST(Fuzz, FmtStringNeverWritesPastItsMeasure)
     }
     SetReallocFunction(previous);
     printf("CFmtString: %d formats, %d formatted\n", cases, formatted);
+}
+
+namespace {
+
+// Whether the platform's conversion takes the bytes as whole characters of the code page.
+bool IsWholeInCodePage(UINT codePage, const char* text, int length)
+{
+    return length == 0 || MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, text, length, NULL, 0) > 0;
+}
+
+}  // namespace
+
+TEST(Fuzz, WholeCharacterBytesReadsNoFurtherThanItsLimitAndCutsNoCharacter)
+{
+    CFaultReport::Install();
+    const unsigned long long seed = 0x5EED0004;
+    CRandom random(seed);
+    // The characters of every script each code page holds, and ASCII.
+    std::vector<std::vector<std::string>> characters;
+    for (UINT codePage : textCodePages) {
+        std::vector<std::string> pieces = {"a", "<", "A", "\\", " "};
+        for (const ScriptText& script : scriptTexts) {
+            std::string bytes;
+            std::vector<int> ends;
+            if (!InCodePage(codePage, script.text, bytes, &ends))
+                continue;
+            for (size_t i = 0, start = 0; i < ends.size(); start = ends[i++])
+                pieces.push_back(bytes.substr(start, ends[i] - start));
+        }
+        characters.push_back(pieces);
+    }
+    CGuardedRegion region(2048);
+    const int cases = CheckCount(fullCases, shortCases);
+    int whole = 0;
+    for (int index = 0; index < cases; ++index) {
+        CFaultReport::Name("WholeCharacterBytes seed 0x%llX case %d", seed, index);
+        const int page = random.Below(static_cast<int>(characters.size()));
+        const UINT codePage = textCodePages[page];
+        const std::string source = RandomText(random, characters[page], 12);
+        const int length = static_cast<int>(source.size());
+        const int limit = random.Between(0, length + 2);
+        // Unended when the limit lies within the text: the byte at the limit is the guard.
+        const char* text = limit <= length ? static_cast<const char*>(region.Place(source.data(), limit))
+                                           : region.PlaceText(source.c_str());
+        ASSERT_TRUE(text);
+        const int kept = WholeCharacterBytes(codePage, text, limit);
+        const int within = std::min(limit, length);
+        ASSERT_TRUE(kept >= 0 && kept <= within) << "case " << index;
+        if (!IsWholeInCodePage(codePage, source.c_str(), length))
+            continue;  // a random byte: the platform reads such bytes in its own way
+        ++whole;
+        // The longest run of whole characters within the limit.
+        int expected = within;
+        while (!IsWholeInCodePage(codePage, source.c_str(), expected))
+            --expected;
+        ASSERT_EQ(expected, kept) << "case " << index << " in code page " << codePage;
+    }
+    printf("WholeCharacterBytes: %d texts, %d of whole characters\n", cases, whole);
 }

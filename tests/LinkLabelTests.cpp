@@ -18,6 +18,7 @@
 #include "tests/support/Pixels.h"
 #include "tests/support/ProgramDriver.h"
 #include "tests/support/SavedKey.h"
+#include "tests/support/UiStateStandIn.h"
 #include "tests/support/WinEventListener.h"
 
 namespace {
@@ -555,6 +556,38 @@ TEST(LinkLabelPaint, PaintShowsTheLinkOnScreenAndTheFocusAroundIt)
         PumpFor(200);
         EXPECT_TRUE(fixture.OnScreen() == unfocused);
     }
+}
+
+// Windows hides focus cues until the keyboard is used: the dialog manager
+// sets UISF_HIDEFOCUS for a dialog opened by the mouse and clears it at the
+// first navigation key, telling every child. A click on the link then shows
+// no dotted box, and the key brings it at once.
+TEST(LinkLabelPaint, FocusRectangleWaitsForTheKeyboard)
+{
+    CUiStateStandIn cues;
+    ASSERT_TRUE(cues.IsReady());
+    CLabelFixture fixture(ID_PLAIN, LINKSTYLE_SEND_COMMAND, false);
+    HWND dialog = fixture.dialog.hwnd;
+    ASSERT_TRUE(cues.Serve(GetDlgItem(dialog, ID_PLAIN), UISF_HIDEFOCUS | UISF_HIDEACCEL));
+    fixture.Attach();
+    ASSERT_TRUE(fixture.Ready());
+    ASSERT_TRUE(BecomeForeground(dialog));
+    const CLinkLabel& label = fixture.label;
+    const CPixels unfocused = fixture.OnScreen();
+    RECT edge = {label.LinkRect().left, label.LinkRect().top, label.LinkRect().right, label.LinkRect().top + 1};
+    const COLORREF face = unfocused.At(label.LinkRect().left + 1, label.LinkRect().top);
+    ASSERT_EQ(edge.right - edge.left, unfocused.CountIn(face, edge));
+
+    MoveTo(CentreOfRect(label.hwnd, label.LinkRect()), dialog);
+    Button(MOUSEEVENTF_LEFTDOWN, dialog);
+    Button(MOUSEEVENTF_LEFTUP, dialog);
+    ASSERT_EQ(label.hwnd, GetFocus());
+    EXPECT_EQ(edge.right - edge.left, fixture.OnScreen().CountIn(face, edge)) << "a focus rectangle after a click";
+
+    CUiStateStandIn::Update(label.hwnd, UIS_CLEAR, UISF_HIDEFOCUS);
+    PumpFor(100, dialog);
+    EXPECT_LT(fixture.OnScreen().CountIn(face, edge), edge.right - edge.left) << "no focus rectangle after the key";
+    ParkPointer();
 }
 
 namespace {
@@ -1186,6 +1219,58 @@ TEST(LinkLabelActivation, EachStyleTellsTheParentOrOpensTheShellButNeverBoth)
         EXPECT_EQ(c.visited, shown.Count(PURPLE) > 0);
         EXPECT_EQ(c.visited, shown.Count(BLUE) == 0);
     }
+}
+
+namespace {
+
+// The shell of Windows 10 and 11 may run messages inside ShellExecuteA; one of
+// them may close the label's dialog before the call returns.
+HWND closedByTheShell;
+std::vector<HWND> invalidated;
+
+HINSTANCE WINAPI ShellThatClosesTheDialog(HWND, LPCSTR, LPCSTR, LPCSTR, LPCSTR, INT)
+{
+    DestroyWindow(closedByTheShell);
+    return reinterpret_cast<HINSTANCE>(static_cast<UINT_PTR>(42));
+}
+
+FARPROC WINAPI LookUpTheClosingShell(HMODULE module, LPCSTR name)
+{
+    if (HIWORD(reinterpret_cast<UINT_PTR>(name)) && lstrcmpA(name, "ShellExecuteA") == 0)
+        return reinterpret_cast<FARPROC>(reinterpret_cast<void*>(ShellThatClosesTheDialog));
+    return realGetProcAddress(module, name);
+}
+
+BOOL(WINAPI* realInvalidateRect)(HWND, const RECT*, BOOL);
+
+BOOL WINAPI RecordInvalidateRect(HWND window, const RECT* rect, BOOL erase)
+{
+    invalidated.push_back(window);
+    return realInvalidateRect(window, rect, erase);
+}
+
+}  // namespace
+
+TEST(LinkLabelActivation, DialogClosedWhileTheShellOpensTheLinkLeavesTheDesktopAlone)
+{
+    CImportHook<decltype(&GetProcAddress)> lookup("kernel32.dll", "GetProcAddress", LookUpTheClosingShell);
+    ASSERT_TRUE(lookup.IsHooked());
+    realGetProcAddress = lookup.original;
+    CLabelFixture fixture(ID_PLAIN, 0);
+    ASSERT_TRUE(fixture.Ready());
+    ASSERT_TRUE(fixture.label.SetLinkTarget("https://example.org/"));
+    closedByTheShell = fixture.dialog.hwnd;
+    invalidated.clear();
+    {
+        CImportHook<decltype(&InvalidateRect)> invalidate("user32.dll", "InvalidateRect", RecordInvalidateRect);
+        ASSERT_TRUE(invalidate.IsHooked());
+        realInvalidateRect = invalidate.original;
+        EXPECT_TRUE(fixture.label.Navigate());
+    }
+    EXPECT_EQ(NULL, fixture.label.hwnd);
+    EXPECT_FALSE(IsWindow(closedByTheShell));
+    for (HWND window : invalidated)
+        EXPECT_NE(nullptr, window) << "the whole desktop was invalidated";
 }
 
 // --- Screen readers ---

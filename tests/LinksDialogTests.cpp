@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include <stdlib.h>
+#include <string.h>
 
 #include <algorithm>
 #include <functional>
@@ -14,6 +15,7 @@
 #include "dialogs/LinkTarget.h"
 #include "dialogs/LinksDialog.h"
 #include "tests/support/AccessibleClient.h"
+#include "tests/support/ImportHook.h"
 #include "tests/support/ResourceCounter.h"
 #include "tests/support/SavedKey.h"
 
@@ -219,6 +221,124 @@ TEST_F(LinksDialogTest, OpensCentredOnItsOwnerWithFocusOnOkAndTheLabelsSetUp)
         PostMessageA(dialog, WM_COMMAND, IDOK, 0);
     });
     EXPECT_TRUE(IsWindowEnabled(owner));
+}
+
+namespace {
+
+// A second monitor right of the first, as Windows reports it: Wine has one.
+// Windows whose middle lies right of the first monitor are on the second.
+const RECT secondMonitor = {1024, 0, 2048, 768};
+const RECT secondWorkArea = {1024, 0, 2048, 728};
+HMONITOR const SECOND_MONITOR = reinterpret_cast<HMONITOR>(static_cast<UINT_PTR>(0x5EC0));
+HMONITOR(WINAPI* realMonitorFromWindow)(HWND, DWORD);
+BOOL(WINAPI* realGetMonitorInfoA)(HMONITOR, MONITORINFO*);
+
+HMONITOR WINAPI MonitorOfTwo(HWND window, DWORD flags)
+{
+    RECT frame;
+    if (GetWindowRect(window, &frame) && (frame.left + frame.right) / 2 >= secondMonitor.left)
+        return SECOND_MONITOR;
+    return realMonitorFromWindow(window, flags);
+}
+
+BOOL WINAPI InfoOfTwo(HMONITOR monitor, MONITORINFO* info)
+{
+    if (monitor != SECOND_MONITOR)
+        return realGetMonitorInfoA(monitor, info);
+    info->rcMonitor = secondMonitor;
+    info->rcWork = secondWorkArea;
+    info->dwFlags = 0;
+    return TRUE;
+}
+
+}  // namespace
+
+// The box stays on its owner's monitor, within that monitor's work area.
+TEST_F(LinksDialogTest, OpensOnItsOwnersMonitorWhenThatIsNotTheFirst)
+{
+    CImportHook<decltype(&MonitorFromWindow)> which("user32.dll", "MonitorFromWindow", MonitorOfTwo);
+    CImportHook<decltype(&GetMonitorInfoA)> info("user32.dll", "GetMonitorInfoA", InfoOfTwo);
+    ASSERT_TRUE(which.IsHooked() && info.IsHooked());
+    realMonitorFromWindow = which.original;
+    realGetMonitorInfoA = info.original;
+    struct Case {
+        const char* name;
+        int ownerLeft;
+        bool clamped;  // at the second work area's right edge
+    } cases[] = {{"in the middle of the second monitor", 1300, false},
+                 {"at the right edge of the second monitor", 2048 - 140, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetWindowPos(owner, NULL, c.ownerLeft, 150, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        CLinksDialog links;
+        RECT frame = {}, ownerFrame = {};
+        Run(links, [&](HWND dialog) {
+            GetWindowRect(dialog, &frame);
+            GetWindowRect(owner, &ownerFrame);
+            PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+        });
+        EXPECT_GE(frame.left, secondWorkArea.left) << "the box left its owner's monitor";
+        EXPECT_LE(frame.right, secondWorkArea.right);
+        if (c.clamped)
+            EXPECT_EQ(secondWorkArea.right, frame.right);
+        else
+            EXPECT_NEAR((ownerFrame.left + ownerFrame.right) / 2, (frame.left + frame.right) / 2, 1);
+    }
+}
+
+namespace {
+
+// Windows sends WM_DPICHANGED inside the move that takes a window to a
+// monitor of another scale: here the centring move of the links dialog, in
+// its WM_INITDIALOG, before its labels are set up.
+bool movedToAnotherScale;
+BOOL(WINAPI* realSetWindowPos)(HWND, HWND, int, int, int, int, UINT);
+
+BOOL WINAPI MoveOntoA200PercentMonitor(HWND window, HWND after, int x, int y, int cx, int cy, UINT flags)
+{
+    const BOOL moved = realSetWindowPos(window, after, x, y, cx, cy, flags);
+    char className[16] = "";
+    GetClassNameA(window, className, sizeof(className));
+    if (movedToAnotherScale || strcmp(className, "#32770") != 0 || !(flags & SWP_NOSIZE))
+        return moved;
+    movedToAnotherScale = true;
+    RECT suggested;
+    GetWindowRect(window, &suggested);
+    suggested.right = suggested.left + 2 * (suggested.right - suggested.left);
+    suggested.bottom = suggested.top + 2 * (suggested.bottom - suggested.top);
+    SendMessageA(window, WM_DPICHANGED, MAKEWPARAM(192, 192), reinterpret_cast<LPARAM>(&suggested));
+    return moved;
+}
+
+LONG FontHeight(HFONT font)
+{
+    LOGFONTA face = {};
+    GetObjectA(font, sizeof(face), &face);
+    return face.lfHeight;
+}
+
+}  // namespace
+
+// The labels take the font the change gave their statics, not the dialog's
+// own, which a change of DPI leaves as the template made it.
+TEST_F(LinksDialogTest, LabelsSetUpAfterAChangeOfScaleTakeTheNewFont)
+{
+    movedToAnotherScale = false;
+    CImportHook<decltype(&SetWindowPos)> move("user32.dll", "SetWindowPos", MoveOntoA200PercentMonitor);
+    ASSERT_TRUE(move.IsHooked());
+    realSetWindowPos = move.original;
+    CLinksDialog links;
+    Run(links, [&](HWND dialog) {
+        ASSERT_TRUE(movedToAnotherScale);
+        const HFONT templateFont = reinterpret_cast<HFONT>(SendMessageA(dialog, WM_GETFONT, 0, 0));
+        const HFONT given = reinterpret_cast<HFONT>(SendMessageA(GetDlgItem(dialog, IDC_LINKS_TEXT), WM_GETFONT, 0, 0));
+        ASSERT_NEAR(2 * FontHeight(templateFont), FontHeight(given), 1) << "the change gave the statics no new font";
+        for (const CLinkLabel* label : {&links.link1008, &links.link1009, &links.link1010}) {
+            EXPECT_EQ(given, label->NormalFont());
+            EXPECT_EQ(FontHeight(given), FontHeight(label->LinkFont()));
+        }
+        PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+    });
 }
 
 TEST_F(LinksDialogTest, ShrinksBelowItsStartSizeAndKeepsTheIconWhereItWas)

@@ -153,6 +153,28 @@ HANDLE WINAPI CountCopyImage(HANDLE image, UINT type, int width, int height, UIN
     return result;
 }
 
+// Calls that the program looks up at run time come through GetProcAddress.
+typedef HRESULT(WINAPI* LoadIconWithScaleDownCall)(HINSTANCE, const WCHAR*, int, int, HICON*);
+LoadIconWithScaleDownCall realLoadIconWithScaleDown;
+decltype(&::GetProcAddress) realGetProcAddress;
+
+HRESULT WINAPI CountLoadIconWithScaleDown(HINSTANCE instance, const WCHAR* name, int width, int height, HICON* icon)
+{
+    HRESULT result = realLoadIconWithScaleDown(instance, name, width, height, icon);
+    if (SUCCEEDED(result) && icon)
+        Add(live->gdiObjects, *icon);
+    return result;
+}
+
+FARPROC WINAPI CountGetProcAddress(HMODULE module, LPCSTR name)
+{
+    FARPROC found = realGetProcAddress(module, name);
+    if (!found || !HIWORD(reinterpret_cast<UINT_PTR>(name)) || strcmp(name, "LoadIconWithScaleDown") != 0)
+        return found;
+    realLoadIconWithScaleDown = reinterpret_cast<LoadIconWithScaleDownCall>(reinterpret_cast<void*>(found));
+    return reinterpret_cast<FARPROC>(reinterpret_cast<void*>(CountLoadIconWithScaleDown));
+}
+
 BOOL WINAPI CountDestroyIcon(HICON icon)
 {
     BOOL result = realDestroyIcon(icon);
@@ -279,6 +301,7 @@ bool InstallResourceCounter()
                  &::ImageList_Duplicate),
         MakeHook("comctl32.dll", "ImageList_Destroy", CountImageList_Destroy, realImageList_Destroy,
                  &::ImageList_Destroy),
+        MakeHook("kernel32.dll", "GetProcAddress", CountGetProcAddress, realGetProcAddress, &::GetProcAddress),
     };
     installed = PatchImports(hooks, sizeof(hooks) / sizeof(hooks[0]));
     return installed;
