@@ -37,6 +37,7 @@ set(TRELLWICK_PUBLIC_HEADERS
   framework/WindowObject.h
   controls/AccessibleSlot.h
   controls/BitmapButton.h
+  controls/EnhancedControl.h
   controls/CheckListViewCtrl.h
   controls/FixedTreeCtrl.h
   controls/LinkLabel.h

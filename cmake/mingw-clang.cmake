@@ -23,8 +23,10 @@ file(GLOB gccLibDirs LIST_DIRECTORIES true /usr/lib/gcc/${TRELLWICK_MINGW_TARGET
 list(SORT gccLibDirs COMPARE NATURAL ORDER DESCENDING)
 list(GET gccLibDirs 0 gccLibDir)
 set(cxxHeaders ${gccLibDir}/include/c++)
-set(CMAKE_CXX_FLAGS_INIT
-    "-isystem ${cxxHeaders} -isystem ${cxxHeaders}/${TRELLWICK_MINGW_TARGET} -isystem ${cxxHeaders}/backward")
+# As standard include directories, so that a CMAKE_CXX_FLAGS of the caller's
+# own cannot drop them.
+set(CMAKE_CXX_STANDARD_INCLUDE_DIRECTORIES
+    ${cxxHeaders} ${cxxHeaders}/${TRELLWICK_MINGW_TARGET} ${cxxHeaders}/backward)
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-fuse-ld=lld -L${gccLibDir}")
 # A static libstdc++ of the posix thread model needs winpthreads after it.
 set(CMAKE_CXX_STANDARD_LIBRARIES "-lpthread")

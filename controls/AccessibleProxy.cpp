@@ -107,6 +107,21 @@ HRESULT CAccessibleProxy::AnswerNumber(VARIANT* answer, long value)
     return S_OK;
 }
 
+long CAccessibleProxy::StandardStateWithout(long ownBits)
+{
+    const AccessibilityCalls* calls = LoadAccessibilityCalls();
+    VARIANT standard;
+    calls->variantInit(&standard);
+    VARIANT self;
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    long bits = 0;
+    if (SUCCEEDED(inner->get_accState(self, &standard)) && standard.vt == VT_I4)
+        bits = standard.lVal & ~ownBits;
+    calls->variantClear(&standard);
+    return bits;
+}
+
 HRESULT STDMETHODCALLTYPE CAccessibleProxy::QueryInterface(REFIID iid, void** object)
 {
     if (!object)

@@ -81,6 +81,17 @@ protected:
 
     // Makes the standard object; false when the platform cannot.
     bool Connect();
+    // Every object's factory: object (from new, which may have failed)
+    // connected to its standard object, or null when either cannot be made.
+    template <class T>
+    static T* Connected(T* object)
+    {
+        if (object && !object->Connect()) {
+            object->Release();
+            object = 0;
+        }
+        return object;
+    }
     // Whether a question is one for the Own hooks: about the object itself,
     // while connected (the owner and its window exist while it is).
     bool IsOwnQuestion(const VARIANT& child) const
@@ -89,6 +100,9 @@ protected:
     }
     // A role or state answer.
     static HRESULT AnswerNumber(VARIANT* answer, long value);
+    // The standard object's state bits of the object itself, without the
+    // bits given, which the control answers; 0 when it tells none.
+    long StandardStateWithout(long ownBits);
 
     // Through the framework's allocator; null when it fails, and then nothing is constructed.
     static void* operator new(size_t bytes) noexcept;

@@ -5,7 +5,6 @@
 #include "controls/TrackMouseLeave.h"
 #include "framework/Dpi.h"
 #include "framework/MessageMap.h"
-#include "framework/PaintScope.h"
 #include "framework/ScaledBitmap.h"
 
 namespace {
@@ -40,7 +39,7 @@ HIMAGELIST LoadImageStripForDpi(HINSTANCE instance, UINT bitmapId, int imageWidt
 }
 
 CBitmapButton::CBitmapButton(DWORD options, HIMAGELIST imageList)
-    : handled(TRUE), options(options), sharedImageList(NULL), normalImage(-1), pushedImage(-1), focusImage(-1),
+    : options(options), sharedImageList(NULL), normalImage(-1), pushedImage(-1), focusImage(-1),
       disabledImage(-1), hovering(0), focused(0), pressed(0)
 {
     if (options & BBO_SHARED_IMAGELIST)
@@ -87,16 +86,12 @@ BOOL CBitmapButton::RouteMessage(HWND, UINT msg, WPARAM wParam, LPARAM lParam, L
         return TRUE;
     if (msg == WM_UPDATEUISTATE && RunHandler(this, result, [&] { return HandleUpdateUiState(wParam, lParam); }))
         return TRUE;
+    if (msg == BM_GETSTATE && RunHandler(this, result, [&] { return HandleGetState(); }))
+        return TRUE;
     // Last, so that every other message takes the path it took before.
     if (msg == WM_GETOBJECT && RunHandler(this, result, [&] { return HandleGetObject(wParam, lParam); }))
         return TRUE;
     return FALSE;
-}
-
-void CBitmapButton::OnLastMessage(HWND)
-{
-    accessible.Retire();
-    toolTip.OwnerGone();
 }
 
 LRESULT CBitmapButton::HandleCreate()
@@ -106,27 +101,14 @@ LRESULT CBitmapButton::HandleCreate()
     return 0;
 }
 
-LRESULT CBitmapButton::RelayToTip(UINT msg, WPARAM wParam, LPARAM lParam)
+void CBitmapButton::PaintControl(HDC dc)
 {
-    toolTip.RelayEvent(hwnd, msg, wParam, lParam);
-    handled = FALSE;  // the entries below still see the message
-    return 0;
+    PaintButton(dc);  // the picture covers everything
 }
 
-LRESULT CBitmapButton::HandleEraseBackground()
+CAccessibleProxy* CBitmapButton::MakeAccessible()
 {
-    return 1;  // the picture covers everything
-}
-
-LRESULT CBitmapButton::HandlePaint(HDC dc)
-{
-    if (dc) {
-        PaintButton(dc);
-    } else {
-        CPaintScope paint(hwnd);
-        PaintButton(paint.hdc);
-    }
-    return 0;
+    return CButtonAccessible::Create(hwnd, &toolTipText);
 }
 
 LRESULT CBitmapButton::HandleFocus(bool gained)
@@ -141,7 +123,7 @@ LRESULT CBitmapButton::HandleCaptureChanged()
 {
     if (pressed) {
         pressed = 0;
-        Repaint();
+        StateChanged();
     }
     handled = FALSE;
     return 0;
@@ -149,7 +131,7 @@ LRESULT CBitmapButton::HandleCaptureChanged()
 
 LRESULT CBitmapButton::HandleEnable()
 {
-    Repaint();
+    StateChanged();  // the platform tells of no change for an owner-drawn button
     handled = FALSE;
     return 0;
 }
@@ -158,7 +140,7 @@ LRESULT CBitmapButton::HandleMouseLeave()
 {
     if (hovering) {
         hovering = 0;
-        Repaint();
+        StateChanged();
     }
     return 0;
 }
@@ -170,19 +152,27 @@ LRESULT CBitmapButton::HandleUpdateUiState(WPARAM wParam, LPARAM lParam)
     return 0;
 }
 
-LRESULT CBitmapButton::HandleGetObject(WPARAM wParam, LPARAM lParam)
+LRESULT CBitmapButton::HandleGetState()
 {
-    LRESULT answer = 0;
-    // Without an object the button's own answer is better than none.
-    const auto make = [this] { return CButtonAccessible::Create(hwnd, &toolTipText); };
-    handled = accessible.Answer(wParam, lParam, make, answer);
-    return answer;
+    // The button's own procedure knows the focus; the look is the object's.
+    LRESULT state = CallWindowProcA(prevProc, hwnd, BM_GETSTATE, 0, 0) & ~(BST_PUSHED | BST_HOT);
+    if (pressed)
+        state |= BST_PUSHED;
+    if (hovering)
+        state |= BST_HOT;
+    return state;
 }
 
 void CBitmapButton::Repaint()
 {
     InvalidateRect(hwnd, NULL, TRUE);
     UpdateWindow(hwnd);
+}
+
+void CBitmapButton::StateChanged()
+{
+    Repaint();
+    NotifyChange(EVENT_OBJECT_STATECHANGE);
 }
 
 void CBitmapButton::SendClick()
@@ -200,7 +190,7 @@ LRESULT CBitmapButton::HandleLButtonDown(UINT msg, WPARAM wParam, LPARAM lParam)
         result = CallWindowProcA(prevProc, hwnd, msg, wParam, lParam);  // takes the focus and the capture
     if (GetCapture() == hwnd) {
         pressed = 1;
-        Repaint();
+        StateChanged();
     }
     if (options & BBO_REPEAT_CLICKS) {
         UINT delay = 0;
@@ -219,7 +209,7 @@ LRESULT CBitmapButton::HandleLButtonDblClk(UINT msg, WPARAM wParam, LPARAM lPara
         SetCapture(hwnd);
     if (!pressed) {
         pressed = 1;
-        Repaint();
+        StateChanged();
     }
     return result;
 }
@@ -247,11 +237,11 @@ LRESULT CBitmapButton::HandleMouseMove(POINT point)
         const DWORD inside = PtInRect(&frame, point) ? 1 : 0;
         if (inside != pressed) {
             pressed = inside;
-            Repaint();
+            StateChanged();
         }
     } else if (InHoverMode() && !hovering) {
         hovering = 1;
-        Repaint();
+        StateChanged();
         TrackMouseLeave(*this);
     }
     handled = FALSE;
@@ -268,7 +258,7 @@ LRESULT CBitmapButton::HandleKeyDown(WPARAM key)
         return 0;  // Space does nothing in hover mode
     if (!pressed) {
         pressed = 1;
-        Repaint();
+        StateChanged();
     }
     handled = FALSE;
     return 0;
@@ -284,7 +274,7 @@ LRESULT CBitmapButton::HandleKeyUp(WPARAM key)
         return 0;
     if (pressed) {
         pressed = 0;
-        Repaint();
+        StateChanged();
     }
     handled = FALSE;  // the button's own procedure clicks on release
     return 0;
@@ -353,10 +343,8 @@ void CBitmapButton::PrepareWindow()
     if ((style | BS_OWNERDRAW) != style)
         SetWindowLongA(hwnd, GWL_STYLE, style | BS_OWNERDRAW);
     toolTip.Create(hwnd);
-    if (toolTip.IsWanted() && toolTipText) {
-        toolTip.Activate(TRUE);
-        toolTip.AddTool(hwnd, toolTipText.Get(), NULL, 0);
-    }
+    if (toolTipText)
+        ShowToolText(toolTipText.Get(), NULL, 0);
     if (ImageList() && (options & BBO_FIT_TO_IMAGE))
         FitToImage();
 }
@@ -387,14 +375,15 @@ bool CBitmapButton::AssignToolTipText(const char* text)
         toolTipText.Reset(NULL);
         if (toolTip.IsWanted())
             toolTip.Activate(FALSE);
+        NotifyChange(EVENT_OBJECT_NAMECHANGE);
         return true;
     }
-    if (!CopyText(text, toolTipText))
+    if (!CopyText(text, toolTipText)) {
+        NotifyChange(EVENT_OBJECT_NAMECHANGE);  // without a text now
         return false;
-    if (toolTip.IsWanted()) {
-        toolTip.Activate(TRUE);
-        toolTip.AddTool(hwnd, toolTipText.Get(), NULL, 0);
     }
+    ShowToolText(toolTipText.Get(), NULL, 0);
+    NotifyChange(EVENT_OBJECT_NAMECHANGE);
     return true;
 }
 

@@ -4,9 +4,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include "AccessibleSlot.h"
-#include "ToolTipHelper.h"
-#include "../framework/ControlWindow.h"
+#include "EnhancedControl.h"
 #include "../framework/Handles.h"
 #include "../framework/TextCopy.h"
 
@@ -37,7 +35,7 @@ HIMAGELIST LoadImageStripForDpi(HINSTANCE instance, UINT bitmapId, int imageWidt
 /// focus rectangle, tooltip and click repetition. A click reaches the parent
 /// as the button's usual BN_CLICKED. The button owns the image list it takes
 /// and its tooltip text, and frees them with itself.
-class CBitmapButton : public CControlWindow {
+class CBitmapButton : public CEnhancedControl {
 public:
     /// An unbound button with the BBO_ options and an image list, which may be
     /// null: taken, or shared with BBO_SHARED_IMAGELIST.
@@ -45,9 +43,7 @@ public:
 
     /// The button's map: painting, the pointer, Space, the repeat timers and
     /// the accessible object; the rest goes to the button.
-    BOOL RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId);
-    /// Retires the accessible object and forgets the tooltip with the window.
-    void OnLastMessage(HWND lastHwnd);
+    BOOL RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId) override;
 
     /// Once after binding: makes the button owner-drawn, creates the tooltip and
     /// with BBO_FIT_TO_IMAGE sizes it to one image.
@@ -76,8 +72,6 @@ public:
     HIMAGELIST ImageList() const { return imageList ? imageList.Get() : sharedImageList; }
     /// The button's copy of the tooltip text, or null.
     const char* ToolTipText() const { return toolTipText.Get(); }
-    /// The button's tooltip.
-    const CToolTipHelper& ToolTip() const { return toolTip; }
     /// Whether the pointer is over the button (hover mode only).
     bool IsHovering() const { return hovering != 0; }
     /// Whether the button has the focus.
@@ -85,13 +79,11 @@ public:
     /// Whether the button shows its pressed look.
     bool IsPressed() const { return pressed != 0; }
 
-    BOOL handled;  ///< the handled flag of the map's entries
-
 private:
+    void PaintControl(HDC dc) override;
+    CAccessibleProxy* MakeAccessible() override;
+
     LRESULT HandleCreate();
-    LRESULT RelayToTip(UINT msg, WPARAM wParam, LPARAM lParam);
-    LRESULT HandleEraseBackground();
-    LRESULT HandlePaint(HDC dc);
     LRESULT HandleFocus(bool gained);
     // Press, double click and release: the button's own procedure runs
     // inside, with the message as it came.
@@ -107,11 +99,13 @@ private:
     LRESULT HandleTimer(WPARAM timerId);
     // Keeps the window's new UI state; a change of the focus cue repaints.
     LRESULT HandleUpdateUiState(WPARAM wParam, LPARAM lParam);
-    LRESULT HandleGetObject(WPARAM wParam, LPARAM lParam);
+    LRESULT HandleGetState();
 
     bool InHoverMode() const { return (options & BBO_TRACK_HOVER) != 0; }
     void ImagesChanged();
     void Repaint();
+    // Repaints the look of a new state and tells screen readers of it.
+    void StateChanged();
     void SendClick();
 
     DWORD options;
@@ -121,10 +115,8 @@ private:
     int pushedImage;    // or -1
     int focusImage;     // hovered in hover mode; or -1
     int disabledImage;  // or -1
-    CToolTipHelper toolTip;
     CUniqueText toolTipText;
     DWORD hovering : 1;  // the pointer is over the button (hover mode)
     DWORD focused : 1;
     DWORD pressed : 1;   // the button shows its pressed look
-    CAccessibleSlot accessible;
 };

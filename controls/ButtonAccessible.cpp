@@ -19,12 +19,7 @@ CButtonAccessible::CButtonAccessible(HWND button, const CUniqueText* name)
 
 CButtonAccessible* CButtonAccessible::Create(HWND button, const CUniqueText* name)
 {
-    CButtonAccessible* object = new CButtonAccessible(button, name);
-    if (object && !object->Connect()) {
-        object->Release();
-        object = 0;
-    }
-    return object;
+    return Connected(new CButtonAccessible(button, name));
 }
 
 HRESULT CButtonAccessible::OwnName(BSTR* result)
@@ -34,6 +29,18 @@ HRESULT CButtonAccessible::OwnName(BSTR* result)
     if (!name || !name->Get())
         return ASK_STANDARD_OBJECT;
     return AnsiToBstr(name->Get(), -1, false, result);
+}
+
+HRESULT CButtonAccessible::OwnState(VARIANT* state)
+{
+    // An owner-drawn button's look is its own: the standard object may not know it.
+    long bits = StandardStateWithout(STATE_SYSTEM_PRESSED | STATE_SYSTEM_HOTTRACKED);
+    const LRESULT look = SendMessageA(window, BM_GETSTATE, 0, 0);
+    if (look & BST_PUSHED)
+        bits |= STATE_SYSTEM_PRESSED;
+    if (look & BST_HOT)
+        bits |= STATE_SYSTEM_HOTTRACKED;
+    return AnswerNumber(state, bits);
 }
 
 HRESULT CButtonAccessible::OwnDoDefaultAction()

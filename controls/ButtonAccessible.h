@@ -4,7 +4,8 @@
 
 // What a screen reader learns of an image button, which has no text of its
 // own: a push button named by a text of its owner or, without one, by the
-// label before it in the dialog, whose default action "Press" clicks it.
+// label before it in the dialog, pressed and hot as its state message
+// (BM_GETSTATE) says, whose default action "Press" clicks it.
 class CButtonAccessible : public CAccessibleProxy {
 public:
     // name: the owner's text that holds the name at each request, or null
@@ -16,6 +17,7 @@ private:
     CButtonAccessible(HWND button, const CUniqueText* name);
 
     HRESULT OwnName(BSTR* result) override;
+    HRESULT OwnState(VARIANT* state) override;
     HRESULT OwnDoDefaultAction() override;
 
     const CUniqueText* name;  // read only while connected

@@ -1,6 +1,5 @@
 #include "controls/LinkAccessible.h"
 
-#include "controls/AccessibilityCalls.h"
 #include "controls/LinkLabel.h"
 
 namespace {
@@ -21,12 +20,7 @@ CLinkAccessible* CLinkAccessible::Create(const CLinkLabel& label)
 {
     if (!activateMessage)
         activateMessage = RegisterWindowMessageA("Trellwick.LinkLabel.Activate");
-    CLinkAccessible* object = new CLinkAccessible(label);
-    if (object && !object->Connect()) {
-        object->Release();
-        object = 0;
-    }
-    return object;
+    return Connected(new CLinkAccessible(label));
 }
 
 UINT CLinkAccessible::ActivateMessage()
@@ -59,17 +53,7 @@ HRESULT CLinkAccessible::OwnValue(BSTR* value)
 HRESULT CLinkAccessible::OwnState(VARIANT* state)
 {
     // The standard object tells visibility; the rest is the label's.
-    const AccessibilityCalls* calls = LoadAccessibilityCalls();
-    VARIANT standard;
-    calls->variantInit(&standard);
-    VARIANT self;
-    self.vt = VT_I4;
-    self.lVal = CHILDID_SELF;
-    long bits = 0;
-    if (SUCCEEDED(inner->get_accState(self, &standard)) && standard.vt == VT_I4)
-        bits = standard.lVal & ~ownStates;
-    calls->variantClear(&standard);
-    bits |= STATE_SYSTEM_LINKED;
+    long bits = StandardStateWithout(ownStates) | STATE_SYSTEM_LINKED;
     if (IsWindowEnabled(label.hwnd))
         bits |= STATE_SYSTEM_FOCUSABLE;
     else

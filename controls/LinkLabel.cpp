@@ -5,7 +5,6 @@
 #include "controls/TrackMouseLeave.h"
 #include "framework/DrawAnsiText.h"
 #include "framework/MessageMap.h"
-#include "framework/PaintScope.h"
 #include "framework/SystemLibrary.h"
 
 namespace {
@@ -31,8 +30,7 @@ UINT AlignmentOf(LONG style)
 }  // namespace
 
 CLinkLabel::CLinkLabel(DWORD style)
-    : handled(TRUE),
-      linkCursor(0),
+    : linkCursor(0),
       normalFont(0),
       linkColor(RGB(0, 0, 255)),
       visitedColor(RGB(128, 0, 128)),
@@ -51,11 +49,14 @@ BOOL CLinkLabel::RouteMessage(HWND, UINT msg, WPARAM wParam, LPARAM lParam, LRES
     CKeepHandled keep(handled);
     if (msg == WM_CREATE && RunHandler(this, result, [&] { return HandleCreate(); }))
         return TRUE;
-    if (IsMouseMessage(msg) && RunHandler(this, result, [&] { return RelayToTip(msg, wParam, lParam); }))
+    if (IsMouseMessage(msg) && !(linkStyle & LINKSTYLE_NO_TIP) &&
+        RunHandler(this, result, [&] { return RelayToTip(msg, wParam, lParam); }))
         return TRUE;
     if (msg == WM_ERASEBKGND && RunHandler(this, result, [&] { return HandleEraseBackground(); }))
         return TRUE;
-    if (IsPaintMessage(msg) && RunHandler(this, result, [&] { return HandlePaint(reinterpret_cast<HDC>(wParam)); }))
+    // Picture and frame statics paint themselves.
+    if (IsPaintMessage(msg) && paintsItself &&
+        RunHandler(this, result, [&] { return HandlePaint(reinterpret_cast<HDC>(wParam)); }))
         return TRUE;
     if ((msg == WM_SETFOCUS || msg == WM_KILLFOCUS) && RunHandler(this, result, [&] { return HandleFocus(); }))
         return TRUE;
@@ -88,12 +89,6 @@ BOOL CLinkLabel::RouteMessage(HWND, UINT msg, WPARAM wParam, LPARAM lParam, LRES
     if (IsActivation(msg) && RunHandler(this, result, [&] { return HandleActivate(); }))
         return TRUE;
     return FALSE;
-}
-
-void CLinkLabel::OnLastMessage(HWND)
-{
-    accessible.Retire();
-    toolTip.OwnerGone();
 }
 
 void CLinkLabel::SetUpLabel()
@@ -136,8 +131,7 @@ void CLinkLabel::SetUpLabel()
     ComputeLinkRect();
 
     if (IsLive()) {
-        toolTip.Activate(TRUE);
-        AddLinkTool(linkTarget.Get());
+        ShowToolText(linkTarget.Get(), &linkRect, 1);
     } else if (labelText) {
         SetLinkTarget(labelText.Get());
     }
@@ -156,44 +150,52 @@ bool CLinkLabel::SetLinkTarget(const char* target)
 {
     if (!target) {
         linkTarget.Reset(NULL);
+        TargetChanged();
         return true;
     }
-    if (!CopyText(target, linkTarget))
-        return false;
-    if (!labelText)
+    const bool copied = CopyText(target, linkTarget);
+    if (copied && !labelText)
         ComputeLinkRect();
-    if (toolTip.IsWanted()) {
-        toolTip.Activate(TRUE);
-        AddLinkTool(linkTarget.Get());
-    }
-    return true;
+    if (copied)
+        ShowToolText(linkTarget.Get(), &linkRect, 1);
+    TargetChanged();
+    return copied;
+}
+
+void CLinkLabel::TargetChanged()
+{
+    NotifyChange(EVENT_OBJECT_VALUECHANGE);
+    // Without a text of its own the label shows its target, which names the link.
+    if (!labelText)
+        NotifyChange(EVENT_OBJECT_NAMECHANGE);
 }
 
 bool CLinkLabel::SetLabelText(const char* text)
 {
-    if (!CopyText(text, labelText))
+    if (!CopyText(text, labelText)) {
+        NotifyChange(EVENT_OBJECT_NAMECHANGE);  // the label shows its target now
         return false;
+    }
     ComputeLinkRect();
     if (hwnd)
         SetWindowTextA(hwnd, text);
+    NotifyChange(EVENT_OBJECT_NAMECHANGE);
     return true;
 }
 
 void CLinkLabel::SetTipText(const char* text)
 {
-    AddLinkTool(text);
-}
-
-void CLinkLabel::AddLinkTool(const char* text)
-{
-    toolTip.AddTool(hwnd, text, &linkRect, 1);
+    toolTip.SetTool(hwnd, text, &linkRect, 1);
 }
 
 void CLinkLabel::SetVisited(bool isVisited)
 {
+    const BYTE was = visited;
     visited = isVisited ? 1 : 0;
     if (hwnd)
         InvalidateRect(hwnd, NULL, TRUE);
+    if (visited != was)
+        NotifyChange(EVENT_OBJECT_STATECHANGE);
 }
 
 bool CLinkLabel::ComputeLinkRect()
@@ -239,34 +241,10 @@ LRESULT CLinkLabel::HandleCreate()
     return 0;
 }
 
-LRESULT CLinkLabel::RelayToTip(UINT msg, WPARAM wParam, LPARAM lParam)
+void CLinkLabel::PaintControl(HDC dc)
 {
-    if (!(linkStyle & LINKSTYLE_NO_TIP))
-        toolTip.RelayEvent(hwnd, msg, wParam, lParam);
-    handled = FALSE;  // the entries below still see the message
-    return 0;
-}
-
-LRESULT CLinkLabel::HandleEraseBackground()
-{
-    return 1;  // painting fills the background
-}
-
-LRESULT CLinkLabel::HandlePaint(HDC dc)
-{
-    if (!paintsItself) {
-        handled = FALSE;
-        return 0;
-    }
-    if (dc) {
-        PaintBackground(dc);
-        PaintLabel(dc);
-    } else {
-        CPaintScope paint(hwnd);
-        PaintBackground(paint.hdc);
-        PaintLabel(paint.hdc);
-    }
-    return 0;
+    PaintBackground(dc);  // painting fills the background
+    PaintLabel(dc);
 }
 
 LRESULT CLinkLabel::HandleFocus()
@@ -403,6 +381,7 @@ LRESULT CLinkLabel::HandleEnable()
 {
     InvalidateRect(hwnd, NULL, TRUE);
     UpdateWindow(hwnd);
+    NotifyChange(EVENT_OBJECT_STATECHANGE);
     return 0;
 }
 
@@ -470,22 +449,18 @@ bool CLinkLabel::Navigate()
     HINSTANCE opened = ShellExecuteOnDemand(NULL, "open", linkTarget.Get(), NULL, NULL, SW_SHOWNORMAL);
     if (reinterpret_cast<UINT_PTR>(opened) <= 32)
         return false;
-    visited = 1;
     // The shell may run messages inside the call, and one of them may have
-    // destroyed the label: a null window here would invalidate the desktop.
-    if (hwnd)
-        InvalidateRect(hwnd, NULL, TRUE);
+    // destroyed the label: SetVisited then invalidates no window, which would
+    // be the desktop.
+    SetVisited(true);
     return true;
 }
 
-LRESULT CLinkLabel::HandleGetObject(WPARAM wParam, LPARAM lParam)
+CAccessibleProxy* CLinkLabel::MakeAccessible()
 {
-    LRESULT answer = 0;
-    // A label that does not paint itself, or without an object, leaves the
-    // request to the static: its answer is better than none.
-    const auto make = [this] { return CLinkAccessible::Create(*this); };
-    handled = paintsItself && accessible.Answer(wParam, lParam, make, answer);
-    return answer;
+    // A label that does not paint itself leaves the request to the static:
+    // its answer is better than none.
+    return paintsItself ? CLinkAccessible::Create(*this) : 0;
 }
 
 LRESULT CLinkLabel::HandleActivate()

@@ -3,10 +3,8 @@
 /// The link label: a static text control turned into a hyperlink.
 #include <windows.h>
 
-#include "AccessibleSlot.h"
+#include "EnhancedControl.h"
 #include "LinkText.h"
-#include "ToolTipHelper.h"
-#include "../framework/ControlWindow.h"
 #include "../framework/Handles.h"
 #include "../framework/TextCopy.h"
 
@@ -26,16 +24,14 @@ enum {
 /// the browser's link colours and opens its target through the shell, or tells
 /// the parent instead. The label owns copies of its texts and the link font it
 /// makes; the tooltip window goes with the static's window.
-class CLinkLabel : public CControlWindow {
+class CLinkLabel : public CEnhancedControl {
 public:
     /// An unbound label with the LINKSTYLE_ flags in style.
     explicit CLinkLabel(DWORD style);
 
     /// The label's map: painting, the pointer, clicks, Enter and Space, focus
     /// and the accessible object; the rest goes to the static.
-    BOOL RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId);
-    /// Retires the accessible object and forgets the tooltip with the window.
-    void OnLastMessage(HWND lastHwnd);
+    BOOL RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId) override;
 
     /// Once per window, right after the label is bound to it: gives the static
     /// SS_NOTIFY, makes the link font and the tooltip, takes the window text as
@@ -49,7 +45,7 @@ public:
     bool SetLinkTarget(const char* target);
     /// Copies the text to show. False when the copy cannot be allocated; the label then has none.
     bool SetLabelText(const char* text);
-    /// Adds a tool over the link that shows text in place of the target.
+    /// Shows text over the link in place of the target.
     void SetTipText(const char* text);
     /// Shows the link as visited (or not), as opening it does.
     void SetVisited(bool isVisited);
@@ -93,16 +89,14 @@ public:
     COLORREF LinkColor() const { return linkColor; }
     /// The link's colour once opened.
     COLORREF VisitedColor() const { return visitedColor; }
-    /// The label's tooltip, which shows the target.
-    const CToolTipHelper& ToolTip() const { return toolTip; }
-
-    BOOL handled;  ///< the handled flag of the map's entries
 
 private:
+    // The background and the label; only a label that paints itself.
+    void PaintControl(HDC dc) override;
+    // Only a label that paints itself has an object of its own.
+    CAccessibleProxy* MakeAccessible() override;
+
     LRESULT HandleCreate();
-    LRESULT RelayToTip(UINT msg, WPARAM wParam, LPARAM lParam);
-    LRESULT HandleEraseBackground();
-    LRESULT HandlePaint(HDC dc);
     LRESULT HandleFocus();
     LRESULT HandleMouseMove(POINT point);
     LRESULT HandleMouseLeave();
@@ -116,13 +110,14 @@ private:
     LRESULT HandleSetFont(HFONT font, BOOL redraw);
     // Keeps the window's new UI state; a change of the focus cue repaints.
     LRESULT HandleUpdateUiState(WPARAM wParam, LPARAM lParam);
-    LRESULT HandleGetObject(WPARAM wParam, LPARAM lParam);
     LRESULT HandleActivate();
 
     void PaintBackground(HDC dc);
     // From normalFont, in the label's style; replaces a link font of its own.
     void MakeLinkFont();
-    void AddLinkTool(const char* text);
+    // Tells screen readers of a new target: the value, and the name it gives
+    // a label without text.
+    void TargetChanged();
     void RepaintLink();
     void StopHovering();
     bool IsActivation(UINT msg) const;
@@ -132,15 +127,13 @@ private:
     HCURSOR linkCursor;      // the system's hand cursor, shared
     CUniqueFont linkFont;    // made by the label from normalFont
     HFONT normalFont;        // the parent's font (or a stock one): never freed here
-    RECT linkRect;
-    CToolTipHelper toolTip;  // shows the target
+    RECT linkRect;           // the tooltip's tool 1 shows the target over it
     COLORREF linkColor;      // before the link was opened
     COLORREF visitedColor;   // once opened
     DWORD linkStyle;
     BYTE paintsItself : 1;
     BYTE visited : 1;   // set once the shell took the target
     BYTE hovering : 1;  // the pointer is over the link (hover font only)
-    CAccessibleSlot accessible;
 };
 
 /// The data-exchange entry of a label: on loading, attaches a label that has

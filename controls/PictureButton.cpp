@@ -14,7 +14,7 @@ const COLORREF GROUND = 0xFF0000;
 }  // namespace
 
 CPictureButton::CPictureButton(UINT pictureId)
-    : handled(TRUE), pictureId(pictureId), pictureDpi(WindowDpi(NULL))
+    : pictureId(pictureId), pictureDpi(WindowDpi(NULL))
 {
     picture.Reset(LoadBitmapForDpi(appState.resourceInstance, pictureId, pictureDpi, 0));
 }
@@ -34,11 +34,6 @@ BOOL CPictureButton::RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
     return FALSE;
 }
 
-void CPictureButton::OnLastMessage(HWND)
-{
-    accessible.Retire();
-}
-
 void CPictureButton::ScaleForDpi(UINT dpi)
 {
     if (dpi == pictureDpi)
@@ -52,12 +47,9 @@ void CPictureButton::ScaleForDpi(UINT dpi)
         InvalidateRect(hwnd, NULL, TRUE);
 }
 
-LRESULT CPictureButton::HandleGetObject(WPARAM wParam, LPARAM lParam)
+CAccessibleProxy* CPictureButton::MakeAccessible()
 {
-    LRESULT answer = 0;
-    // Without an object the button's own answer is better than none.
-    handled = accessible.Answer(wParam, lParam, [this] { return CButtonAccessible::Create(hwnd, NULL); }, answer);
-    return answer;
+    return CButtonAccessible::Create(hwnd, NULL);
 }
 
 void CPictureButton::HandleDrawItem(DRAWITEMSTRUCT* item)

@@ -3,8 +3,7 @@
 /// The owner-drawn picture button.
 #include <windows.h>
 
-#include "AccessibleSlot.h"
-#include "../framework/ControlWindow.h"
+#include "EnhancedControl.h"
 #include "../framework/Handles.h"
 #include "../framework/OwnerDrawHook.h"
 
@@ -12,7 +11,7 @@
 /// scaled with the DPI) on a blue ground, red while it has the focus, one pixel
 /// down and right while it is pushed. The drawing requests come back to it
 /// reflected by its parent.
-class CPictureButton : public CControlWindow, public COwnerDrawHook<CPictureButton> {
+class CPictureButton : public CEnhancedControl, public COwnerDrawHook<CPictureButton> {
 public:
     /// The picture's width and height in pixels.
     enum { pictureSize = 80 };
@@ -28,9 +27,7 @@ public:
 
     /// The button's map: the reflected owner-draw messages, a default answer to
     /// every other reflected message, and the accessible object.
-    BOOL RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId);
-    /// Retires the accessible object with the window.
-    void OnLastMessage(HWND lastHwnd);
+    BOOL RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId) override;
     /// Draws the ground and the picture for the item's state.
     void HandleDrawItem(DRAWITEMSTRUCT* item);
 
@@ -39,13 +36,10 @@ public:
     /// The DPI the picture is scaled for.
     UINT PictureDpi() const { return pictureDpi; }
 
-    BOOL handled;  ///< the handled flag of the map's entries
-
 private:
-    LRESULT HandleGetObject(WPARAM wParam, LPARAM lParam);
+    CAccessibleProxy* MakeAccessible() override;
 
     CUniqueBitmap picture;
     UINT pictureId;   // the bitmap resource it is loaded from
     UINT pictureDpi;
-    CAccessibleSlot accessible;
 };

@@ -64,20 +64,38 @@ void CToolTipHelper::FillToolInfo(TOOLINFOA* info, UINT flags, HWND window, UINT
     info->lParam = lParam;
 }
 
+const char* CToolTipHelper::KeepText(const char* text)
+{
+    if (!text || text == LPSTR_TEXTCALLBACKA || IS_INTRESOURCE(text))
+        return text;
+    const int length = lstrlenA(text) + 1;
+    if (keptTextUsed + length > KEPT_TEXT)
+        return NULL;
+    char* copy = lstrcpyA(keptText + keptTextUsed, text);
+    keptTextUsed = static_cast<WORD>(keptTextUsed + length);
+    return copy;
+}
+
 bool CToolTipHelper::KeepTool(const TOOLINFOA& tool)
 {
-    const char* text = tool.lpszText;
-    const bool copied = text && text != LPSTR_TEXTCALLBACKA && !IS_INTRESOURCE(text);
-    const int length = copied ? lstrlenA(text) + 1 : 0;
-    if (keptTools == KEPT_TOOLS || keptTextUsed + length > KEPT_TEXT)
+    if (keptTools == KEPT_TOOLS)
+        return false;
+    const char* text = KeepText(tool.lpszText);
+    if (tool.lpszText && !text)
         return false;
     TOOLINFOA& kept = this->kept[keptTools++];
     kept = tool;
-    if (copied) {
-        kept.lpszText = lstrcpyA(keptText + keptTextUsed, text);
-        keptTextUsed = static_cast<WORD>(keptTextUsed + length);
-    }
+    kept.lpszText = const_cast<char*>(text);
     return true;
+}
+
+TOOLINFOA* CToolTipHelper::KeptTool(const TOOLINFOA& info)
+{
+    for (int i = 0; i < keptTools; ++i) {
+        if (kept[i].hwnd == info.hwnd && kept[i].uId == info.uId)
+            return &kept[i];
+    }
+    return NULL;
 }
 
 LRESULT CToolTipHelper::AddTool(HWND window, const char* text, const RECT* rect, UINT_PTR toolId)
@@ -90,16 +108,43 @@ LRESULT CToolTipHelper::AddTool(HWND window, const char* text, const RECT* rect,
     return SendMessageA(tipWindow, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&info));
 }
 
+bool CToolTipHelper::SetTool(HWND window, const char* text, const RECT* rect, UINT_PTR toolId)
+{
+    TOOLINFOA info;
+    FillToolInfo(&info, 0, window, toolId, rect, text, 0);
+    if (!tipWindow && owner) {
+        TOOLINFOA* kept = KeptTool(info);
+        if (!kept)
+            return AddTool(window, text, rect, toolId) != 0;
+        const char* copy = KeepText(text);
+        if (copy || !text) {
+            kept->lpszText = const_cast<char*>(copy);
+            if (rect)
+                kept->rect = *rect;
+            return true;
+        }
+        // No room for the text: the window takes the kept tools, and then the new text.
+    }
+    if (!IsWindow(MakeWindow()))
+        return false;
+    TOOLINFOA present;
+    FillToolInfo(&present, 0, window, toolId, NULL, NULL, 0);
+    if (!SendMessageA(tipWindow, TTM_GETTOOLINFOA, 0, reinterpret_cast<LPARAM>(&present)))
+        return SendMessageA(tipWindow, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&info)) != 0;
+    SendMessageA(tipWindow, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&info));
+    if (rect && !EqualRect(rect, &present.rect))
+        SendMessageA(tipWindow, TTM_NEWTOOLRECTA, 0, reinterpret_cast<LPARAM>(&info));
+    return true;
+}
+
 void CToolTipHelper::SetToolRect(HWND window, UINT_PTR toolId, const RECT* rect)
 {
     TOOLINFOA info;
     FillToolInfo(&info, 0, window, toolId, rect, NULL, 0);
     // As the control does it: the first tool of that window and id takes the area.
-    for (int i = 0; i < keptTools; ++i) {
-        if (kept[i].hwnd == info.hwnd && kept[i].uId == info.uId) {
-            kept[i].rect = info.rect;
-            return;
-        }
+    if (TOOLINFOA* kept = KeptTool(info)) {
+        kept->rect = info.rect;
+        return;
     }
     SendMessageA(tipWindow, TTM_NEWTOOLRECTA, 0, reinterpret_cast<LPARAM>(&info));
 }

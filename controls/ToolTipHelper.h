@@ -34,6 +34,12 @@ public:
     /// TTM_ADDTOOLA, 0 on failure, and TRUE while the tool is kept for the
     /// window to come. The text is copied.
     LRESULT AddTool(HWND window, const char* text, const RECT* rect, UINT_PTR toolId);
+    /// Shows text for the tool of window and toolId, over rect when one is
+    /// given: the tool's text (and area) replaced when there is such a tool
+    /// (TTM_UPDATETIPTEXTA, or in the tools kept for the window to come), a
+    /// new tool otherwise, so that a window and id never have two. The text is
+    /// copied. False when there is no tooltip to take it.
+    bool SetTool(HWND window, const char* text, const RECT* rect, UINT_PTR toolId);
     /// A new area for a tool that keeps its text.
     void SetToolRect(HWND window, UINT_PTR toolId, const RECT* rect);
     /// Turns the tooltip on or off.
@@ -52,6 +58,11 @@ private:
     // Keeps a tool for the window to come, its text copied into keptText;
     // false when it does not fit, and the window must be made for it.
     bool KeepTool(const TOOLINFOA& tool);
+    // The kept tool of the window and id of info, or null.
+    TOOLINFOA* KeptTool(const TOOLINFOA& info);
+    // Copies text into keptText; null when it does not fit. Texts the
+    // control loads itself (a callback, a resource id) are kept as they are.
+    const char* KeepText(const char* text);
 
     HWND owner;      // while the window is wanted
     HWND tipWindow;  // destroyed with its owner

@@ -8,6 +8,7 @@ namespace {
 const char* const timetableAddress = "https://www.quillmere.example/ferry/timetable/";
 const char* const landingNames[] = {"Amberlee", "Coldwater Quay", "Harrowby"};
 const int landingCount = sizeof(landingNames) / sizeof(landingNames[0]);
+const COLORREF lineColourShown = RGB(0x2E, 0x8B, 0x57);
 
 }  // namespace
 
@@ -16,6 +17,7 @@ const LayoutEntry CLandingsDialog::layoutMap[] = {
     {IDC_PROMPT, LAYOUT_STRETCH_X},
     {IDC_LANDINGS, LAYOUT_STRETCH_X | LAYOUT_STRETCH_Y},
     {IDC_SELECT_ALL, LAYOUT_SHIFT_X},
+    {IDC_LINE_COLOUR, LAYOUT_SHIFT_X},
     {IDC_TIMETABLE, LAYOUT_SHIFT_Y},
     {IDOK, LAYOUT_SHIFT_X | LAYOUT_SHIFT_Y},
     {-1, 0},
@@ -76,6 +78,9 @@ BOOL CLandingsDialog::HandleInitDialog()
     selectAll.TakeImageList(pictures);
     selectAll.SetImageIndexes(0, 1, 2, 3);
     selectAll.AssignToolTipText("Select every landing");
+
+    if (lineColour.AttachBySubclass(GetDlgItem(hwnd, IDC_LINE_COLOUR)))
+        lineColour.SetUpSwatch(lineColourShown);
 
     // The target first: set-up then gives the tooltip the address, and keeps
     // the static's text as the label.

@@ -6,10 +6,12 @@
 #include <trellwick/framework/DialogObject.h>
 #include <trellwick/framework/LayoutResizer.h>
 
+#include "ColorSwatch.h"
 #include "resource.h"
 
 // The program's one window: a resizable modeless dialog with the landings to
-// check, a button that selects them all and a link to the timetable.
+// check, a button that selects them all, the ferry line's colour and a link
+// to the timetable.
 class CLandingsDialog : public CDialogObject, public IPumpFilter, public CLayoutResizer<CLandingsDialog> {
 public:
     enum { templateId = IDD_LANDINGS };
@@ -32,5 +34,6 @@ private:
 
     CCheckListViewCtrl landings;
     CBitmapButton selectAll;
+    CColorSwatch lineColour;
     CLinkLabel timetable;
 };

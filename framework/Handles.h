@@ -13,6 +13,15 @@ struct Font {
 struct Bitmap {
     static void Release(HBITMAP bitmap) { DeleteObject(bitmap); }
 };
+struct Brush {
+    static void Release(HBRUSH brush) { DeleteObject(brush); }
+};
+struct Pen {
+    static void Release(HPEN pen) { DeleteObject(pen); }
+};
+struct Region {
+    static void Release(HRGN region) { DeleteObject(region); }
+};
 struct Icon {
     static void Release(HICON icon) { DestroyIcon(icon); }
 };
@@ -83,6 +92,9 @@ private:
 
 typedef CUnique<HFONT, HandleRelease::Font> CUniqueFont;                 ///< DeleteObject
 typedef CUnique<HBITMAP, HandleRelease::Bitmap> CUniqueBitmap;           ///< DeleteObject
+typedef CUnique<HBRUSH, HandleRelease::Brush> CUniqueBrush;              ///< DeleteObject
+typedef CUnique<HPEN, HandleRelease::Pen> CUniquePen;                    ///< DeleteObject
+typedef CUnique<HRGN, HandleRelease::Region> CUniqueRegion;              ///< DeleteObject
 typedef CUnique<HICON, HandleRelease::Icon> CUniqueIcon;                 ///< DestroyIcon
 typedef CUnique<HIMAGELIST, HandleRelease::ImageList> CUniqueImageList;  ///< ImageList_Destroy
 typedef CUnique<HKEY, HandleRelease::RegistryKey> CUniqueRegKey;         ///< RegCloseKey

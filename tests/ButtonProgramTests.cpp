@@ -2,12 +2,14 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "res/resource.h"
 #include "tests/support/AccessibleClient.h"
 #include "tests/support/Pixels.h"
 #include "tests/support/ProgramDriver.h"
 #include "tests/support/TestLanguage.h"
+#include "tests/support/WinEventListener.h"
 
 namespace {
 
@@ -171,4 +173,31 @@ TEST_F(ImageButtons, ScreenReaderHearsNamedPushButtonsThatItsDefaultActionClicks
     Sleep(300);
     EXPECT_TRUE(IsWindowEnabled(bitmapButton));
     EXPECT_EQ(S_OK, bitmap.DoDefaultAction());
+}
+
+TEST_F(ImageButtons, ScreenReaderInAnotherProcessIsToldWhenTheBitmapButtonIsPressedOrDisabled)
+{
+    CComApartment apartment;
+    CWinEventListener listener(program.process.dwProcessId);
+    ASSERT_TRUE(listener.IsListening());
+    CAccessibleClient bitmap(bitmapButton);
+    ASSERT_TRUE(bitmap.IsValid());
+    const std::vector<DWORD> once = {EVENT_OBJECT_STATECHANGE};
+
+    PressLeftButton(CentreOf(bitmapButton));
+    listener.Pump(300);
+    EXPECT_EQ(once, listener.EventsOf(bitmapButton)) << "pressed";
+    EXPECT_TRUE(bitmap.State() & STATE_SYSTEM_PRESSED);
+    listener.Clear();
+    ReleaseLeftButton();
+    listener.Pump(300);
+    EXPECT_EQ(once, listener.EventsOf(bitmapButton)) << "let go";
+    EXPECT_FALSE(bitmap.State() & STATE_SYSTEM_PRESSED);
+
+    listener.Clear();
+    Click(CentreOf(pictureButton));  // disables the bitmap button
+    listener.Pump(300);
+    EXPECT_FALSE(IsWindowEnabled(bitmapButton));
+    EXPECT_EQ(once, listener.EventsOf(bitmapButton)) << "disabled";
+    EXPECT_TRUE(bitmap.State() & STATE_SYSTEM_UNAVAILABLE);
 }

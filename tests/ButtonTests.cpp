@@ -16,6 +16,7 @@
 #include "tests/support/ProgramDriver.h"
 #include "tests/support/ResourceCounter.h"
 #include "tests/support/UiStateStandIn.h"
+#include "tests/support/WinEventListener.h"
 
 namespace {
 
@@ -230,6 +231,81 @@ TEST_F(BitmapButtonTest, ScreenReaderHearsItsTooltipTextAndItsDefaultActionClick
         EXPECT_EQ(RPC_E_DISCONNECTED, reader->last);
         reader.reset();
         EXPECT_EQ(0, CAccessibleProxy::LiveCount());
+    }
+}
+
+TEST_F(BitmapButtonTest, ATooltipTextReplacesTheOneBeforeBeforeAndAfterTheTooltipIsMade)
+{
+    for (bool madeBetween : {false, true}) {
+        SCOPED_TRACE(madeBetween ? "the tooltip made between the two texts" : "both before the tooltip is made");
+        Make(0).AssignToolTipText("Kestrune");
+        if (madeBetween)
+            SendMessageA(window, WM_MOUSEMOVE, 0, 0);
+        button->AssignToolTipText("Vellisker");
+        SendMessageA(window, WM_MOUSEMOVE, 0, 0);
+        const HWND tip = button->ToolTip().Window();
+        ASSERT_TRUE(IsWindow(tip));
+        EXPECT_EQ(1, SendMessageA(tip, TTM_GETTOOLCOUNT, 0, 0)) << "one tool for the button";
+
+        // What the pointer brings up over the button.
+        SetWindowPos(parent, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        ArriveAt(CentreOf(window));
+        for (int i = 0; i < 30 && !IsWindowVisible(tip); ++i)
+            Pump(100);
+        ASSERT_TRUE(IsWindowVisible(tip)) << "no tooltip showed";
+        EXPECT_EQ("Vellisker", TextOf(tip));
+        MovePointer(POINT{GetSystemMetrics(SM_CXSCREEN) - 2, GetSystemMetrics(SM_CYSCREEN) - 2});
+        Pump(100);
+    }
+}
+
+TEST_F(BitmapButtonTest, ScreenReadersAreToldOfItsNameAndEachChangeOfItsState)
+{
+    CComApartment apartment;
+    CWinEventListener listener(GetCurrentProcessId());
+    ASSERT_TRUE(listener.IsListening());
+    const DWORD NAME = EVENT_OBJECT_NAMECHANGE, STATE = EVENT_OBJECT_STATECHANGE;
+    struct Case {
+        const char* what;
+        DWORD options;
+        void (*act)(HWND window, CBitmapButton& button);
+        std::vector<DWORD> events;
+        long pressedOrHot;  // the state bits a reader finds afterwards
+    } cases[] = {
+        {"a new tooltip text", 0, [](HWND, CBitmapButton& b) { b.AssignToolTipText("Vellisker"); }, {NAME}, 0},
+        {"no tooltip text", 0, [](HWND, CBitmapButton& b) { b.AssignToolTipText(NULL); }, {NAME}, 0},
+        {"disabled", 0, [](HWND w, CBitmapButton&) { EnableWindow(w, FALSE); }, {STATE}, 0},
+        {"held down by Space", 0, [](HWND w, CBitmapButton&) { SendMessageA(w, WM_KEYDOWN, VK_SPACE, 0); }, {STATE},
+         STATE_SYSTEM_PRESSED},
+        {"Space held and let go", 0,
+         [](HWND w, CBitmapButton&) {
+             SendMessageA(w, WM_KEYDOWN, VK_SPACE, 0);
+             SendMessageA(w, WM_KEYUP, VK_SPACE, 0);
+         },
+         {STATE, STATE}, 0},
+        {"another key", 0, [](HWND w, CBitmapButton&) { SendMessageA(w, WM_KEYDOWN, 'K', 0); }, {}, 0},
+        {"hovered in hover mode", BBO_TRACK_HOVER,
+         [](HWND w, CBitmapButton&) { SendMessageA(w, WM_MOUSEMOVE, 0, MAKELPARAM(2, 2)); }, {STATE},
+         STATE_SYSTEM_HOTTRACKED},
+        {"pressed in hover mode", BBO_TRACK_HOVER,
+         [](HWND w, CBitmapButton&) {
+             SendMessageA(w, WM_MOUSEMOVE, 0, MAKELPARAM(2, 2));
+             SendMessageA(w, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+         },
+         {STATE, STATE}, STATE_SYSTEM_PRESSED | STATE_SYSTEM_HOTTRACKED},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Make(c.options).AssignToolTipText("Kestrune");
+        CAccessibleClient reader(window);
+        ASSERT_TRUE(reader.IsValid());
+        listener.Pump(50);
+        listener.Clear();
+        c.act(window, *button);
+        listener.Pump(100);
+        EXPECT_EQ(c.events, listener.EventsOf(window));
+        EXPECT_EQ(c.pressedOrHot, reader.State() & (STATE_SYSTEM_PRESSED | STATE_SYSTEM_HOTTRACKED));
+        ReleaseCapture();
     }
 }
 

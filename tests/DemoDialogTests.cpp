@@ -312,7 +312,7 @@ std::string ToolText(HWND tip, UINT index)
 
 }  // namespace
 
-TEST_F(DemoDialogTest, LinkLabelIsAttachedOnceWithATipForItsTextAndOneForItsTarget)
+TEST_F(DemoDialogTest, LinkLabelIsAttachedOnceWithOneTipThatShowsItsTarget)
 {
     CLinkLabel& link = dialog.link;
     ASSERT_EQ(GetDlgItem(dialog.hwnd, IDC_LINK), link.hwnd);
@@ -322,16 +322,15 @@ TEST_F(DemoDialogTest, LinkLabelIsAttachedOnceWithATipForItsTextAndOneForItsTarg
     EXPECT_EQ(NULL, link.ToolTip().Window()) << "a tooltip before the pointer came";
     SendMessageA(link.hwnd, WM_MOUSEMOVE, 0, 0);
     HWND tip = link.ToolTip().Window();
-    ASSERT_EQ(2, SendMessageA(tip, TTM_GETTOOLCOUNT, 0, 0));
-    EXPECT_EQ("Visit Quillmere", ToolText(tip, 0));
-    EXPECT_EQ(target, ToolText(tip, 1));
+    ASSERT_EQ(1, SendMessageA(tip, TTM_GETTOOLCOUNT, 0, 0)) << "the target replaced the text's tool";
+    EXPECT_EQ(target, ToolText(tip, 0));
 
     const WNDPROC staticProc = link.prevProc;
     EXPECT_TRUE(dialog.ExchangeData(false, -1));
     EXPECT_EQ(staticProc, link.prevProc);
     EXPECT_EQ(link.thunk.Code(), reinterpret_cast<void*>(GetWindowLongPtrA(link.hwnd, GWLP_WNDPROC)));
     EXPECT_EQ(tip, link.ToolTip().Window());
-    EXPECT_EQ(2, SendMessageA(tip, TTM_GETTOOLCOUNT, 0, 0));
+    EXPECT_EQ(1, SendMessageA(tip, TTM_GETTOOLCOUNT, 0, 0));
     EXPECT_EQ(15, GetWindowTextLengthA(link.hwnd));  // still reaches the static's own procedure
 }
 

@@ -46,6 +46,25 @@ TEST(UniqueHandle, GivesBackEachHandleOnceWhenReplacedOrGoneAndNeverOneItHandedO
     EXPECT_EQ((std::vector<int>{1, 3}), released) << "the last owner gives back its handle when it goes";
 }
 
+TEST(UniqueHandle, TheGdiOwnersDeleteTheirObjectsWhenTheyGo)
+{
+    HBRUSH brush = CreateSolidBrush(RGB(0x2E, 0x8B, 0x57));
+    HPEN pen = CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
+    HRGN region = CreateRectRgn(0, 0, 8, 8);
+    ASSERT_TRUE(brush && pen && region);
+    {
+        CUniqueBrush ownBrush(brush);
+        CUniquePen ownPen(pen);
+        CUniqueRegion ownRegion(region);
+        EXPECT_EQ(static_cast<DWORD>(OBJ_BRUSH), GetObjectType(brush));
+        EXPECT_EQ(static_cast<DWORD>(OBJ_PEN), GetObjectType(pen));
+        EXPECT_EQ(static_cast<DWORD>(OBJ_REGION), GetObjectType(region));
+    }
+    EXPECT_EQ(0u, GetObjectType(brush));
+    EXPECT_EQ(0u, GetObjectType(pen));
+    EXPECT_EQ(0u, GetObjectType(region));
+}
+
 TEST(SelectScope, PutsBackWhatTheDcHadBeforeItsFirstSelection)
 {
     HDC dc = CreateCompatibleDC(NULL);

@@ -20,6 +20,7 @@
 #include "tests/support/ProgramDriver.h"
 #include "tests/support/SavedKey.h"
 #include "tests/support/UiStateStandIn.h"
+#include "tests/support/WinEventListener.h"
 
 namespace {
 
@@ -344,9 +345,8 @@ TEST(LinkLabelSetUp, TextBecomesTheTargetAndTheStaticReportsTheMouse)
     RECT measured = label.LinkRect();
     ASSERT_TRUE(label.SetLinkTarget("https://example.org/"));
     EXPECT_STREQ("Visit Quillmere", label.LabelText());
-    ASSERT_EQ(2, SendMessageA(label.ToolTip().Window(), TTM_GETTOOLCOUNT, 0, 0));
-    EXPECT_EQ("Visit Quillmere", ToolText(label.ToolTip().Window(), 0));
-    EXPECT_EQ("https://example.org/", ToolText(label.ToolTip().Window(), 1));
+    ASSERT_EQ(1, SendMessageA(label.ToolTip().Window(), TTM_GETTOOLCOUNT, 0, 0)) << "its text replaced, not added";
+    EXPECT_EQ("https://example.org/", ToolText(label.ToolTip().Window(), 0));
     EXPECT_TRUE(EqualRect(&measured, &label.LinkRect()));
 
     // A new text is the static's text too, for whoever asks the window.
@@ -1314,6 +1314,73 @@ TEST(LinkLabelAccessible, NameIsTheLinkTextAndValueTheAddressOfAShellLabel)
         MapWindowPoints(label.hwnd, HWND_DESKTOP, reinterpret_cast<POINT*>(&area), 2);
         const RECT location = link.Location();
         EXPECT_TRUE(EqualRect(&area, &location));
+    }
+}
+
+TEST(LinkLabelAccessible, ScreenReadersAreToldOfEachChangeOfNameValueAndState)
+{
+    CComApartment apartment;
+    CWinEventListener listener(GetCurrentProcessId());
+    ASSERT_TRUE(listener.IsListening());
+    const DWORD NAME = EVENT_OBJECT_NAMECHANGE, VALUE = EVENT_OBJECT_VALUECHANGE, STATE = EVENT_OBJECT_STATECHANGE;
+    struct Case {
+        const char* what;
+        void (*act)(CLinkLabel& label);
+        std::vector<DWORD> events;
+    } cases[] = {
+        {"a new text", [](CLinkLabel& l) { l.SetLabelText("Visit Vannick"); }, {NAME}},
+        {"a new target", [](CLinkLabel& l) { l.SetLinkTarget("https://example.org/"); }, {VALUE}},
+        {"no target", [](CLinkLabel& l) { l.SetLinkTarget(NULL); }, {VALUE}},
+        {"visited", [](CLinkLabel& l) { l.SetVisited(true); }, {STATE}},
+        {"visited twice",
+         [](CLinkLabel& l) {
+             l.SetVisited(true);
+             l.SetVisited(true);
+         },
+         {STATE}},
+        {"disabled", [](CLinkLabel& l) { EnableWindow(l.hwnd, FALSE); }, {STATE}},
+        {"a new tip text", [](CLinkLabel& l) { l.SetTipText("Clickety!"); }, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CLabelFixture fixture(ID_PLAIN, 0);
+        ASSERT_TRUE(fixture.Ready());
+        CAccessibleClient link(fixture.label.hwnd);
+        ASSERT_TRUE(link.IsValid());
+        listener.Pump(50);
+        listener.Clear();
+        c.act(fixture.label);
+        listener.Pump(100);
+        EXPECT_EQ(c.events, listener.EventsOf(fixture.label.hwnd));
+    }
+}
+
+TEST(ToolTipHelper, EachWindowAndIdHasOneToolWhoseTextIsTheLastGiven)
+{
+    CLabelFixture fixture(ID_PLAIN, LINKSTYLE_NO_TIP);
+    ASSERT_TRUE(fixture.Ready());
+    const HWND owner = fixture.dialog.hwnd, other = GetDlgItem(owner, ID_OTHER);
+    const RECT area = {0, 0, 40, 12}, moved = {5, 5, 45, 17};
+    for (int madeAfter = 0; madeAfter <= 3; ++madeAfter) {
+        SCOPED_TRACE(::testing::Message() << "the window made after " << madeAfter << " texts");
+        CToolTipHelper tip;
+        tip.Create(owner);
+        const char* texts[] = {"Kestrune", "Vellisker", "Quillmere"};
+        for (int i = 0; i < 3; ++i) {
+            if (i == madeAfter) {
+                ASSERT_TRUE(IsWindow(tip.MakeWindow()));
+            }
+            EXPECT_TRUE(tip.SetTool(owner, texts[i], i == 2 ? &moved : &area, 7));
+        }
+        EXPECT_TRUE(tip.SetTool(other, "Whole window", NULL, 0));  // another tool, untouched by the first
+        const HWND window = tip.MakeWindow();
+        ASSERT_TRUE(IsWindow(window));
+        ASSERT_EQ(2, SendMessageA(window, TTM_GETTOOLCOUNT, 0, 0));
+        EXPECT_EQ("Quillmere", ToolText(window, 0));
+        const RECT shown = ToolRect(window, 0);
+        EXPECT_TRUE(EqualRect(&moved, &shown)) << "the area given with the last text";
+        EXPECT_EQ("Whole window", ToolText(window, 1));
+        DestroyWindow(window);
     }
 }
 

@@ -204,9 +204,8 @@ TEST_F(LinksDialogTest, OpensCentredOnItsOwnerWithFocusOnOkAndTheLabelsSetUp)
             EXPECT_EQ(GetDlgItem(dialog, IDC_HOVER_LINK + i), labels[i]->hwnd);
             EXPECT_EQ(styles[i], labels[i]->LinkStyle());
             EXPECT_STREQ(home, labels[i]->LinkTarget());
-            std::vector<std::string> expected = {labels[i]->LabelText(), home};
-            if (i == 0)
-                expected.push_back("Clickety!");
+            // One tool, whose text each change replaced: the label's text, the target, and on the first "Clickety!".
+            const std::vector<std::string> expected = {i == 0 ? std::string("Clickety!") : std::string(home)};
             // The tooltip is made when the pointer first comes, with every tool asked for until then.
             SendMessageA(labels[i]->hwnd, WM_MOUSEMOVE, 0, 0);
             const std::vector<std::string> texts = ToolTexts(labels[i]->ToolTip().Window());

@@ -298,6 +298,17 @@ HWND VisibleToolTipOf(const CProgram& program)
     return FindWindowBy(program.process.dwProcessId, NULL, "tooltips_class32", NULL);
 }
 
+void DispatchFor(DWORD ms)
+{
+    const DWORD start = GetTickCount();
+    do {
+        MSG msg;
+        while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE))
+            DispatchMessageA(&msg);
+        Sleep(1);
+    } while (GetTickCount() - start < ms);
+}
+
 bool WaitForForeground(HWND window, DWORD timeoutMs)
 {
     DWORD start = GetTickCount();

@@ -65,6 +65,8 @@ POINT CloseBoxOf(HWND window);
 HWND VisibleToolTipOf(const CProgram& program);
 // Waits until the window is the foreground window; false on timeout.
 bool WaitForForeground(HWND window, DWORD timeoutMs = 5000);
+// Dispatches this thread's messages as they come, for ms.
+void DispatchFor(DWORD ms);
 
 // Presses the left button at from on a sizing or moving part of the window
 // (its frame, caption or size grip), moves in steps to to and releases there.

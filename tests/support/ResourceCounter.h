@@ -14,7 +14,11 @@ struct ResourceCounts {
     long screenDCs;   // borrowed with GetDC or GetWindowDC and not yet released
 };
 
-// Patches once; false when the import table cannot be changed.
+// Patches once; false when the import table cannot be changed. Install it
+// in the fixture's SetUp, before the test body runs: with optimisation the
+// compiler may read an import's address once, early in a function, and a
+// call made later in that same function after the install then goes to the
+// unpatched function and is not counted.
 bool InstallResourceCounter();
 // Live objects created through the patched calls since the install.
 ResourceCounts LiveResources();

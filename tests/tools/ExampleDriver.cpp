@@ -1,7 +1,8 @@
 // Drives the kit's example program, Ferry Landings, as a user does: resizes
 // it by its grip, clicks its link, selects all landings with the bitmap
 // button and checks them with Space, then clicks Done. Fails (exit code 1)
-// unless the controls moved with the growth, the shell was asked to open the
+// unless the controls moved with the growth, the colour swatch shows its
+// colour and its name, the shell was asked to open the
 // timetable's address once, and the program ended with 13 (10 and three
 // landings checked). Usage: ExampleDriver FerryLandings.exe [picture.bmp];
 // the picture shows the resized dialog with its landings checked.
@@ -19,7 +20,8 @@ namespace {
 
 const char* const caption = "Ferry Landings";
 const char* const address = "https://www.quillmere.example/ferry/timetable/";
-const int promptId = 1001, listId = 1002, selectAllId = 1003, linkId = 1004, gripId = 0xE801;
+const int promptId = 1001, listId = 1002, selectAllId = 1003, linkId = 1004, swatchId = 1005, gripId = 0xE801;
+const COLORREF lineColour = RGB(0x2E, 0x8B, 0x57);
 const int expectedExitCode = 13;
 
 int failures = 0;
@@ -60,9 +62,9 @@ bool Moved(const RECT& before, const RECT& after, int left, int top, int right, 
 
 void CheckGrowth(HWND dialog)
 {
-    const int ids[] = {promptId, listId, selectAllId, linkId, IDOK};
-    RECT before[5], after[5];
-    for (int i = 0; i < 5; ++i)
+    const int ids[] = {promptId, listId, selectAllId, linkId, IDOK, swatchId};
+    RECT before[6], after[6];
+    for (int i = 0; i < 6; ++i)
         before[i] = ClientRectOf(dialog, ids[i]);
     SIZE start = ClientSize(dialog);
     POINT grip = CentreOf(GetDlgItem(dialog, gripId));
@@ -73,13 +75,26 @@ void CheckGrowth(HWND dialog)
     printf("grip: the client area grew by %d x %d\n", dx, dy);
     // Wine may take the press a pixel off; the growth itself must be there.
     Expect(dx >= 110 && dy >= 70, "the dialog did not grow by the drag");
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 6; ++i)
         after[i] = ClientRectOf(dialog, ids[i]);
     Expect(Moved(before[0], after[0], 0, 0, dx, 0), "the prompt did not widen with the dialog");
     Expect(Moved(before[1], after[1], 0, 0, dx, dy), "the list did not take the growth");
     Expect(Moved(before[2], after[2], dx, 0, dx, 0), "the bitmap button did not move right");
     Expect(Moved(before[3], after[3], 0, dy, 0, dy), "the link did not move down");
     Expect(Moved(before[4], after[4], dx, dy, dx, dy), "Done did not move to the corner");
+    Expect(Moved(before[5], after[5], dx, 0, dx, 0), "the colour swatch did not move right");
+}
+
+// The swatch shows its colour and carries its name, as a screen reader reads it.
+void CheckSwatch(HWND dialog)
+{
+    HWND swatch = GetDlgItem(dialog, swatchId);
+    RECT frame;
+    GetWindowRect(swatch, &frame);
+    const COLORREF shown = CPixels::OfScreen(frame).At((frame.right - frame.left) / 2, (frame.bottom - frame.top) / 2);
+    printf("swatch: shows %06lX, named %s\n", static_cast<unsigned long>(shown), TextOf(swatch).c_str());
+    Expect(shown == lineColour, "the swatch does not show the line's colour");
+    Expect(TextOf(swatch) == "#2E8B57", "the swatch is not named by its colour");
 }
 
 // The dialog's frame as it shows on the screen, as a 32-bit top-down BMP.
@@ -147,6 +162,7 @@ int main(int argc, char** argv)
         printf("writable executable regions: %d %s\n", regions, where.c_str());
         Expect(regions == 0, "the example holds memory that is writable and executable");
         CheckGrowth(dialog);
+        CheckSwatch(dialog);
 
         // A point on the link's text, which starts at the label's left edge.
         RECT link;

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Runs one test program of a build by hand on a desktop of its own (a Wine
+# prefix with its own wineserver and virtual desktop on an Xvfb display of its
+# own, as the test command gives each program test), and ends the desktop
+# afterwards. Arguments after the program's name go to it, such as a
+# GoogleTest filter; TRELLWICK_TEST_DPI picks the desktop's scale (96).
+#   bash scripts/run-test.sh x86 ColorSwatchTests --gtest_filter='*Brush*'
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
+[ $# -ge 2 ] || { log "usage: $0 <build> <test program> [arguments]"; exit 2; }
+preset=$1 program=${2%.exe}
+shift 2
+exe="$ROOT/build/$preset/$program.exe"
+[ -f "$exe" ] || { log "no $exe: build it first (bash scripts/test.sh, or cmake --build --preset $preset)"; exit 2; }
+
+# The desktops are copies of the shared prefix, which the test command makes.
+if [ ! -f "$WINE_PREFIX/user.reg" ]; then
+  start_display
+  export WINEPREFIX="$WINE_PREFIX"
+  start_wine desktop
+  stop_started
+  unset WINE_STARTED XVFB_PID
+fi
+mkdir -p "$DESKTOPS_DIR"
+id="byhand$$"
+trap 'stop_desktops "$id"; rm -rf "${DESKTOPS_DIR:?}/$id"' EXIT
+start_desktop "$id" "${TRELLWICK_TEST_DPI:-96}"
+source "$DESKTOPS_DIR/$id.env"
+TRELLWICK_TEST_DPI="${TRELLWICK_TEST_DPI:-96}" wine "$exe" "$@" </dev/null
