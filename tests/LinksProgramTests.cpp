@@ -389,7 +389,9 @@ TEST_F(LinksProgram, NoMemoryOfTheProgramIsWritableAndExecutableAtStartWithTheDi
     std::string where;
     EXPECT_EQ(0, WritableCodeRegions(program.process.hProcess, &where)) << "at start: " << where;
     for (int opening = 1; opening <= 20; ++opening) {
-        ASSERT_TRUE(Open(opening % 2 == 0)) << "opening " << opening;
+        // By click and by access key in turns, where the access key is on this keyboard.
+        const bool byKeyboard = opening % 2 == 0 && CurrentTestLanguage().moreLinksKey != 0;
+        ASSERT_TRUE(Open(byKeyboard)) << "opening " << opening;
         if (opening == 1) {
             where.clear();
             EXPECT_EQ(0, WritableCodeRegions(program.process.hProcess, &where)) << "with the dialog open: " << where;
