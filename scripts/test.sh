@@ -80,8 +80,10 @@ desktops_started=$(date +%s)
 make_desktops >"$DESKTOPS_DIR/make.log" 2>&1 &
 desktops_job=$!
 
-# Four builds at once fill the machine; one alone takes all of it.
-jobs=$(( $(nproc) / ${#presets[@]} ))
+# Four builds at once fill the machine; one alone takes all of it. A half
+# more jobs than cores: the long single-threaded links of the test programs
+# leave cores idle otherwise.
+jobs=$(( $(nproc) * 3 / 2 / ${#presets[@]} ))
 [ "$jobs" -ge 4 ] || jobs=4
 build_and_package() {
   build "$1" "$jobs"
