@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Trellwick and its tests for each processor
 # with GCC and with clang, and runs every test under Wine, the program tests
-# on desktops of their own side by side; then checks the architecture page,
-# the guide and the API reference, the release package of each build and the
-# example built on the installed kit, and runs the benchmarks of the first
-# build once in their short mode. Arguments go to each CTest run (and leave
+# on desktops of their own side by side; beside them it checks the
+# architecture page, the guide and the API reference, the release package of
+# each build and the example built on the installed kit, and runs the
+# benchmarks of the first build once in their short mode. Arguments go to each CTest run (and leave
 # the benchmarks out). TRELLWICK_PRESETS picks the builds, TRELLWICK_DESKTOPS
 # the number of desktops at 96 DPI.
 set -euo pipefail
@@ -56,14 +56,12 @@ make_desktops() {
   wineserver -w </dev/null >/dev/null 2>&1 || true
   local lane n number=0 line entries
   make_locales
-  : >"$DESKTOPS_DIR/plain.list"
   for ((lane = 0; lane < lanes; lane++)); do
     entries=()
     for ((n = lane; n < desktops; n += lanes)); do
       number=$((number + 1))
       start_desktop "d$number" ${DESKTOP_KINDS[0]#* } &
       entries+=("desktop:d$number")
-      echo "d$number" >>"$DESKTOPS_DIR/plain.list"
     done
     for line in "${DESKTOP_KINDS[@]:1}"; do
       number=$((number + 1))
@@ -71,6 +69,13 @@ make_desktops() {
       entries+=("${line%% *}:d$number")
     done
     write_resource_spec "$DESKTOPS_DIR/lane$lane.json" "${entries[@]}"
+  done
+  # Desktops of their own for each build's checks and for the benchmarks,
+  # which run beside the suites.
+  : >"$DESKTOPS_DIR/checks.list"
+  for ((n = 0; n <= ${#presets[@]}; n++)); do
+    start_desktop "c$n" ${DESKTOP_KINDS[0]#* } &
+    echo "c$n" >>"$DESKTOPS_DIR/checks.list"
   done
   wait
   boot_wine
@@ -114,6 +119,18 @@ source "$DESKTOPS_DIR/default.env"
 hold_desktops "$ROOT/build/${presets[0]}/WindowTool.exe"
 
 cd "$ROOT"
+# From here the suites, the checks and the benchmarks run side by side: the
+# suites mostly wait for the programs that they drive, the checks mostly
+# compile. Each ends by writing its time into the stage's file.
+stage_file() { echo "$DESKTOPS_DIR/stage-$1"; }
+timed() {
+  local name=$1 started=$SECONDS code=0
+  shift
+  "$@" || code=$?
+  echo "$name $((SECONDS - started)) s" >"$(stage_file "$name")"
+  return $code
+}
+
 # A lane runs its builds' suites one after the other; a build whose suite
 # fails is noted in the lane's file.
 run_lane() {
@@ -132,55 +149,72 @@ run_lane() {
     fi
   done
 }
-suites=()
-for ((lane = 0; lane < lanes; lane++)); do
-  run_lane "$lane" "$@" &
-  suites+=($!)
-done
-wait "${suites[@]}"
-for ((lane = 0; lane < lanes; lane++)); do
-  mapfile -t -O "${#failed[@]}" failed <"$DESKTOPS_DIR/lane$lane.failed"
-done
-end_stage suites
+run_suites() {
+  local lane suites=()
+  for ((lane = 0; lane < lanes; lane++)); do
+    run_lane "$lane" "$@" &
+    suites+=($!)
+  done
+  wait "${suites[@]}"
+}
 
-# The checks; each program that shows a window runs on a desktop of its own,
-# and checks that share a desktop run one after the other.
-mapfile -t plain <"$DESKTOPS_DIR/plain.list"
+# The checks; each program that shows a window runs on a desktop of its own.
+mapfile -t checkDesktops <"$DESKTOPS_DIR/checks.list"
 on_desktop() {
   local env="$DESKTOPS_DIR/$1.env"
   shift
   (source "$env"; "$@")
 }
 # A build's checks: its package, and the kit installed and used by the example.
-check_builds() {
-  local slot=$1 code=0
-  for ((i = slot; i < ${#presets[@]}; i += ${#plain[@]})); do
-    on_desktop "${plain[$slot]}" labelled "package ${presets[$i]}" bash "$ROOT/scripts/check-package.sh" "${presets[$i]}" ||
-      { code=1; log "== the package of ${presets[$i]} FAILED"; }
-    on_desktop "${plain[$slot]}" labelled "example ${presets[$i]}" bash "$ROOT/scripts/check-example.sh" "${presets[$i]}" ||
-      { code=1; log "== the example of ${presets[$i]} FAILED"; }
+check_build() {
+  local i=$1 code=0
+  on_desktop "${checkDesktops[$i]}" labelled "package ${presets[$i]}" bash "$ROOT/scripts/check-package.sh" "${presets[$i]}" ||
+    { code=1; log "== the package of ${presets[$i]} FAILED"; }
+  on_desktop "${checkDesktops[$i]}" labelled "example ${presets[$i]}" bash "$ROOT/scripts/check-example.sh" "${presets[$i]}" ||
+    { code=1; log "== the example of ${presets[$i]} FAILED"; }
+  return $code
+}
+run_checks() {
+  local i checks code=0
+  labelled docs bash "$ROOT/scripts/check-docs.sh" &
+  checks=("docs $!")
+  labelled reference bash "$ROOT/scripts/check-reference.sh" &
+  checks+=("reference $!")
+  for i in "${!presets[@]}"; do
+    check_build "$i" &
+    checks+=("packages-and-examples $!")
+  done
+  for check in "${checks[@]}"; do
+    wait "${check#* }" || { code=1; echo "${check%% *}" >>"$DESKTOPS_DIR/checks.failed"; }
   done
   return $code
 }
-labelled docs bash "$ROOT/scripts/check-docs.sh" &
-checks=("docs $!")
-labelled reference bash "$ROOT/scripts/check-reference.sh" &
-checks+=("reference $!")
-for ((slot = 0; slot < ${#plain[@]} && slot < ${#presets[@]}; slot++)); do
-  check_builds "$slot" &
-  checks+=("packages-and-examples $!")
-done
-for check in "${checks[@]}"; do
-  wait "${check#* }" || failed+=("${check%% *}")
-done
-end_stage checks
+: >"$DESKTOPS_DIR/checks.failed"
+rm -f "$DESKTOPS_DIR"/stage-*
+timed suites run_suites "$@" &
+side=($!)
+timed checks run_checks &
+side+=($!)
 # The benchmarks once, with small counts, so that they cannot rot; a ratio
 # does not fail here. Runs of chosen tests leave them out.
+run_benchmarks() {
+  on_desktop "${checkDesktops[${#presets[@]}]}" \
+    env TRELLWICK_BENCH_IN_SESSION=1 TRELLWICK_PRESETS="${presets[0]}" bash "$ROOT/scripts/bench.sh" --short ||
+    { echo bench >>"$DESKTOPS_DIR/checks.failed"; return 1; }
+}
 if [ $# -eq 0 ]; then
-  on_desktop "${plain[0]}" env TRELLWICK_BENCH_IN_SESSION=1 TRELLWICK_PRESETS="${presets[0]}" bash "$ROOT/scripts/bench.sh" --short ||
-    failed+=(bench)
-  end_stage benchmarks
+  timed benchmarks run_benchmarks &
+  side+=($!)
 fi
+wait "${side[@]}" || true
+for ((lane = 0; lane < lanes; lane++)); do
+  mapfile -t -O "${#failed[@]}" failed <"$DESKTOPS_DIR/lane$lane.failed"
+done
+mapfile -t -O "${#failed[@]}" failed <"$DESKTOPS_DIR/checks.failed"
+for stage in suites checks benchmarks; do
+  if [ -e "$(stage_file $stage)" ]; then stage_times+=("$(cat "$(stage_file $stage)") (side by side)"); fi
+done
+end_stage "suites, checks and benchmarks"
 report_times
 if [ ${#failed[@]} -gt 0 ]; then
   log "Failed: ${failed[*]}"
