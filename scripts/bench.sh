@@ -62,26 +62,40 @@ fi
 
 # The start on one desktop against the start on another (the desktops
 # benchNAME): the program's own clock, the two driven in turn, three times
-# each. Arguments: the build, the two names and the figure's own two names.
+# each, and the bare program's clock beside it. Arguments: the build, the two
+# names, the figure's own two names and what the verdict is on: "program",
+# the program's ratio, or "beyond-bare", the program's ratio over the bare
+# program's, where the platform's own cost of the other desktop is large.
 start_figure() {
-  local preset=$1 base=$2 other=$3 otherName=$4 baseName=$5 round desktop line
-  local -A clocks=([$base]="" [$other]="")
+  local preset=$1 base=$2 other=$3 otherName=$4 baseName=$5 verdictOn=$6 round desktop line
+  local -A clocks=([$base]="" [$other]="") bareClocks=([$base]="" [$other]="")
   for round in 1 2 3; do
     for desktop in "$base" "$other"; do
       line=$(source "$DESKTOPS_DIR/bench$desktop.env" 2>/dev/null
              wine "$ROOT/build/$preset/TrellwickBench.exe" startup </dev/null | tr -d '\r' |
-               sed -n 's|^startup.own clock program/bare *\([0-9.]*\)/.*|\1|p')
-      clocks[$desktop]+="$line "
+               sed -n 's|^startup.own clock program/bare *\([0-9.]*\)/\([0-9.]*\) ms.*|\1 \2|p')
+      clocks[$desktop]+="${line% *} "
+      bareClocks[$desktop]+="${line#* } "
     done
   done
-  awk -v low="${clocks[$base]}" -v high="${clocks[$other]}" -v name="$otherName" -v baseName="$baseName" '
+  awk -v low="${clocks[$base]}" -v high="${clocks[$other]}" -v bareLow="${bareClocks[$base]}" \
+      -v bareHigh="${bareClocks[$other]}" -v name="$otherName" -v baseName="$baseName" -v verdictOn="$verdictOn" '
     function median(text,   n, v, i, j, t) {
-      n = split(text, v, " "); for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (v[j] < v[i]) { t = v[i]; v[i] = v[j]; v[j] = t }
+      n = split(text, v, " "); for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (v[j] + 0 < v[i] + 0) { t = v[i]; v[i] = v[j]; v[j] = t }
       return v[int((n + 1) / 2)] }
-    BEGIN { a = median(low); b = median(high); if (a <= 0 || b <= 0) { printf "startup.%s/%s own clock            -   not measured\n", name, baseName; exit 2 }
-      r = b / a; printf "%-40s %14s   (for the record)\n", "startup.own clock " name "/" baseName, sprintf("%.1f/%.1f ms", b, a)
-      printf "%-40s %14s   budget %-14s %s\n", "startup." name " ratio", sprintf("%.3fx", r), "<= 1.1x", r <= 1.1 ? "holds" : "FAILS"
-      exit r <= 1.1 ? 0 : 1 }'
+    BEGIN { a = median(low); b = median(high); c = median(bareLow); d = median(bareHigh)
+      if (a <= 0 || b <= 0 || c <= 0 || d <= 0) { printf "startup.%s/%s own clock            -   not measured\n", name, baseName; exit 2 }
+      r = b / a; bare = d / c; beyond = r / bare
+      printf "%-40s %14s   (for the record)\n", "startup.own clock " name "/" baseName, sprintf("%.1f/%.1f ms", b, a)
+      printf "%-40s %14s   (for the record)\n", "startup.bare program " name "/" baseName, sprintf("%.1f/%.1f ms", d, c)
+      if (verdictOn == "program") {
+        printf "%-40s %14s   budget %-14s %s\n", "startup." name " ratio", sprintf("%.3fx", r), "<= 1.1x", r <= 1.1 ? "holds" : "FAILS"
+        printf "%-40s %14s   (for the record)\n", "startup." name " ratio, bare program", sprintf("%.3fx", bare)
+        exit r <= 1.1 ? 0 : 1 }
+      printf "%-40s %14s   (for the record)\n", "startup." name " ratio", sprintf("%.3fx", r)
+      printf "%-40s %14s   (for the record)\n", "startup." name " ratio, bare program", sprintf("%.3fx", bare)
+      printf "%-40s %14s   budget %-14s %s\n", "startup." name " ratio beyond the bare", sprintf("%.3fx", beyond), "<= 1.1x", beyond <= 1.1 ? "holds" : "FAILS"
+      exit beyond <= 1.1 ? 0 : 1 }'
 }
 
 status=0
@@ -100,9 +114,11 @@ for preset in "${presets[@]}"; do
   fi
   if [ "$mode" = full ] && [ -e "$DESKTOPS_DIR/bench192.env" ]; then
     # At 200% against 100%, and in Hebrew and in Japanese against English.
-    start_figure "$preset" 96 192 "192 DPI" "96 DPI" || status=1
-    start_figure "$preset" en he Hebrew English || status=1
-    start_figure "$preset" en ja Japanese English || status=1
+    start_figure "$preset" 96 192 "192 DPI" "96 DPI" program || status=1
+    # Wine draws a mirrored window at a cost of its own, which the bare
+    # program with the same templates pays as well.
+    start_figure "$preset" en he Hebrew English beyond-bare || status=1
+    start_figure "$preset" en ja Japanese English program || status=1
   fi
   code=0
   if [ "$mode" = short ]; then
