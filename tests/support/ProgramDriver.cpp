@@ -368,13 +368,21 @@ bool DragFrame(HWND window, POINT from, POINT to)
     }
     if (!started)
         return false;
+    // The first move goes back to the press: under load Wine's sizing loop
+    // can take the first move that it reads as its starting point.
     const int steps = 10;
-    for (int step = 1; step <= steps; ++step) {
+    for (int step = 0; step <= steps; ++step) {
         POINT at = {from.x + (to.x - from.x) * step / steps, from.y + (to.y - from.y) * step / steps};
         MovePointer(at);
     }
     SendButton(MOUSEEVENTF_LEFTUP);
-    return WaitForMoveSize(window, false, 2000);
+    if (!WaitForMoveSize(window, false, 2000))
+        return false;
+    // Whatever the loop's end still does to the window is done once its
+    // thread answers.
+    DWORD_PTR answer = 0;
+    SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000, &answer);
+    return true;
 }
 
 RECT ClientRectOf(HWND dialog, int id)
