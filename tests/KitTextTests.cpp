@@ -39,19 +39,6 @@ enum {
     ID_FIXED_TREE = 17,
 };
 
-void PumpFor(DWORD ms)
-{
-    const DWORD start = GetTickCount();
-    do {
-        MSG msg;
-        while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-        Sleep(10);
-    } while (GetTickCount() - start < ms);
-}
-
 template <class Condition>
 bool PumpUntil(Condition done, DWORD timeoutMs)
 {
@@ -59,7 +46,7 @@ bool PumpUntil(Condition done, DWORD timeoutMs)
     while (!done()) {
         if (GetTickCount() - start > timeoutMs)
             return false;
-        PumpFor(20);
+        DispatchFor(20);
     }
     return true;
 }
