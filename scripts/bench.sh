@@ -85,17 +85,15 @@ start_figure() {
       return v[int((n + 1) / 2)] }
     BEGIN { a = median(low); b = median(high); c = median(bareLow); d = median(bareHigh)
       if (a <= 0 || b <= 0 || c <= 0 || d <= 0) { printf "startup.%s/%s own clock            -   not measured\n", name, baseName; exit 2 }
-      r = b / a; bare = d / c; beyond = r / bare
+      r = b / a; bare = d / c; judged = verdictOn == "program" ? r : r / bare
       printf "%-40s %14s   (for the record)\n", "startup.own clock " name "/" baseName, sprintf("%.1f/%.1f ms", b, a)
       printf "%-40s %14s   (for the record)\n", "startup.bare program " name "/" baseName, sprintf("%.1f/%.1f ms", d, c)
-      if (verdictOn == "program") {
-        printf "%-40s %14s   budget %-14s %s\n", "startup." name " ratio", sprintf("%.3fx", r), "<= 1.1x", r <= 1.1 ? "holds" : "FAILS"
-        printf "%-40s %14s   (for the record)\n", "startup." name " ratio, bare program", sprintf("%.3fx", bare)
-        exit r <= 1.1 ? 0 : 1 }
-      printf "%-40s %14s   (for the record)\n", "startup." name " ratio", sprintf("%.3fx", r)
+      verdict = sprintf("budget %-14s %s", "<= 1.1x", judged <= 1.1 ? "holds" : "FAILS")
+      printf "%-40s %14s   %s\n", "startup." name " ratio", sprintf("%.3fx", r), verdictOn == "program" ? verdict : "(for the record)"
       printf "%-40s %14s   (for the record)\n", "startup." name " ratio, bare program", sprintf("%.3fx", bare)
-      printf "%-40s %14s   budget %-14s %s\n", "startup." name " ratio beyond the bare", sprintf("%.3fx", beyond), "<= 1.1x", beyond <= 1.1 ? "holds" : "FAILS"
-      exit beyond <= 1.1 ? 0 : 1 }'
+      if (verdictOn != "program")
+        printf "%-40s %14s   %s\n", "startup." name " ratio beyond the bare", sprintf("%.3fx", judged), verdict
+      exit judged <= 1.1 ? 0 : 1 }'
 }
 
 status=0

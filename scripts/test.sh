@@ -4,9 +4,9 @@
 # on desktops of their own side by side; beside them it checks the
 # architecture page, the guide and the API reference, the release package of
 # each build and the example built on the installed kit, and runs the
-# benchmarks of the first build once in their short mode. Arguments go to each CTest run (and leave
-# the benchmarks out). TRELLWICK_PRESETS picks the builds, TRELLWICK_DESKTOPS
-# the number of desktops at 96 DPI.
+# benchmarks of the first build once in their short mode. Arguments go to
+# each CTest run (and leave the benchmarks out). TRELLWICK_PRESETS picks the
+# builds, TRELLWICK_DESKTOPS the number of desktops at 96 DPI.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
