@@ -29,8 +29,9 @@ const AccessibilityCalls* LoadAccessibilityCalls()
 {
     // Requests for accessible objects come on the controls' own thread.
     static AccessibilityCalls calls;
-    static int state;  // 0 untried, 1 loaded, -1 missing; the libraries stay loaded for the process
-    if (state == 0)
-        state = LoadInto(calls) ? 1 : -1;
-    return state > 0 ? &calls : NULL;
+    static bool loaded;  // the libraries stay loaded for the process
+    // A load that failed (out of memory, say) is tried again at the next request.
+    if (!loaded)
+        loaded = LoadInto(calls);
+    return loaded ? &calls : NULL;
 }

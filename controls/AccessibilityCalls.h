@@ -15,5 +15,5 @@ struct AccessibilityCalls {
     HRESULT(WINAPI* variantClear)(VARIANTARG* variant);
 };
 
-// Null when a library or one of the calls is missing; loaded once.
+// Null when a library or one of the calls is missing; loaded once, tried again after a failure.
 const AccessibilityCalls* LoadAccessibilityCalls();

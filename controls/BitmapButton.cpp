@@ -317,7 +317,8 @@ void CBitmapButton::PaintButton(HDC dc)
     const DWORD layout = GetLayout(dc);
     if (layout & LAYOUT_RTL)
         SetLayout(dc, layout | LAYOUT_BITMAPORIENTATIONPRESERVED);
-    ImageList_Draw(ImageList(), index, dc, offset, offset, ILD_NORMAL);
+    if (ImageList())
+        ImageList_Draw(ImageList(), index, dc, offset, offset, ILD_NORMAL);
     if (layout & LAYOUT_RTL)
         SetLayout(dc, layout);
     if (!framed)
@@ -398,7 +399,7 @@ void CBitmapButton::SetImageIndexes(int normal, int pushed, int focus, int disab
 void CBitmapButton::FitToImage()
 {
     int width = 0, height = 0;
-    if (ImageList_GetIconSize(ImageList(), &width, &height))
+    if (ImageList() && ImageList_GetIconSize(ImageList(), &width, &height))
         ResizeClientArea(width, height, TRUE);
 }
 

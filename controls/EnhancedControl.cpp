@@ -26,7 +26,8 @@ LRESULT CEnhancedControl::HandlePaint(HDC dc)
         PaintControl(dc);
     } else {
         CPaintScope paint(hwnd);
-        PaintControl(paint.hdc);
+        if (paint.hdc)
+            PaintControl(paint.hdc);
     }
     return 0;
 }

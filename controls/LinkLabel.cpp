@@ -209,6 +209,8 @@ bool CLinkLabel::ComputeLinkRect()
     const UINT readingOrder = ReadingOrderOf(hwnd);
     if (!paintsItself)
         return true;
+    if (!dc.Get())
+        return false;  // unmeasured: the whole label is the link
 
     if (linkStyle & LINKSTYLE_TAGGED) {
         const TaggedText parts = SplitTaggedText(DisplayText());
@@ -314,7 +316,8 @@ void CLinkLabel::PaintLabel(HDC dc)
 LRESULT CLinkLabel::HandleMouseMove(POINT point)
 {
     if (IsLive() && PtInRect(&linkRect, point)) {
-        SetCursor(linkCursor);
+        if (linkCursor)
+            SetCursor(linkCursor);
         if ((linkStyle & LINKSTYLE_HOVER_FONT) && !hovering) {
             hovering = 1;
             RepaintLink();
@@ -371,7 +374,7 @@ LRESULT CLinkLabel::HandleSetCursor()
     GetCursorPos(&point);
     ScreenToClient(hwnd, &point);
     // Over the live link the static must not set its class cursor: the mouse move sets the hand.
-    if (IsLive() && PtInRect(&linkRect, point))
+    if (linkCursor && IsLive() && PtInRect(&linkRect, point))
         return TRUE;
     handled = FALSE;
     return 0;

@@ -62,8 +62,8 @@ void CPictureButton::HandleDrawItem(DRAWITEMSTRUCT* item)
         SaveDC(memory.Get());
     SetBkColor(dc, (item->itemState & ODS_FOCUS) ? FOCUSED_GROUND : GROUND);
     ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &item->rcItem, NULL, 0, NULL);
-    if (memory) {
-        SelectObject(memory.Get(), picture.Get());
+    // Without its picture, or a DC to hold it, the button shows its ground alone.
+    if (memory && picture && SelectObject(memory.Get(), picture.Get())) {
         const int offset = (item->itemState & ODS_SELECTED) ? 1 : 0;
         const int size = ScaleToDpi(pictureSize, pictureDpi);
         // In a mirrored dialog the DC is mirrored too; the photograph is not.

@@ -63,8 +63,9 @@ public:
         HWND control = GetDlgItem(static_cast<THost*>(this)->hwnd, static_cast<int>(record->CtlID));
         CWindowDC dc(control);
         TEXTMETRICA metrics = {};
-        GetTextMetricsA(dc.Get(), &metrics);
-        record->itemHeight = metrics.tmHeight;
+        // Without a DC the height the platform proposed stands.
+        if (dc.Get() && GetTextMetricsA(dc.Get(), &metrics))
+            record->itemHeight = metrics.tmHeight;
     }
 
     /// Every two items compare equal: 0.

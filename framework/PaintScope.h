@@ -7,7 +7,9 @@ public:
     explicit CPaintScope(HWND hwnd) : hwnd(hwnd) { hdc = BeginPaint(hwnd, &ps); }
     ~CPaintScope()
     {
-        EndPaint(hwnd, &ps);
+        // Without a DC nothing was begun: the window stays invalid and is painted again.
+        if (hdc)
+            EndPaint(hwnd, &ps);
         hdc = 0;
     }
 
