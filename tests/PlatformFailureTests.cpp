@@ -2,6 +2,7 @@
 #include <windows.h>
 #include <oleacc.h>
 
+#include <limits.h>
 #include <stdio.h>
 #include <stdlib.h>
 
@@ -9,7 +10,9 @@
 #include <utility>
 
 #include "app/AppState.h"
+#include "app/MessagePump.h"
 #include "app/RunMainDialog.h"
+#include "dialogs/DemoDialog.h"
 #include "framework/SystemLibrary.h"
 #include "res/resource.h"
 #include "tests/support/AllocationCounter.h"
@@ -334,3 +337,153 @@ TEST_P(PlatformFailureOnce, CallMadeOnceForTheProcessMayFailAndIsAskedAgain)
 INSTANTIATE_TEST_SUITE_P(FirstCalls, PlatformFailureOnce,
                          ::testing::Values(std::make_pair(CALL_REGISTER_MESSAGE, 1), std::make_pair(CALL_LOAD_LIBRARY, 1),
                                            std::make_pair(CALL_LOAD_LIBRARY, 2)));
+
+namespace {
+
+// A stand-in for the platform's quotas (10,000 GDI and 10,000 USER objects a
+// process by default), which Wine does not have: every new object beyond a
+// limit is refused, as the platform refuses it at its quota.
+long gdiLimit = LONG_MAX;
+int userLimit = INT_MAX;
+long gdiPeak;
+int userPeak;
+
+bool RefuseBeyondQuota(int kind)
+{
+    switch (kind) {
+    case CALL_CREATE_FONT:
+    case CALL_CREATE_BITMAP:
+    case CALL_CREATE_BRUSH_PEN_RGN:
+    case CALL_CREATE_MEMORY_DC:
+    case CALL_IMAGE_LIST_CREATE:
+    case CALL_LOAD_IMAGE: {
+        const long live = LiveResources().gdiObjects;
+        if (live >= gdiLimit)
+            return true;
+        if (live + 1 > gdiPeak)
+            gdiPeak = live + 1;
+        return false;
+    }
+    case CALL_CREATE_WINDOW:
+    case CALL_CREATE_DIALOG: {
+        const int live = CountProcessWindows();
+        if (live >= userLimit)
+            return true;
+        if (live + 1 > userPeak)
+            userPeak = live + 1;
+        return false;
+    }
+    default:
+        return false;
+    }
+}
+
+bool linksOpened;
+
+// Answers the links dialog: each label hovered along its lines, then OK.
+VOID CALLBACK AnswerLinks(HWND, UINT, UINT_PTR, DWORD)
+{
+    HWND links = ThreadWindow("About", NULL, IDC_HOVER_LINK);
+    if (!links || linksOpened)
+        return;
+    linksOpened = true;
+    for (int id : {IDC_HOVER_LINK, IDC_UNDERLINED_LINK, IDC_BOLD_LINK})
+        Hover(links, id);
+    UpdateWindow(links);
+    PostMessageA(links, WM_COMMAND, IDOK, 0);
+}
+
+struct Counts {
+    ResourceCounts live;
+    int windows;
+    size_t blocks;
+};
+
+bool operator==(const Counts& a, const Counts& b)
+{
+    return a.live.gdiObjects == b.live.gdiObjects && a.live.imageLists == b.live.imageLists &&
+           a.live.screenDCs == b.live.screenDCs && a.windows == b.windows && a.blocks == b.blocks;
+}
+
+}  // namespace
+
+// The process a few objects short of its quotas, the links dialog opened 100
+// times with its labels hovered: each opening is made or fails cleanly, with
+// nothing left and no null handle passed on; once objects are free again the
+// next opening is whole.
+TEST(QuotaEdge, LinksDialogOpensAHundredTimesAFewObjectsShortOfTheQuotas)
+{
+    ASSERT_TRUE(InstallResourceCounter());
+    ASSERT_TRUE(InstallFailingCalls());
+    CAllocationCounter blocks;
+    CMessagePump pump;
+    ASSERT_TRUE(appState.AddPump(&pump));
+    CDemoDialog* main = new CDemoDialog;
+    ASSERT_TRUE(main->CreateModeless(NULL, 0));
+    ShowWindow(main->hwnd, SW_SHOWNORMAL);
+    UpdateWindow(main->hwnd);
+    UINT_PTR timer = SetTimer(NULL, 0, 10, AnswerLinks);
+    const auto now = [&] { return Counts{LiveResources(), CountProcessWindows(), blocks.LiveBlocks()}; };
+    const auto open = [&] {
+        linksOpened = false;
+        Command(main->hwnd, IDC_MORE_LINKS);
+        return linksOpened;
+    };
+
+    // What one opening needs beyond the main dialog.
+    ResetFailingCalls(-1, 0, RefuseBeyondQuota);
+    const Counts base = now();
+    gdiPeak = base.live.gdiObjects;
+    userPeak = base.windows;
+    ASSERT_TRUE(open());
+    ASSERT_TRUE(base == now());
+    const long gdiNeed = gdiPeak - base.live.gdiObjects;
+    const int userNeed = userPeak - base.windows;
+    printf("a links dialog needs %ld GDI objects and %d windows of its own\n", gdiNeed, userNeed);
+    ASSERT_GT(gdiNeed, 0);
+    ASSERT_GT(userNeed, 0);
+
+    // Each opening a different few short of the two quotas.
+    int made = 0, refused = 0;
+    for (int i = 0; i < 100; ++i) {
+        SCOPED_TRACE(i);
+        const long gdiRoom = i % (gdiNeed + 1);
+        const int userRoom = (i / (static_cast<int>(gdiNeed) + 1) + i) % (userNeed + 1);
+        gdiLimit = base.live.gdiObjects + gdiRoom;
+        userLimit = base.windows + userRoom;
+        ResetFailingCalls(-1, 0, RefuseBeyondQuota);
+        const bool shown = open();
+        (shown ? made : refused) += 1;
+        EXPECT_EQ(0, failingCalls.nullCalls) << "a null handle passed to " << failingCalls.firstNullCall << " with room for "
+                                             << gdiRoom << " GDI objects and " << userRoom << " windows";
+        const Counts after = now();
+        EXPECT_TRUE(base == after) << "GDI objects " << after.live.gdiObjects - base.live.gdiObjects << ", windows "
+                                   << after.windows - base.windows << ", blocks "
+                                   << static_cast<long>(after.blocks) - static_cast<long>(base.blocks)
+                                   << " left with room for " << gdiRoom << " GDI objects and " << userRoom << " windows";
+        if (userRoom == 0) {
+            EXPECT_FALSE(shown) << "a dialog made beyond the quota";
+        }
+    }
+    printf("openings at the quotas' edge: %d made, %d refused\n", made, refused);
+    EXPECT_GT(refused, 0);
+    EXPECT_GT(made, 0);
+
+    // Objects free again: the next opening is whole, its fonts and tooltips made.
+    gdiLimit = LONG_MAX;
+    userLimit = INT_MAX;
+    ResetFailingCalls(-1, 0, RefuseBeyondQuota);
+    gdiPeak = base.live.gdiObjects;
+    userPeak = base.windows;
+    EXPECT_TRUE(open());
+    EXPECT_EQ(0, failingCalls.failures);
+    EXPECT_EQ(gdiNeed, gdiPeak - base.live.gdiObjects);
+    EXPECT_EQ(userNeed, userPeak - base.windows);
+    EXPECT_TRUE(base == now());
+
+    KillTimer(NULL, timer);
+    ResetFailingCalls();
+    DestroyWindow(main->hwnd);
+    appState.RemovePump();
+    delete main;
+}
