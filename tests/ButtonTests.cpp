@@ -711,6 +711,53 @@ TEST(ScaledBitmap, PicturesAreDibSectionsOfTheResourcesOwnDepth)
     }
 }
 
+// At 150% a smooth photograph is filtered, not sampled: a pixel midway
+// between four source pixels is their mean, and few pixels copy a source pixel, where a
+// nearest-pixel scaling would copy every one.
+TEST(ScaledBitmap, AtOneAndAHalfTimesThePhotographIsFilteredNotSampled)
+{
+    const int picture = 201;  // the program's photograph, linked into this test
+    HBITMAP plain = LoadBitmapForDpi(GetModuleHandleA(NULL), picture, 96, 0);
+    HBITMAP larger = LoadBitmapForDpi(GetModuleHandleA(NULL), picture, 144, 0);
+    ASSERT_TRUE(plain && larger);
+    const CPixels source = CPixels::OfBitmap(plain), scaled = CPixels::OfBitmap(larger);
+    ASSERT_EQ(MulDiv(source.width, 3, 2), scaled.width);
+    int copies = 0, means = 0, meansRight = 0;
+    for (int y = 0; y < scaled.height; ++y) {
+        for (int x = 0; x < scaled.width; ++x) {
+            const COLORREF value = scaled.At(x, y);
+            const int sx = x * 2 / 3, sy = y * 2 / 3;
+            bool copy = false;
+            for (int dy = 0; dy <= 1 && sy + dy < source.height; ++dy) {
+                for (int dx = 0; dx <= 1 && sx + dx < source.width; ++dx)
+                    copy = copy || source.At(sx + dx, sy + dy) == value;
+            }
+            copies += copy;
+            // The centre of every third pixel from the second, across and
+            // down, falls midway between two source columns and two rows.
+            if (x % 3 == 1 && y % 3 == 1 && 2 * (x - 1) / 3 + 1 < source.width && 2 * (y - 1) / 3 + 1 < source.height) {
+                ++means;
+                const int left = 2 * (x - 1) / 3, top = 2 * (y - 1) / 3;
+                bool isMean = true;
+                for (int shift = 0; shift < 24; shift += 8) {
+                    int sum = 0;
+                    for (int dy = 0; dy <= 1; ++dy) {
+                        for (int dx = 0; dx <= 1; ++dx)
+                            sum += (source.At(left + dx, top + dy) >> shift) & 0xFF;
+                    }
+                    isMean = isMean && abs(static_cast<int>((value >> shift) & 0xFF) - sum / 4) <= 2;
+                }
+                meansRight += isMean;
+            }
+        }
+    }
+    const int total = scaled.width * scaled.height;
+    EXPECT_LT(copies, total / 2) << copies << " of " << total << " pixels copy a source pixel";
+    EXPECT_EQ(means, meansRight) << "pixels midway between four source pixels that are not their mean";
+    DeleteObject(plain);
+    DeleteObject(larger);
+}
+
 TEST(ScaledBitmap, EachScaledPixelLiesBetweenTheSourcePixelsAroundIt)
 {
     const int picture = 201;  // the program's bitmap, linked into this test

@@ -532,6 +532,62 @@ TEST(LinkLabelPaint, PrintClientPaintsBackgroundAndLinkIntoTheGivenDC)
     EXPECT_TRUE(GetUpdateRect(label.hwnd, &pending, FALSE)) << "printing must leave the window's painting alone";
 }
 
+// A mirrored label reads its words right to left: the full stop that ends a
+// left-to-right text stands before its first word, as DrawTextW puts it with
+// right-to-left reading order (the label's own text colour and font, the
+// same rectangle), and not after it as in left-to-right order.
+TEST(LinkLabelPaint, MirroredLabelReadsItsWordsRightToLeft)
+{
+    CLabelFixture fixture(ID_PLAIN, 0, false);
+    HWND window = GetDlgItem(fixture.dialog.hwnd, ID_PLAIN);
+    ASSERT_TRUE(window);
+    SetWindowLongA(window, GWL_EXSTYLE, (GetWindowLongA(window, GWL_EXSTYLE) | WS_EX_LAYOUTRTL) & ~WS_EX_RTLREADING);
+    fixture.Attach();
+    ASSERT_TRUE(fixture.Ready());
+    CLinkLabel& label = fixture.label;
+    const wchar_t words[] = L"Alpha Beta.";
+    ASSERT_TRUE(label.SetLabelText("Alpha Beta."));
+    PumpFor(50);
+    const CPixels printed = fixture.Printed();
+    const COLORREF ground = printed.At(printed.width - 1, printed.height - 1);
+
+    // The words as DrawTextW draws them in each reading order.
+    const auto drawn = [&](UINT readingOrder) {
+        HDC screen = GetDC(NULL);
+        HDC dc = CreateCompatibleDC(screen);
+        HBITMAP canvas = CreateCompatibleBitmap(screen, printed.width, printed.height);
+        ReleaseDC(NULL, screen);
+        HGDIOBJ oldBitmap = SelectObject(dc, canvas);
+        RECT r = {0, 0, printed.width, printed.height};
+        HBRUSH brush = CreateSolidBrush(ground);
+        FillRect(dc, &r, brush);
+        DeleteObject(brush);
+        HGDIOBJ oldFont = SelectObject(dc, label.LinkFont());
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, BLUE);
+        RECT link = label.LinkRect();
+        DrawTextW(dc, words, -1, &link, DT_WORDBREAK | readingOrder);
+        SelectObject(dc, oldFont);
+        SelectObject(dc, oldBitmap);
+        DeleteDC(dc);
+        CPixels pixels = CPixels::OfBitmap(canvas);
+        DeleteObject(canvas);
+        return pixels;
+    };
+    const auto apart = [](const CPixels& a, const CPixels& b) {
+        int count = 0;
+        for (size_t i = 0; i < a.pixels.size(); ++i)
+            count += (a.pixels[i] == BLUE) != (b.pixels[i] == BLUE);
+        return count;
+    };
+    const auto differing = [&](const CPixels& other) { return apart(printed, other); };
+    const CPixels rightToLeft = drawn(DT_RTLREADING), leftToRight = drawn(0);
+    ASSERT_GT(apart(rightToLeft, leftToRight), 20) << "the two orders look alike";
+    ASSERT_GT(printed.Count(BLUE), 20) << "no link drawn";
+    EXPECT_EQ(0, differing(rightToLeft)) << "pixels unlike right-to-left reading; "
+                                         << differing(leftToRight) << " unlike left-to-right";
+}
+
 TEST(LinkLabelPaint, PaintShowsTheLinkOnScreenAndTheFocusAroundIt)
 {
     for (int id : {static_cast<int>(ID_PLAIN), static_cast<int>(ID_TAGGED_AFTER)}) {
