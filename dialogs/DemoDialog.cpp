@@ -261,7 +261,9 @@ void CDemoDialog::ReportInvalidValue(UINT controlId, bool, const ValidationFailu
     text.Printf(format, failure.minimum, failure.maximum);
     // A message box is a window of its own: it reads right to left only when told.
     UINT direction = (GetWindowLongA(hwnd, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) ? MB_RTLREADING | MB_RIGHT : 0;
-    MessageBoxA(hwnd, text.Text(), caption, MB_ICONWARNING | direction);
+    // A box that cannot be made still warns, by its sound.
+    if (!MessageBoxA(hwnd, text.Text(), caption, MB_ICONWARNING | direction))
+        MessageBeep(MB_ICONWARNING);
     SendMessageA(hwnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(hwnd, controlId)), TRUE);
 }
 

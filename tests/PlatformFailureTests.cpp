@@ -247,7 +247,8 @@ void Judge(int kind, int k, const ProgramRun& r, const Leftovers& left, Tally& t
     ++tally.usable;
     EXPECT_EQ(1, r.exitCode);
     EXPECT_TRUE(r.mainShown);
-    EXPECT_TRUE(r.warningShown);
+    // The rejected OK is told: by the warning, or by a beep when it cannot be shown.
+    EXPECT_TRUE(r.warningShown || (kind == CALL_MESSAGE_BOX && seen.beeps > 0)) << "the user was not told";
     if (!(kind == CALL_CREATE_DIALOG && k > 1)) {
         EXPECT_TRUE(r.linksShown);
     }

@@ -33,6 +33,7 @@ const char* const kindNames[CALL_KINDS] = {
     "LoadLibraryA",
     "ShellExecuteA",
     "RegOpenKeyExA/RegQueryValueExA",
+    "MessageBoxA",
 };
 
 // Counts the call and says whether it fails.
@@ -130,6 +131,8 @@ FAILING(CALL_COM_START, HRESULT, CoInitializeEx, (LPVOID reserved, DWORD flags),
 FAILING(CALL_LOAD_LIBRARY, HMODULE, LoadLibraryA, (LPCSTR name), (name), NULL)
 FAILING(CALL_REGISTRY, LONG, RegOpenKeyExA, (HKEY key, LPCSTR name, DWORD options, REGSAM access, PHKEY result),
         (key, name, options, access, result), (result ? *result = NULL : NULL, ERROR_OUTOFMEMORY))
+FAILING(CALL_MESSAGE_BOX, int, MessageBoxA, (HWND owner, LPCSTR text, LPCSTR caption, UINT type),
+        (owner, text, caption, type), 0)
 FAILING(CALL_REGISTRY, LONG, RegQueryValueExA,
         (HKEY key, LPCSTR name, LPDWORD reserved, LPDWORD type, LPBYTE data, LPDWORD size),
         (key, name, reserved, type, data, size), ERROR_OUTOFMEMORY)
@@ -153,6 +156,13 @@ int WINAPI FailImageList_Add(HIMAGELIST list, HBITMAP image, HBITMAP mask)
     if (Refuse(CALL_IMAGE_LIST_ADD))
         return -1;
     return realImageList_Add(list, image, mask);
+}
+
+decltype(&::MessageBeep) realMessageBeep;
+BOOL WINAPI CountMessageBeep(UINT type)
+{
+    ++failingCalls.beeps;
+    return realMessageBeep(type);
 }
 
 CHECKED(BOOL, DeleteObject, (HGDIOBJ object), (object), !object)
@@ -298,6 +308,8 @@ bool InstallFailingCalls()
     FAIL_HOOK("kernel32.dll", LoadLibraryA);
     FAIL_HOOK("advapi32.dll", RegOpenKeyExA);
     FAIL_HOOK("advapi32.dll", RegQueryValueExA);
+    FAIL_HOOK("user32.dll", MessageBoxA);
+    Hook("user32.dll", "MessageBeep", CountMessageBeep, realMessageBeep, &::MessageBeep);
     CHECK_HOOK("gdi32.dll", DeleteObject);
     CHECK_HOOK("gdi32.dll", DeleteDC);
     CHECK_HOOK("gdi32.dll", BitBlt);

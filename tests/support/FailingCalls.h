@@ -30,6 +30,7 @@ enum FailingCallKind {
     CALL_LOAD_LIBRARY,          // LoadLibraryA: the shell, the accessibility libraries
     CALL_SHELL_EXECUTE,         // ShellExecuteA (looked up; a stand-in that opens nothing)
     CALL_REGISTRY,              // RegOpenKeyExA, RegQueryValueExA
+    CALL_MESSAGE_BOX,           // MessageBoxA: the warning
     CALL_KINDS
 };
 
@@ -51,6 +52,7 @@ struct FailingCallState {
     int nullCalls = 0;   // calls given a null handle
     std::string firstNullCall;
     int shellOpened = 0;  // ShellExecuteA calls the stand-in answered as opened
+    int beeps = 0;        // MessageBeep calls
 };
 
 // Cleared before each run, read after it.
