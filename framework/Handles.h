@@ -136,6 +136,9 @@ public:
             SelectObject(dc, previous);
     }
 
+    /// Whether an object was selected: false for a null one, or one the DC refused.
+    bool Selected() const { return previous != NULL; }
+
     /// Selects object in place of the one the scope selected last.
     void Select(HGDIOBJ object)
     {

@@ -100,7 +100,10 @@ HBITMAP LoadBitmapForDpi(HINSTANCE instance, UINT id, UINT dpi, int cellWidth)
         // The resource's pixels as 32-bit colours, whatever its own format.
         CSelectObject intoMemory(memory.Get(), plain.Get());
         CSelectObject intoOriginal(original.Get(), source.Get());
-        BitBlt(memory.Get(), 0, 0, size.bmWidth, size.bmHeight, original.Get(), 0, 0, SRCCOPY);
+        // Without the copy the scaled picture would be black.
+        if (!intoMemory.Selected() || !intoOriginal.Selected() ||
+            !BitBlt(memory.Get(), 0, 0, size.bmWidth, size.bmHeight, original.Get(), 0, 0, SRCCOPY))
+            return source.Detach();
     }
     GdiFlush();
     for (int cell = 0; cell < cells; ++cell)

@@ -12,6 +12,7 @@
 #include "framework/ScaledBitmap.h"
 #include "tests/support/AccessibleClient.h"
 #include "tests/support/FailingAllocator.h"
+#include "tests/support/ImportHook.h"
 #include "tests/support/Pixels.h"
 #include "tests/support/ProgramDriver.h"
 #include "tests/support/ResourceCounter.h"
@@ -756,6 +757,43 @@ TEST(ScaledBitmap, AtOneAndAHalfTimesThePhotographIsFilteredNotSampled)
     EXPECT_EQ(means, meansRight) << "pixels midway between four source pixels that are not their mean";
     DeleteObject(plain);
     DeleteObject(larger);
+}
+
+namespace {
+
+int selectionsBeforeRefusal;
+decltype(&SelectObject) realSelectObject;
+
+HGDIOBJ WINAPI RefuseOneSelection(HDC dc, HGDIOBJ object)
+{
+    if (selectionsBeforeRefusal-- == 0)
+        return NULL;
+    return realSelectObject(dc, object);
+}
+
+}  // namespace
+
+// A DC that refuses a bitmap while the picture is scaled leaves the picture
+// at its own size, never a black one of the new size.
+TEST(ScaledBitmap, RefusedSelectionGivesThePictureAtItsOwnSize)
+{
+    const int picture = 201;
+    HBITMAP plain = LoadBitmapForDpi(GetModuleHandleA(NULL), picture, 96, 0);
+    ASSERT_TRUE(plain);
+    const CPixels source = CPixels::OfBitmap(plain);
+    DeleteObject(plain);
+    for (int refused : {0, 1}) {
+        SCOPED_TRACE(refused);
+        CImportHook<decltype(&SelectObject)> hook("gdi32.dll", "SelectObject", RefuseOneSelection);
+        ASSERT_TRUE(hook.IsHooked());
+        realSelectObject = hook.original;
+        selectionsBeforeRefusal = refused;
+        HBITMAP larger = LoadBitmapForDpi(GetModuleHandleA(NULL), picture, 144, 0);
+        ASSERT_LT(selectionsBeforeRefusal, 0) << "no selection was refused";
+        ASSERT_TRUE(larger);
+        EXPECT_TRUE(source == CPixels::OfBitmap(larger)) << "a picture other than the resource's";
+        DeleteObject(larger);
+    }
 }
 
 TEST(ScaledBitmap, EachScaledPixelLiesBetweenTheSourcePixelsAroundIt)
