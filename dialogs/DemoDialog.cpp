@@ -132,11 +132,15 @@ void CDemoDialog::SetIcons(UINT dpi)
 {
     HICON big = LoadIconFrame(SM_CXICON, SM_CYICON, dpi);
     HICON small = LoadIconFrame(SM_CXSMICON, SM_CYSMICON, dpi);
-    SendMessageA(hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
-    SendMessageA(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
-    // The window shows the new ones now.
-    bigIcon.Reset(big);
-    smallIcon.Reset(small);
+    // The window shows the new ones now; one that did not load leaves the one shown.
+    if (big) {
+        SendMessageA(hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
+        bigIcon.Reset(big);
+    }
+    if (small) {
+        SendMessageA(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
+        smallIcon.Reset(small);
+    }
 }
 
 LRESULT CDemoDialog::HandleGetDpiScaledSize(WPARAM wParam, LPARAM lParam)
@@ -155,8 +159,9 @@ void CDemoDialog::RescaleForDpi(UINT dpi)
     SetIcons(dpi);
     link.FollowFont();
     pictureButton.ScaleForDpi(dpi);
-    bitmapButton.TakeImageList(
-        LoadImageStripForDpi(appState.resourceInstance, IDB_BITMAP_BUTTON, BITMAP_IMAGE_WIDTH, dpi));
+    // Images that cannot be made at the new scale leave those of the last, the button fitted to them.
+    HIMAGELIST images = LoadImageStripForDpi(appState.resourceInstance, IDB_BITMAP_BUTTON, BITMAP_IMAGE_WIDTH, dpi);
+    bitmapButton.TakeImageList(images ? images : bitmapButton.ImageList());
     ScaleTreeIndents(dpi);
     SendMessageA(checkList.hwnd, LVM_SETCOLUMNWIDTH, 0, MAKELPARAM(LVSCW_AUTOSIZE_USEHEADER, 0));
 }

@@ -343,6 +343,44 @@ TEST_F(DpiChange, LinkAreaFollowsTheNewFont)
     EXPECT_EQ(before.right, dialog->link.LinkRect().right);
 }
 
+namespace {
+
+HIMAGELIST WINAPI NoImageList(int, int, UINT, int, int)
+{
+    return NULL;
+}
+
+HANDLE WINAPI NoIcon(HINSTANCE, LPCSTR, UINT, int, int, UINT)
+{
+    return NULL;
+}
+
+}  // namespace
+
+// What cannot be made at the new scale leaves what the old one had: the
+// bitmap button its images, the caption and the taskbar their icons.
+TEST_F(DpiChange, WhatCannotBeMadeAtTheNewScaleLeavesWhatWasShown)
+{
+    RECT startFrame;
+    GetWindowRect(dialog->hwnd, &startFrame);
+    scaleDownMissing = true;  // the icons come from LoadImageA alone
+    {
+        CImportHook<decltype(&ImageList_Create)> lists("comctl32.dll", "ImageList_Create", NoImageList);
+        CImportHook<decltype(&LoadImageA)> icons("user32.dll", "LoadImageA", NoIcon);
+        ASSERT_TRUE(lists.IsHooked() && icons.IsHooked());
+        ChangeDpiAsWindowsDoes(144);
+    }
+    EXPECT_TRUE(dialog->bitmapButton.ImageList()) << "the bitmap button lost its images";
+    EXPECT_EQ(81, ClientSize(IDC_BITMAP_BUTTON).cx);
+    EXPECT_EQ(32, IconWidth(ICON_BIG));
+    EXPECT_EQ(16, IconWidth(ICON_SMALL));
+    // Once they can be made, the next change makes them.
+    ChangeDpiAsWindowsDoes(192);
+    EXPECT_EQ(MulDiv(81, 192, 96), ClientSize(IDC_BITMAP_BUTTON).cx);
+    EXPECT_EQ(MetricForDpi(SM_CXICON, 192), IconWidth(ICON_BIG));
+    ChangeDpi(96, startFrame);
+}
+
 // The dialog manager is kept out from the start: Windows asks
 // WM_GETDPISCALEDSIZE before the first WM_DPICHANGED, and a dialog manager
 // still in charge would answer it from the template.
