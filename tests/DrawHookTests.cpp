@@ -6,6 +6,7 @@
 
 #include "framework/CustomDrawHook.h"
 #include "framework/OwnerDrawHook.h"
+#include "tests/support/ImportHook.h"
 #include "tests/support/ResourceCounter.h"
 
 namespace {
@@ -211,6 +212,36 @@ TEST(OwnerDrawHook, MeasuresAMenuItemAsTheMenuBarAndAControlByItsDcFont)
     button.CtlID = 1001;
     ASSERT_TRUE(host.RouteOwnerDraw(WM_MEASUREITEM + 0x2000, reinterpret_cast<LPARAM>(&button), result, 1));
     EXPECT_EQ(static_cast<UINT>(metrics.tmHeight), button.itemHeight);
+}
+
+namespace {
+
+HDC WINAPI NoDc(HWND)
+{
+    return NULL;
+}
+
+// GetDC refused from before the test body runs (an import read early in the
+// body would miss a hook made in it).
+class OwnerDrawHookWithoutADc : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(noDc.IsHooked()); }
+    CImportHook<decltype(&GetDC)> noDc{"user32.dll", "GetDC", NoDc};
+};
+
+}  // namespace
+
+// Without a DC to measure with, the height the platform proposed stands.
+TEST_F(OwnerDrawHookWithoutADc, MeasuringLeavesTheProposedHeight)
+{
+    CDrawHost host;
+    MEASUREITEMSTRUCT item = {};
+    item.CtlType = ODT_BUTTON;
+    item.CtlID = 1001;
+    item.itemHeight = 17;
+    LRESULT result = 0;
+    ASSERT_TRUE(host.RouteOwnerDraw(WM_MEASUREITEM + 0x2000, reinterpret_cast<LPARAM>(&item), result, 1));
+    EXPECT_EQ(17u, item.itemHeight);
 }
 
 TEST(OwnerDrawHook, MeasuringGivesBackTheDcItBorrowsWithOrWithoutTheControl)
