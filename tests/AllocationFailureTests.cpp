@@ -9,6 +9,7 @@
 #include "app/RunMainDialog.h"
 #include "res/resource.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/ThreadWindows.h"
 
 namespace {
 
@@ -30,50 +31,9 @@ struct ProgramRun {
 ProgramRun run;
 const CAllocationCounter* counter;
 
-struct WindowSearch {
-    const char* caption;
-    HWND except;
-    int childId;
-    HWND found;
-};
-
-BOOL CALLBACK MatchWindow(HWND window, LPARAM lParam)
-{
-    WindowSearch* s = reinterpret_cast<WindowSearch*>(lParam);
-    char text[64] = "";
-    GetWindowTextA(window, text, sizeof(text));
-    if (window == s->except || !IsWindowVisible(window) || lstrcmpA(text, s->caption) != 0 ||
-        (s->childId && !GetDlgItem(window, s->childId)))
-        return TRUE;
-    s->found = window;
-    return FALSE;
-}
-
-// A visible top-level window of this thread with the caption, other than
-// except, and with a child of that id when one is given.
-HWND ThreadWindow(const char* caption, HWND except, int childId = 0)
-{
-    WindowSearch search = {caption, except, childId, NULL};
-    EnumThreadWindows(GetCurrentThreadId(), MatchWindow, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
 HWND MainDialog()
 {
     return ThreadWindow("Trellwick", NULL, IDC_SEASON);
-}
-
-void Command(HWND dialog, int id)
-{
-    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
-}
-
-void Resize(HWND window, int dx, int dy)
-{
-    RECT frame;
-    GetWindowRect(window, &frame);
-    SetWindowPos(window, NULL, 0, 0, frame.right - frame.left + dx, frame.bottom - frame.top + dy,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // Answers whatever modal window is up: the warning box and the links dialog.

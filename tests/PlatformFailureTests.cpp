@@ -18,6 +18,7 @@
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/FailingCalls.h"
 #include "tests/support/ResourceCounter.h"
+#include "tests/support/ThreadWindows.h"
 
 // The platform's calls failing, one at a time: for each kind of call that can
 // fail for lack of resources, the k-th call of that kind fails in a run of its
@@ -43,47 +44,6 @@ ProgramRun run;
 int programRuns;  // in this process
 typedef HRESULT(WINAPI* ObjectFromLresultCall)(LRESULT, REFIID, WPARAM, void**);
 ObjectFromLresultCall objectFromLresult;
-
-struct WindowSearch {
-    const char* caption;
-    HWND except;
-    int childId;
-    HWND found;
-};
-
-BOOL CALLBACK MatchWindow(HWND window, LPARAM lParam)
-{
-    WindowSearch* s = reinterpret_cast<WindowSearch*>(lParam);
-    char text[64] = "";
-    GetWindowTextA(window, text, sizeof(text));
-    if (window == s->except || !IsWindowVisible(window) || lstrcmpA(text, s->caption) != 0 ||
-        (s->childId && !GetDlgItem(window, s->childId)))
-        return TRUE;
-    s->found = window;
-    return FALSE;
-}
-
-// A visible top-level window of this thread with the caption, other than
-// except, and with a child of that id when one is given.
-HWND ThreadWindow(const char* caption, HWND except, int childId)
-{
-    WindowSearch search = {caption, except, childId, NULL};
-    EnumThreadWindows(GetCurrentThreadId(), MatchWindow, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
-void Command(HWND dialog, int id)
-{
-    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
-}
-
-void Resize(HWND window, int dx, int dy)
-{
-    RECT frame;
-    GetWindowRect(window, &frame);
-    SetWindowPos(window, NULL, 0, 0, frame.right - frame.left + dx, frame.bottom - frame.top + dy,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
 
 // The pointer over a control along its first lines, and away again.
 void Hover(HWND dialog, int id)
@@ -177,14 +137,16 @@ VOID CALLBACK PlayUser(HWND, UINT, UINT_PTR, DWORD)
     playing = false;
 }
 
-struct Leftovers {
+// The program's own GDI objects, image lists and borrowed DCs, the process's
+// windows and the framework's heap blocks.
+struct Counts {
     ResourceCounts live;
     int windows;
     size_t blocks;
 };
 
 // One run as WinMain makes it, with the kind's failAt-th call failing.
-ProgramRun RunProgram(int kind, int failAt, Leftovers* left)
+ProgramRun RunProgram(int kind, int failAt, Counts* left)
 {
     run = ProgramRun();
     ++programRuns;
@@ -228,7 +190,7 @@ struct Tally {
 // A run with one call failed: no null handle passed on, nothing left, and
 // usable (the links dialog missing only when it could not be made) or a
 // failed start.
-void Judge(int kind, int k, const ProgramRun& r, const Leftovers& left, Tally& tally)
+void Judge(int kind, int k, const ProgramRun& r, const Counts& left, Tally& tally)
 {
     const FailingCallState& seen = failingCalls;
     ++tally.points;
@@ -276,7 +238,7 @@ bool FullChecks()
 TEST(PlatformFailure, EveryFailingCallOfAStartBothDialogsAndTheirDpiChangeMayFail)
 {
     SetUpSweep();
-    Leftovers left = {};
+    Counts left = {};
     Tally tally;
     // A first run makes the calls made once for the process (the test below
     // fails those); the second counts what every later run makes.
@@ -323,7 +285,7 @@ TEST_P(PlatformFailureOnce, CallMadeOnceForTheProcessMayFailAndIsAskedAgain)
     if (programRuns > 0)
         GTEST_SKIP() << "the program has run in this process already";
     SetUpSweep();
-    Leftovers left = {};
+    Counts left = {};
     Tally tally;
     const int kind = GetParam().first, k = GetParam().second;
     SCOPED_TRACE(::testing::Message() << FailingCallName(kind) << ": call " << k << " of the process fails");
@@ -393,12 +355,6 @@ VOID CALLBACK AnswerLinks(HWND, UINT, UINT_PTR, DWORD)
     UpdateWindow(links);
     PostMessageA(links, WM_COMMAND, IDOK, 0);
 }
-
-struct Counts {
-    ResourceCounts live;
-    int windows;
-    size_t blocks;
-};
 
 bool operator==(const Counts& a, const Counts& b)
 {
