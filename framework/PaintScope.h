@@ -7,7 +7,7 @@ public:
     explicit CPaintScope(HWND hwnd) : hwnd(hwnd) { hdc = BeginPaint(hwnd, &ps); }
     ~CPaintScope()
     {
-        // Without a DC nothing was begun: the window stays invalid and is painted again.
+        // Without a DC there is no painting to end.
         if (hdc)
             EndPaint(hwnd, &ps);
         hdc = 0;

@@ -109,10 +109,10 @@ FAILING(CALL_CREATE_BRUSH_PEN_RGN, HRGN, CreateRectRgn, (int l, int t, int r, in
 FAILING(CALL_CREATE_MEMORY_DC, HDC, CreateCompatibleDC, (HDC dc), (dc), NULL)
 FAILING(CALL_GET_DC, HDC, GetDC, (HWND window), (window), NULL)
 FAILING(CALL_GET_DC, HDC, GetWindowDC, (HWND window), (window), NULL)
-// No DC, and nothing painted: the window stays invalid, as it is when the
-// platform cannot give one.
+// The platform takes the update region before it asks for the DC: the window
+// is valid again, and no DC comes.
 FAILING(CALL_BEGIN_PAINT, HDC, BeginPaint, (HWND window, PAINTSTRUCT* ps), (window, ps),
-        (ZeroMemory(ps, sizeof(*ps)), static_cast<HDC>(NULL)))
+        (ValidateRect(window, NULL), ZeroMemory(ps, sizeof(*ps)), static_cast<HDC>(NULL)))
 FAILING(CALL_IMAGE_LIST_CREATE, HIMAGELIST, ImageList_Create, (int w, int h, UINT flags, int initial, int grow),
         (w, h, flags, initial, grow), NULL)
 FAILING(CALL_IMAGE_LIST_CREATE, HIMAGELIST, ImageList_LoadImageA,
