@@ -190,6 +190,13 @@ CHECKED(BOOL, DestroyIcon, (HICON icon), (icon), !icon)
 CHECKED(BOOL, DestroyWindow, (HWND window), (window), !window)
 CHECKED(BOOL, EndPaint, (HWND window, const PAINTSTRUCT* ps), (window, ps), !ps->hdc)
 CHECKED(HCURSOR, SetCursor, (HCURSOR cursor), (cursor), !cursor)
+// A null window here is the whole desktop.
+CHECKED(BOOL, InvalidateRect, (HWND window, const RECT* rect, BOOL erase), (window, rect, erase), !window)
+CHECKED(BOOL, RedrawWindow, (HWND window, const RECT* rect, HRGN region, UINT flags), (window, rect, region, flags),
+        !window)
+CHECKED(BOOL, UpdateWindow, (HWND window), (window), !window)
+CHECKED(BOOL, SetWindowPos, (HWND window, HWND after, int x, int y, int w, int h, UINT flags),
+        (window, after, x, y, w, h, flags), !window)
 CHECKED(LRESULT, SendMessageA, (HWND window, UINT msg, WPARAM wParam, LPARAM lParam), (window, msg, wParam, lParam),
         !window)
 CHECKED(BOOL, ImageList_Draw, (HIMAGELIST list, int index, HDC dc, int x, int y, UINT style),
@@ -334,6 +341,10 @@ bool InstallFailingCalls()
     CHECK_HOOK("user32.dll", EndPaint);
     CHECK_HOOK("user32.dll", SetCursor);
     CHECK_HOOK("user32.dll", SendMessageA);
+    CHECK_HOOK("user32.dll", InvalidateRect);
+    CHECK_HOOK("user32.dll", RedrawWindow);
+    CHECK_HOOK("user32.dll", UpdateWindow);
+    CHECK_HOOK("user32.dll", SetWindowPos);
     CHECK_HOOK("comctl32.dll", ImageList_Draw);
     CHECK_HOOK("comctl32.dll", ImageList_GetIconSize);
     CHECK_HOOK("comctl32.dll", ImageList_Destroy);
