@@ -82,7 +82,7 @@ build_with_pkg_config() {
   libs=$(PKG_CONFIG_LIBDIR="$pcdir" PKG_CONFIG_PATH= pkg-config --static --libs trellwick-controls) || return 1
   run_logged "$dir.log" "$target-windres" -I"$source" "$source/FerryLandings.rc" -O coff -o "$dir/FerryLandings.res.o" &&
     run_logged "$dir.log" $(compiler_of "$compiler") -std=c++17 -Os -Wall -Wextra -Werror "$@" $cflags \
-      "$source/WinMain.cpp" "$source/LandingsDialog.cpp" "$source/ColorSwatch.cpp" "$dir/FerryLandings.res.o" \
+      "$source/WinMain.cpp" "$source/LandingsDialog.cpp" "$source/ColorSwatch.cpp" "$source/ToggleSwitch.cpp" "$dir/FerryLandings.res.o" \
       -o "$dir/FerryLandings.exe" -mwindows -static $libs -lpthread
 }
 
