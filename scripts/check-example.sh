@@ -119,9 +119,11 @@ diff -r "$ROOT/examples" "$unpacked/example" >/dev/null || fail "$package.zip's 
 # install and from the unpacked package: a header that includes another by a
 # path that works only in the checkout fails here.
 compile_header() {
-  local prefix=$1 compiler=$2 header=$3
+  local prefix=$1 compiler=$2 header=$3 quiet=
+  # The link options of clang's command line have nothing to do here.
+  [ "$compiler" = clang ] && quiet=-Wno-unused-command-line-argument
   echo "#include <trellwick/$header>" |
-    $(compiler_of "$compiler") -x c++ -std=c++11 -fsyntax-only -Wall -Wextra -Werror -I"$prefix/include" - 2>&1 |
+    $(compiler_of "$compiler") $quiet -x c++ -std=c++11 -fsyntax-only -Wall -Wextra -Werror -I"$prefix/include" - 2>&1 |
     sed "s|^|$compiler, $prefix: |"
   return "${PIPESTATUS[1]}"
 }
