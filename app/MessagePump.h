@@ -13,6 +13,7 @@ public:
     virtual bool FilterMessage(MSG* msg) = 0;
 
 protected:
+    /// Not destroyed through the interface.
     ~IPumpFilter() {}
 };
 
@@ -23,6 +24,7 @@ public:
     virtual bool OnIdleTick() = 0;
 
 protected:
+    /// Not destroyed through the interface.
     ~IPumpIdle() {}
 };
 
@@ -31,6 +33,7 @@ protected:
 /// filter or task must outlive it or be removed from the list first.
 class CMessagePump {
 public:
+    /// A pump without filters or idle tasks.
     CMessagePump();
 
     // The first two virtual slots, in this order; the destructor comes after them.
@@ -38,6 +41,7 @@ public:
     virtual bool RunFilters(MSG* msg);
     /// Runs every idle task once, in the order added; false, so that the pump then waits.
     virtual bool RunIdleTasks(int idleCount);
+    /// Frees the lists; the filters and tasks stay their owners'.
     virtual ~CMessagePump();
 
     /// Adds a filter; false when the list cannot grow.

@@ -7,8 +7,12 @@
 # installed package that find_package(Trellwick) loads.
 
 # The headers a program of the kit includes: what the demo and the example
-# use, with the headers those include. The accessible objects, the mouse-leave
-# tracking and the paint scope stay inside the controls.
+# use, with the headers those include, and the pieces of a control of its own.
+# The link's accessible object, the accessibility calls, the mouse-leave
+# tracking, the focus cues and the paint scope stay inside the controls.
+# Each includes the others relative to its own folder ("EnhancedControl.h",
+# "../framework/Handles.h"), never from the source root; the test command
+# compiles each installed one alone (scripts/check-example.sh).
 set(TRELLWICK_PUBLIC_HEADERS
   app/AppState.h
   app/MessagePump.h
@@ -35,8 +39,11 @@ set(TRELLWICK_PUBLIC_HEADERS
   framework/UiStateTable.h
   framework/WholeCharacters.h
   framework/WindowObject.h
+  controls/AccessibleProxy.h
   controls/AccessibleSlot.h
   controls/BitmapButton.h
+  controls/ButtonAccessible.h
+  controls/EnhancedButton.h
   controls/EnhancedControl.h
   controls/CheckListViewCtrl.h
   controls/FixedTreeCtrl.h

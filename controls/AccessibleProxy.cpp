@@ -14,6 +14,11 @@ LONG liveObjects = 0;
 
 }  // namespace
 
+CAccessibleProxy* CAccessibleProxy::Create(HWND window, long role, const char* defaultAction)
+{
+    return Connected(new CAccessibleProxy(window, role, defaultAction));
+}
+
 LONG CAccessibleProxy::LiveCount()
 {
     return liveObjects;

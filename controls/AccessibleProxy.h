@@ -1,27 +1,45 @@
 #pragma once
+/// \file
+/// The screen-reader object of a control's client area, to use or derive from.
 #include <windows.h>
 #include <oleacc.h>
 
 #include <stddef.h>
 
-#include "controls/AccessibleSlot.h"
+#include "AccessibleSlot.h"
 
-// The accessible object of a control's client area: it wraps the platform's
-// standard object for the window and passes every call on to it, so that a
-// control answers only what it tells differently, through the Own hooks. The owning control
-// makes it at the first WM_GETOBJECT, keeps one reference and retires it when
-// its window goes: from then on every call fails with RPC_E_DISCONNECTED,
-// clients in other processes are cut off, and the object goes with the last
-// reference that a client still holds.
+/// The accessible object of a control's client area: it wraps the platform's
+/// standard object for the window and passes every call on to it, so that a
+/// control answers only what it tells differently, through the Own hooks. The
+/// owning control makes it at the first WM_GETOBJECT (from its MakeAccessible),
+/// keeps one reference and retires it when its window goes: from then on every
+/// call fails with RPC_E_DISCONNECTED, clients in other processes are cut off,
+/// and the object goes with the last reference that a client still holds.
+///
+/// A control with its own answers derives from it, overrides the Own hooks it
+/// answers and gives itself a factory that returns `Connected(new T(...))`.
+/// The Active Accessibility and OLE Automation libraries are loaded at the
+/// first object, so a program links neither oleacc nor oleaut32.
 class CAccessibleProxy : public IAccessible, public IOleWindow {
 public:
-    // Objects alive in the process, so that a test can see that none is left.
+    /// An object of the window that answers as its standard object does, but
+    /// with role and defaultAction (0 and null leave them to the standard
+    /// object); null when the object or the standard object cannot be made.
+    static CAccessibleProxy* Create(HWND window, long role, const char* defaultAction);
+    /// Objects alive in the process, so that a test can see that none is left.
     static LONG LiveCount();
 
-    // The result of WM_GETOBJECT: a reference marshalled for the caller.
+    /// The result of WM_GETOBJECT: a reference marshalled for the caller.
     LRESULT Answer(WPARAM wParam);
-    // Drops the standard object, every client's connection and the owner's reference.
+    /// Drops the standard object, every client's connection and the owner's reference.
     void Retire();
+
+    /// \name IUnknown, IDispatch, IAccessible and IOleWindow
+    ///@{
+
+    /// The platform's interfaces: passed on to the standard object, with the
+    /// Own hooks' answers for the object itself; every call fails with
+    /// RPC_E_DISCONNECTED once retired.
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
     ULONG STDMETHODCALLTYPE AddRef() override;
@@ -60,29 +78,35 @@ public:
 
     HRESULT STDMETHODCALLTYPE GetWindow(HWND* window) override;
     HRESULT STDMETHODCALLTYPE ContextSensitiveHelp(BOOL enter) override;
+    ///@}
 
 protected:
-    // What an Own hook returns to leave the question to the standard object.
+    /// What an Own hook returns to leave the question to the standard object.
     static const HRESULT ASK_STANDARD_OBJECT = static_cast<HRESULT>(0x80040201L);
 
-    // A control's own answers about its client area itself (never a child),
-    // asked only while connected; each leaves the question to the standard
-    // object unless overridden.
+    /// \name Own hooks
+    ///@{
+
+    /// A control's own answers about its client area itself (never a child),
+    /// asked only while connected; each leaves the question to the standard
+    /// object (ASK_STANDARD_OBJECT) unless overridden.
     virtual HRESULT OwnName(BSTR* name);
     virtual HRESULT OwnValue(BSTR* value);
     virtual HRESULT OwnState(VARIANT* state);
     virtual HRESULT OwnLocation(long* left, long* top, long* width, long* height);
     virtual HRESULT OwnDoDefaultAction();
+    ///@}
 
-    // role and defaultAction are the control's answers for itself; 0 and
-    // null leave them to the standard object.
+    /// role and defaultAction (a string literal) are the control's answers for
+    /// itself; 0 and null leave them to the standard object.
     CAccessibleProxy(HWND window, long role, const char* defaultAction);
+    /// Releases the standard object; the last Release runs it.
     virtual ~CAccessibleProxy();
 
-    // Makes the standard object; false when the platform cannot.
+    /// Makes the standard object; false when the platform cannot.
     bool Connect();
-    // Every object's factory: object (from new, which may have failed)
-    // connected to its standard object, or null when either cannot be made.
+    /// Every object's factory: object (from new, which may have failed)
+    /// connected to its standard object, or null when either cannot be made.
     template <class T>
     static T* Connected(T* object)
     {
@@ -92,26 +116,27 @@ protected:
         }
         return object;
     }
-    // Whether a question is one for the Own hooks: about the object itself,
-    // while connected (the owner and its window exist while it is).
+    /// Whether a question is one for the Own hooks: about the object itself,
+    /// while connected (the owner and its window exist while it is).
     bool IsOwnQuestion(const VARIANT& child) const
     {
         return inner != 0 && child.vt == VT_I4 && child.lVal == CHILDID_SELF;
     }
-    // A role or state answer.
+    /// A role or state answer.
     static HRESULT AnswerNumber(VARIANT* answer, long value);
-    // The standard object's state bits of the object itself, without the
-    // bits given, which the control answers; 0 when it tells none.
+    /// The standard object's state bits of the object itself, without the
+    /// bits given, which the control answers; 0 when it tells none.
     long StandardStateWithout(long ownBits);
 
-    // Through the framework's allocator; null when it fails, and then nothing is constructed.
+    /// Through the framework's allocator; null when it fails, and then nothing is constructed.
     static void* operator new(size_t bytes) noexcept;
+    /// Frees what operator new took.
     static void operator delete(void* block) noexcept;
 
-    HWND window;
-    IAccessible* inner;  // the standard object, until retired
-    const long role;
-    const char* const defaultAction;  // a string literal
+    HWND window;         ///< the control's window
+    IAccessible* inner;  ///< the standard object, until retired
+    const long role;     ///< the role answered, or 0
+    const char* const defaultAction;  ///< a string literal, or null
 
 private:
     CAccessibleProxy(const CAccessibleProxy&);
@@ -120,7 +145,8 @@ private:
     LONG references;
 };
 
-// A BSTR of ANSI text of the given length (-1: up to the NUL). With
-// dropMnemonics, the ampersands that mark mnemonics are left out as drawing
-// leaves them out ("&&" gives one). E_OUTOFMEMORY when it cannot be made.
+/// A BSTR of ANSI text of the given length (-1: up to the NUL), for a name or
+/// value answer. With dropMnemonics, the ampersands that mark mnemonics are
+/// left out as drawing leaves them out ("&&" gives one). E_OUTOFMEMORY when it
+/// cannot be made.
 HRESULT AnsiToBstr(const char* text, int length, bool dropMnemonics, BSTR* result);

@@ -17,6 +17,7 @@ inline bool IsClientObjectRequest(LPARAM lParam)
 /// control calls Retire from OnLastMessage) or with the control.
 class CAccessibleSlot {
 public:
+    /// An empty slot.
     CAccessibleSlot() : object(0) {}
     /// Retires the object when the window has not.
     ~CAccessibleSlot();

@@ -39,8 +39,8 @@ HIMAGELIST LoadImageStripForDpi(HINSTANCE instance, UINT bitmapId, int imageWidt
 }
 
 CBitmapButton::CBitmapButton(DWORD options, HIMAGELIST imageList)
-    : options(options), sharedImageList(NULL), normalImage(-1), pushedImage(-1), focusImage(-1),
-      disabledImage(-1), hovering(0), focused(0), pressed(0)
+    : CEnhancedButton(0), options(options), sharedImageList(NULL), normalImage(-1), pushedImage(-1), focusImage(-1),
+      disabledImage(-1)
 {
     if (options & BBO_SHARED_IMAGELIST)
         sharedImageList = imageList;
@@ -48,21 +48,18 @@ CBitmapButton::CBitmapButton(DWORD options, HIMAGELIST imageList)
         this->imageList.Reset(imageList);
 }
 
-BOOL CBitmapButton::RouteMessage(HWND, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId)
+BOOL CBitmapButton::RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId)
 {
     if (mapId != 0)
         return FALSE;
     CKeepHandled keep(handled);
     if (msg == WM_CREATE && RunHandler(this, result, [&] { return HandleCreate(); }))
         return TRUE;
-    if (IsMouseMessage(msg) && RunHandler(this, result, [&] { return RelayToTip(msg, wParam, lParam); }))
-        return TRUE;
-    if (msg == WM_ERASEBKGND && RunHandler(this, result, [&] { return HandleEraseBackground(); }))
-        return TRUE;
-    if (IsPaintMessage(msg) && RunHandler(this, result, [&] { return HandlePaint(reinterpret_cast<HDC>(wParam)); }))
-        return TRUE;
-    if ((msg == WM_SETFOCUS || msg == WM_KILLFOCUS) &&
-        RunHandler(this, result, [&] { return HandleFocus(msg == WM_SETFOCUS); }))
+    // The mouse to the tooltip, erasing, painting, the focus, WM_ENABLE, the UI
+    // state and the accessible object: each message meets these where the
+    // button's list has them, as none of them shares a message with the
+    // entries below but the tooltip, which is first and lets it go on.
+    if (CEnhancedButton::RouteMessage(hwnd, msg, wParam, lParam, result, mapId))
         return TRUE;
     if (msg == WM_LBUTTONDOWN && RunHandler(this, result, [&] { return HandleLButtonDown(msg, wParam, lParam); }))
         return TRUE;
@@ -71,8 +68,6 @@ BOOL CBitmapButton::RouteMessage(HWND, UINT msg, WPARAM wParam, LPARAM lParam, L
     if (msg == WM_LBUTTONUP && RunHandler(this, result, [&] { return HandleLButtonUp(msg, wParam, lParam); }))
         return TRUE;
     if (msg == WM_CAPTURECHANGED && RunHandler(this, result, [&] { return HandleCaptureChanged(); }))
-        return TRUE;
-    if (msg == WM_ENABLE && RunHandler(this, result, [&] { return HandleEnable(); }))
         return TRUE;
     if (msg == WM_MOUSEMOVE && RunHandler(this, result, [&] { return HandleMouseMove(PointOf(lParam)); }))
         return TRUE;
@@ -84,12 +79,7 @@ BOOL CBitmapButton::RouteMessage(HWND, UINT msg, WPARAM wParam, LPARAM lParam, L
         return TRUE;
     if (msg == WM_TIMER && RunHandler(this, result, [&] { return HandleTimer(wParam); }))
         return TRUE;
-    if (msg == WM_UPDATEUISTATE && RunHandler(this, result, [&] { return HandleUpdateUiState(wParam, lParam); }))
-        return TRUE;
     if (msg == BM_GETSTATE && RunHandler(this, result, [&] { return HandleGetState(); }))
-        return TRUE;
-    // Last, so that every other message takes the path it took before.
-    if (msg == WM_GETOBJECT && RunHandler(this, result, [&] { return HandleGetObject(wParam, lParam); }))
         return TRUE;
     return FALSE;
 }
@@ -111,27 +101,12 @@ CAccessibleProxy* CBitmapButton::MakeAccessible()
     return CButtonAccessible::Create(hwnd, &toolTipText);
 }
 
-LRESULT CBitmapButton::HandleFocus(bool gained)
-{
-    focused = gained ? 1 : 0;
-    Repaint();
-    handled = FALSE;  // the button's own procedure tracks the focus too
-    return 0;
-}
-
 LRESULT CBitmapButton::HandleCaptureChanged()
 {
     if (pressed) {
         pressed = 0;
         StateChanged();
     }
-    handled = FALSE;
-    return 0;
-}
-
-LRESULT CBitmapButton::HandleEnable()
-{
-    StateChanged();  // the platform tells of no change for an owner-drawn button
     handled = FALSE;
     return 0;
 }
@@ -145,13 +120,6 @@ LRESULT CBitmapButton::HandleMouseLeave()
     return 0;
 }
 
-LRESULT CBitmapButton::HandleUpdateUiState(WPARAM wParam, LPARAM lParam)
-{
-    if (UpdateFocusCues(hwnd, wParam, lParam) && focused)
-        Repaint();
-    return 0;
-}
-
 LRESULT CBitmapButton::HandleGetState()
 {
     // The button's own procedure knows the focus; the look is the object's.
@@ -161,24 +129,6 @@ LRESULT CBitmapButton::HandleGetState()
     if (hovering)
         state |= BST_HOT;
     return state;
-}
-
-void CBitmapButton::Repaint()
-{
-    InvalidateRect(hwnd, NULL, TRUE);
-    UpdateWindow(hwnd);
-}
-
-void CBitmapButton::StateChanged()
-{
-    Repaint();
-    NotifyChange(EVENT_OBJECT_STATECHANGE);
-}
-
-void CBitmapButton::SendClick()
-{
-    SendMessageA(GetParent(hwnd), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(hwnd), BN_CLICKED),
-                 reinterpret_cast<LPARAM>(hwnd));
 }
 
 LRESULT CBitmapButton::HandleLButtonDown(UINT msg, WPARAM wParam, LPARAM lParam)
@@ -340,10 +290,7 @@ void CBitmapButton::PaintButton(HDC dc)
 
 void CBitmapButton::PrepareWindow()
 {
-    LONG style = GetWindowLongA(hwnd, GWL_STYLE);
-    if ((style | BS_OWNERDRAW) != style)
-        SetWindowLongA(hwnd, GWL_STYLE, style | BS_OWNERDRAW);
-    toolTip.Create(hwnd);
+    CEnhancedButton::PrepareWindow();  // the owner-draw type bits, then the tooltip
     if (toolTipText)
         ShowToolText(toolTipText.Get(), NULL, 0);
     if (ImageList() && (options & BBO_FIT_TO_IMAGE))

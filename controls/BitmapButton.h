@@ -4,7 +4,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include "EnhancedControl.h"
+#include "EnhancedButton.h"
 #include "../framework/Handles.h"
 #include "../framework/TextCopy.h"
 
@@ -35,19 +35,20 @@ HIMAGELIST LoadImageStripForDpi(HINSTANCE instance, UINT bitmapId, int imageWidt
 /// focus rectangle, tooltip and click repetition. A click reaches the parent
 /// as the button's usual BN_CLICKED. The button owns the image list it takes
 /// and its tooltip text, and frees them with itself.
-class CBitmapButton : public CEnhancedControl {
+class CBitmapButton : public CEnhancedButton {
 public:
     /// An unbound button with the BBO_ options and an image list, which may be
     /// null: taken, or shared with BBO_SHARED_IMAGELIST.
     CBitmapButton(DWORD options, HIMAGELIST imageList);
 
-    /// The button's map: painting, the pointer, Space, the repeat timers and
-    /// the accessible object; the rest goes to the button.
+    /// The button's map: the shared entries of the button layer, then the
+    /// pointer, Space, the repeat timers and the look's state; the rest goes
+    /// to the button.
     BOOL RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId) override;
 
     /// Once after binding: makes the button owner-drawn, creates the tooltip and
     /// with BBO_FIT_TO_IMAGE sizes it to one image.
-    void PrepareWindow();
+    void PrepareWindow() override;
     /// Draws the image of the present state, and the frame and focus rectangle.
     void PaintButton(HDC dc);
     /// Takes list as the button's images, to be destroyed with the button or
@@ -72,41 +73,27 @@ public:
     HIMAGELIST ImageList() const { return imageList ? imageList.Get() : sharedImageList; }
     /// The button's copy of the tooltip text, or null.
     const char* ToolTipText() const { return toolTipText.Get(); }
-    /// Whether the pointer is over the button (hover mode only).
-    bool IsHovering() const { return hovering != 0; }
-    /// Whether the button has the focus.
-    bool IsFocused() const { return focused != 0; }
-    /// Whether the button shows its pressed look.
-    bool IsPressed() const { return pressed != 0; }
 
 private:
     void PaintControl(HDC dc) override;
     CAccessibleProxy* MakeAccessible() override;
 
     LRESULT HandleCreate();
-    LRESULT HandleFocus(bool gained);
     // Press, double click and release: the button's own procedure runs
     // inside, with the message as it came.
     LRESULT HandleLButtonDown(UINT msg, WPARAM wParam, LPARAM lParam);
     LRESULT HandleLButtonDblClk(UINT msg, WPARAM wParam, LPARAM lParam);
     LRESULT HandleLButtonUp(UINT msg, WPARAM wParam, LPARAM lParam);
     LRESULT HandleCaptureChanged();
-    LRESULT HandleEnable();
     LRESULT HandleMouseMove(POINT point);
     LRESULT HandleMouseLeave();
     LRESULT HandleKeyDown(WPARAM key);
     LRESULT HandleKeyUp(WPARAM key);
     LRESULT HandleTimer(WPARAM timerId);
-    // Keeps the window's new UI state; a change of the focus cue repaints.
-    LRESULT HandleUpdateUiState(WPARAM wParam, LPARAM lParam);
     LRESULT HandleGetState();
 
     bool InHoverMode() const { return (options & BBO_TRACK_HOVER) != 0; }
     void ImagesChanged();
-    void Repaint();
-    // Repaints the look of a new state and tells screen readers of it.
-    void StateChanged();
-    void SendClick();
 
     DWORD options;
     CUniqueImageList imageList;   // taken: destroyed with the button
@@ -116,7 +103,4 @@ private:
     int focusImage;     // hovered in hover mode; or -1
     int disabledImage;  // or -1
     CUniqueText toolTipText;
-    DWORD hovering : 1;  // the pointer is over the button (hover mode)
-    DWORD focused : 1;
-    DWORD pressed : 1;   // the button shows its pressed look
 };

@@ -2,6 +2,8 @@
 
 namespace {
 
+UINT defaultActionMessage = 0;
+
 // Statics of these types show their text; the others show a picture or a frame.
 bool IsTextType(LONG type)
 {
@@ -12,14 +14,22 @@ bool IsTextType(LONG type)
 
 // The role is stated, not left to the standard object: some platforms' objects
 // call every button a client area.
-CButtonAccessible::CButtonAccessible(HWND button, const CUniqueText* name)
-    : CAccessibleProxy(button, ROLE_SYSTEM_PUSHBUTTON, "Press"), name(name)
+CButtonAccessible::CButtonAccessible(HWND button, const CUniqueText* name, long role, const char* defaultAction)
+    : CAccessibleProxy(button, role, defaultAction), name(name)
 {
 }
 
-CButtonAccessible* CButtonAccessible::Create(HWND button, const CUniqueText* name)
+CButtonAccessible* CButtonAccessible::Create(HWND button, const CUniqueText* name, long role,
+                                             const char* defaultAction)
 {
-    return Connected(new CButtonAccessible(button, name));
+    if (role == ROLE_SYSTEM_CHECKBUTTON && !defaultActionMessage)
+        defaultActionMessage = RegisterWindowMessageA("Trellwick.Button.DefaultAction");
+    return Connected(new CButtonAccessible(button, name, role, defaultAction));
+}
+
+UINT CButtonAccessible::DefaultActionMessage()
+{
+    return defaultActionMessage;
 }
 
 HRESULT CButtonAccessible::OwnName(BSTR* result)
@@ -34,12 +44,14 @@ HRESULT CButtonAccessible::OwnName(BSTR* result)
 HRESULT CButtonAccessible::OwnState(VARIANT* state)
 {
     // An owner-drawn button's look is its own: the standard object may not know it.
-    long bits = StandardStateWithout(STATE_SYSTEM_PRESSED | STATE_SYSTEM_HOTTRACKED);
+    long bits = StandardStateWithout(STATE_SYSTEM_PRESSED | STATE_SYSTEM_HOTTRACKED | STATE_SYSTEM_CHECKED);
     const LRESULT look = SendMessageA(window, BM_GETSTATE, 0, 0);
     if (look & BST_PUSHED)
         bits |= STATE_SYSTEM_PRESSED;
     if (look & BST_HOT)
         bits |= STATE_SYSTEM_HOTTRACKED;
+    if (role == ROLE_SYSTEM_CHECKBUTTON && SendMessageA(window, BM_GETCHECK, 0, 0) == BST_CHECKED)
+        bits |= STATE_SYSTEM_CHECKED;
     return AnswerNumber(state, bits);
 }
 
@@ -47,6 +59,9 @@ HRESULT CButtonAccessible::OwnDoDefaultAction()
 {
     if (!IsWindowEnabled(window))
         return E_FAIL;
+    // A check button flips before its parent hears of the click: the button does both.
+    if (role == ROLE_SYSTEM_CHECKBUTTON)
+        return PostMessageA(window, defaultActionMessage, 0, 0) ? S_OK : E_FAIL;
     // The parent is told as the button's own click tells it: BM_CLICK may fail
     // while the dialog is inactive, and a screen reader's program is active.
     // Posted, so that the client's call returns before whatever the click starts.

@@ -1,20 +1,33 @@
 #pragma once
-#include "controls/AccessibleProxy.h"
-#include "framework/TextCopy.h"
+/// \file
+/// The screen-reader object of an owner-drawn button.
+#include <windows.h>
 
-// What a screen reader learns of an image button, which has no text of its
-// own: a push button named by a text of its owner or, without one, by the
-// label before it in the dialog, pressed and hot as its state message
-// (BM_GETSTATE) says, whose default action "Press" clicks it.
+#include "AccessibleProxy.h"
+#include "../framework/TextCopy.h"
+
+/// What a screen reader learns of an owner-drawn button, which the standard
+/// object cannot read: a push button (or the role given) named by a text of its
+/// owner or, without one, by the label before it in the dialog, pressed and hot
+/// as its state message (BM_GETSTATE) says, checked as BM_GETCHECK says when
+/// its role is ROLE_SYSTEM_CHECKBUTTON, and whose default action clicks it.
 class CButtonAccessible : public CAccessibleProxy {
 public:
-    // name: the owner's text that holds the name at each request, or null
-    // for the text of the label before the button. Null when the object or
-    // the standard object cannot be made.
-    static CButtonAccessible* Create(HWND button, const CUniqueText* name);
+    /// name: the owner's text that holds the name at each request, or null
+    /// for the text of the label before the button (or, without one, the
+    /// button's own text). role and defaultAction (a string literal) are
+    /// answered as given. Null when the object or the standard object cannot
+    /// be made.
+    static CButtonAccessible* Create(HWND button, const CUniqueText* name, long role = ROLE_SYSTEM_PUSHBUTTON,
+                                     const char* defaultAction = "Press");
+    /// The message that the default action of a check button posts to the
+    /// button, which answers it by flipping and clicking as a click would; 0
+    /// until the first such object is made. A push button's default action
+    /// tells the parent of a click itself.
+    static UINT DefaultActionMessage();
 
 private:
-    CButtonAccessible(HWND button, const CUniqueText* name);
+    CButtonAccessible(HWND button, const CUniqueText* name, long role, const char* defaultAction);
 
     HRESULT OwnName(BSTR* result) override;
     HRESULT OwnState(VARIANT* state) override;
@@ -23,7 +36,7 @@ private:
     const CUniqueText* name;  // read only while connected
 };
 
-// The text of the static before the window among its siblings (in a dialog,
-// the label before it in the template), without mnemonic ampersands and a
-// closing colon; E_FAIL when there is no such label.
+/// The text of the static before the window among its siblings (in a dialog,
+/// the label before it in the template), without mnemonic ampersands and a
+/// closing colon; E_FAIL when there is no such label.
 HRESULT NameOfLabelBefore(HWND window, BSTR* name);

@@ -18,12 +18,9 @@ CCheckListViewCtrl::CCheckListViewCtrl() : handled(TRUE)
 {
 }
 
-bool CCheckListViewCtrl::AttachBySubclass(HWND control)
+void CCheckListViewCtrl::PrepareWindow()
 {
-    if (!CControlWindow::AttachBySubclass(control))
-        return false;
     SendMessageA(hwnd, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, CHECKLIST_EX_STYLES);
-    return true;
 }
 
 BOOL CCheckListViewCtrl::RouteMessage(HWND, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId)

@@ -15,13 +15,14 @@ const DWORD CHECKLIST_EX_STYLES = LVS_EX_GRIDLINES | LVS_EX_CHECKBOXES | LVS_EX_
 /// other selected item the same state. It owns nothing; the items are the list view's.
 class CCheckListViewCtrl : public CControlWindow {
 public:
+    /// An unbound check list.
     CCheckListViewCtrl();
 
-    /// Binds to a list view and gives it CHECKLIST_EX_STYLES; false as CControlWindow's.
-    bool AttachBySubclass(HWND control);
+    /// Once after binding: gives the list view CHECKLIST_EX_STYLES.
+    void PrepareWindow() override;
 
     /// The list's map: creation, clicks on a check box and Space.
-    BOOL RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId);
+    BOOL RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId) override;
 
     /// Runs before the list view toggles the item: the other selected items
     /// take the state that the item is about to get.

@@ -1,10 +1,28 @@
 #include "controls/EnhancedControl.h"
 
 #include "controls/AccessibleProxy.h"
+#include "framework/MessageMap.h"
 #include "framework/PaintScope.h"
 
 CEnhancedControl::CEnhancedControl() : handled(TRUE)
 {
+}
+
+BOOL CEnhancedControl::RouteMessage(HWND, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId)
+{
+    if (mapId != 0)
+        return FALSE;
+    CKeepHandled keep(handled);
+    if (IsMouseMessage(msg) && RunHandler(this, result, [&] { return RelayToTip(msg, wParam, lParam); }))
+        return TRUE;
+    if (msg == WM_ERASEBKGND && RunHandler(this, result, [&] { return HandleEraseBackground(); }))
+        return TRUE;
+    if (IsPaintMessage(msg) && RunHandler(this, result, [&] { return HandlePaint(reinterpret_cast<HDC>(wParam)); }))
+        return TRUE;
+    // The one entry of this message, so that every other message takes the path it took before.
+    if (msg == WM_GETOBJECT && RunHandler(this, result, [&] { return HandleGetObject(wParam, lParam); }))
+        return TRUE;
+    return FALSE;
 }
 
 void CEnhancedControl::OnLastMessage(HWND)

@@ -13,11 +13,16 @@ class CAccessibleProxy;
 /// The base of the kit's controls: a control bound by subclassing, with its
 /// tooltip (asked for in the set-up, made at the first pointer), its
 /// screen-reader object (made at the first request) and the entries every such
-/// map has. A control writes its map in the one shape and calls these entries
-/// where its list has them; it implements PaintControl when it paints itself
+/// map has. A control's map lists its own entries after one line that hands
+/// the message to this map first; it implements PaintControl to paint itself
 /// and MakeAccessible when it answers screen readers.
 class CEnhancedControl : public CControlWindow {
 public:
+    /// The shared entries, for a control's map to call first: the mouse
+    /// messages to the tooltip (and on), WM_ERASEBKGND, WM_PAINT and
+    /// WM_PRINTCLIENT by PaintControl, and WM_GETOBJECT with the object of
+    /// MakeAccessible. Map id 0 only.
+    BOOL RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId) override;
     /// Retires the accessible object and forgets the tooltip with the window;
     /// a control that overrides it calls this one too.
     void OnLastMessage(HWND lastHwnd) override;
@@ -27,6 +32,7 @@ public:
     BOOL handled;  ///< the handled flag of the map's entries
 
 protected:
+    /// An unbound control, without tooltip or screen-reader object.
     CEnhancedControl();
 
     /// Entry for the mouse messages: hands each to the tooltip and lets it go on.

@@ -13,6 +13,7 @@
 /// a plain tree. It owns nothing; the items are the tree view's.
 class CFixedTreeCtrl : public CControlWindow, public CCustomDrawHook<CFixedTreeCtrl> {
 public:
+    /// An unbound tree.
     CFixedTreeCtrl();
 
     /// The tree's map: the reflected expanding, expanded and custom-draw

@@ -91,7 +91,7 @@ BOOL CLinkLabel::RouteMessage(HWND, UINT msg, WPARAM wParam, LPARAM lParam, LRES
     return FALSE;
 }
 
-void CLinkLabel::SetUpLabel()
+void CLinkLabel::PrepareWindow()
 {
     // A class name longer than "static" is cut short here and never equals it.
     char className[8];
@@ -239,7 +239,7 @@ bool CLinkLabel::ComputeLinkRect()
 
 LRESULT CLinkLabel::HandleCreate()
 {
-    SetUpLabel();
+    PrepareWindow();
     return 0;
 }
 
@@ -496,6 +496,5 @@ void AttachLinkLabel(HWND dialog, int controlId, CLinkLabel& label, bool save)
 {
     if (save || label.hwnd)
         return;
-    if (label.AttachBySubclass(GetDlgItem(dialog, controlId)))
-        label.SetUpLabel();
+    label.AttachBySubclass(GetDlgItem(dialog, controlId));
 }

@@ -36,9 +36,9 @@ public:
     /// Once per window, right after the label is bound to it: gives the static
     /// SS_NOTIFY, makes the link font and the tooltip, takes the window text as
     /// the label text (and as the target when none is set), measures the link
-    /// and reads the browser's link colours.
-    void SetUpLabel();
-    /// The LINKSTYLE_ flags; set before SetUpLabel, which reads them.
+    /// and reads the browser's link colours. AttachBySubclass calls it.
+    void PrepareWindow() override;
+    /// The LINKSTYLE_ flags; set before binding, as the set-up reads them.
     void SetLinkStyle(DWORD style) { linkStyle = style; }
     /// Copies the address to open; null leaves the label without one. False
     /// when the copy cannot be allocated; the label then has none.

@@ -11,6 +11,7 @@
 /// for are kept here, and given to the window, in order, when it is made.
 class CToolTipHelper {
 public:
+    /// A helper without owner or tooltip.
     CToolTipHelper();
 
     /// Asks for a tooltip window owned by owner, once: while one is asked

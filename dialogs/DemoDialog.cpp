@@ -214,8 +214,7 @@ void CDemoDialog::SetUpBitmapButton()
 {
     HIMAGELIST images =
         LoadImageStripForDpi(appState.resourceInstance, IDB_BITMAP_BUTTON, BITMAP_IMAGE_WIDTH, scaling.Dpi());
-    if (bitmapButton.AttachBySubclass(GetDlgItem(hwnd, IDC_BITMAP_BUTTON)))
-        bitmapButton.PrepareWindow();
+    bitmapButton.AttachBySubclass(GetDlgItem(hwnd, IDC_BITMAP_BUTTON));
     char tip[TEXT_SIZE] = "";
     LoadStringA(appState.resourceInstance, IDS_BITMAP_BUTTON_TIP, tip, TEXT_SIZE);
     bitmapButton.AssignToolTipText(tip);

@@ -19,6 +19,7 @@ const LayoutEntry CLandingsDialog::layoutMap[] = {
     {IDC_SELECT_ALL, LAYOUT_SHIFT_X},
     {IDC_LINE_COLOUR, LAYOUT_SHIFT_X},
     {IDC_TIMETABLE, LAYOUT_SHIFT_Y},
+    {IDC_RETURN_TRIP, LAYOUT_SHIFT_Y},
     {IDOK, LAYOUT_SHIFT_X | LAYOUT_SHIFT_Y},
     {-1, 0},
 };
@@ -73,20 +74,21 @@ BOOL CLandingsDialog::HandleInitDialog()
     // Four 32-pixel pictures side by side: normal, pushed, focused, disabled.
     HIMAGELIST pictures = ImageList_LoadImageA(appState.resourceInstance, MAKEINTRESOURCEA(IDB_SELECT_ALL), 32, 1,
                                                CLR_NONE, IMAGE_BITMAP, LR_CREATEDIBSECTION);
-    if (selectAll.AttachBySubclass(GetDlgItem(hwnd, IDC_SELECT_ALL)))
-        selectAll.PrepareWindow();
+    selectAll.AttachBySubclass(GetDlgItem(hwnd, IDC_SELECT_ALL));
     selectAll.TakeImageList(pictures);
     selectAll.SetImageIndexes(0, 1, 2, 3);
     selectAll.AssignToolTipText("Select every landing");
 
-    if (lineColour.AttachBySubclass(GetDlgItem(hwnd, IDC_LINE_COLOUR)))
-        lineColour.SetUpSwatch(lineColourShown);
+    lineColour.SetColor(lineColourShown);
+    lineColour.AttachBySubclass(GetDlgItem(hwnd, IDC_LINE_COLOUR));
 
     // The target first: set-up then gives the tooltip the address, and keeps
     // the static's text as the label.
     timetable.SetLinkTarget(timetableAddress);
-    if (timetable.AttachBySubclass(GetDlgItem(hwnd, IDC_TIMETABLE)))
-        timetable.SetUpLabel();
+    timetable.AttachBySubclass(GetDlgItem(hwnd, IDC_TIMETABLE));
+
+    returnTrip.AttachBySubclass(GetDlgItem(hwnd, IDC_RETURN_TRIP));
+    returnTrip.SetChecked(true);
 
     // Once the button has taken its picture's size: the layout keeps the
     // sizes it finds. The grip, and the template's size as the smallest.

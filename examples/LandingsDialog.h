@@ -7,11 +7,12 @@
 #include <trellwick/framework/LayoutResizer.h>
 
 #include "ColorSwatch.h"
+#include "ToggleSwitch.h"
 #include "resource.h"
 
 // The program's one window: a resizable modeless dialog with the landings to
-// check, a button that selects them all, the ferry line's colour and a link
-// to the timetable.
+// check, a button that selects them all, the ferry line's colour, a link
+// to the timetable and a switch for the return trip.
 class CLandingsDialog : public CDialogObject, public IPumpFilter, public CLayoutResizer<CLandingsDialog> {
 public:
     enum { templateId = IDD_LANDINGS };
@@ -36,4 +37,5 @@ private:
     CBitmapButton selectAll;
     CColorSwatch lineColour;
     CLinkLabel timetable;
+    CToggleSwitch returnTrip;
 };

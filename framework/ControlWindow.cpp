@@ -19,7 +19,12 @@ bool CControlWindow::AttachBySubclass(HWND control)
         return false;
     prevProc = reinterpret_cast<WNDPROC>(previous);
     hwnd = control;
+    PrepareWindow();
     return true;
+}
+
+void CControlWindow::PrepareWindow()
+{
 }
 
 LRESULT CALLBACK ObjectWindowProc(CWindowObject* object, UINT msg, WPARAM wParam, LPARAM lParam)

@@ -12,15 +12,21 @@ LRESULT CALLBACK ObjectWindowProc(CWindowObject* object, UINT msg, WPARAM wParam
 /// what its map does not handle goes on to the procedure it replaced.
 class CControlWindow : public CWindowObject {
 public:
+    /// An unbound control: prevProc is DefWindowProcA.
     CControlWindow();
 
     /// ObjectWindowProc.
     ObjectProcedure TargetProcedure();
 
-    /// Binds the object to control by replacing its window procedure. False
-    /// when the object has no thunk or the platform refuses the new procedure;
-    /// the object then stays unbound.
+    /// Binds the object to control by replacing its window procedure, then
+    /// runs PrepareWindow. False when the object has no thunk or the platform
+    /// refuses the new procedure; the object then stays unbound.
     bool AttachBySubclass(HWND control);
+
+    /// The control's one set-up of its window, once it is bound: called by
+    /// AttachBySubclass, and by a control's WM_CREATE entry when the object
+    /// made the window itself. Nothing here.
+    virtual void PrepareWindow();
 
     WNDPROC prevProc;  ///< the replaced procedure; DefWindowProcA while unbound
 };

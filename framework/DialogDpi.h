@@ -15,6 +15,7 @@ public:
     virtual void RescaleForDpi(UINT dpi) = 0;
 
 protected:
+    /// Not destroyed through the interface.
     ~IDpiRescale() {}
 };
 

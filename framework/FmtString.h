@@ -16,7 +16,9 @@ public:
         int capacity;   ///< room for text in bytes, without the terminator
     };
 
+    /// An empty string.
     CFmtString();
+    /// Drops its reference to the text, freed with the last.
     ~CFmtString();
 
     /// Formats into the string, printf-style; false when the

@@ -13,7 +13,9 @@
 template <class T>
 class CGrowArray {
 public:
+    /// An empty array.
     CGrowArray() : count(0), capacity(0), block(0) {}
+    /// Frees the items' block.
     ~CGrowArray() { Clear(); }
 
     /// Appends a copy of value; false when the block cannot grow.

@@ -42,6 +42,7 @@ struct MemoryDc {
 template <class T, class TRelease>
 class CUnique {
 public:
+    /// Holds nothing.
     CUnique() : handle(NULL) {}
     /// Takes handle, which may be null.
     explicit CUnique(T handle) : handle(handle) {}
@@ -53,6 +54,7 @@ public:
         Reset(other.Detach());
         return *this;
     }
+    /// Releases the handle held.
     ~CUnique() { Reset(NULL); }
 
     /// The handle, still owned here.
@@ -106,6 +108,7 @@ class CWindowDC {
 public:
     /// Borrows the DC of window.
     explicit CWindowDC(HWND window) : window(window), dc(GetDC(window)) {}
+    /// Gives the DC back.
     ~CWindowDC()
     {
         if (dc)
@@ -130,6 +133,7 @@ class CSelectObject {
 public:
     /// Selects object; a null object selects nothing.
     CSelectObject(HDC dc, HGDIOBJ object) : dc(dc), previous(NULL) { Select(object); }
+    /// Puts back the object selected before.
     ~CSelectObject()
     {
         if (previous)

@@ -55,6 +55,7 @@ const LayoutNeighbour NO_NEIGHBOUR_EDGE = {-1, NEIGHBOUR_NONE};
 /// grip with the dialog. Growth is measured from the client size at InitLayout.
 class CLayoutEngine {
 public:
+    /// An engine with nothing recorded.
     CLayoutEngine();
 
     /// Stores every mapped control's rectangle as it is now, adds addStyle to the

@@ -49,6 +49,7 @@ class CKeepHandled {
 public:
     /// Saves flag, to be put back when the scope ends.
     explicit CKeepHandled(BOOL& flag) : flag(flag), saved(flag) {}
+    /// Puts the saved flag back.
     ~CKeepHandled() { flag = saved; }
 
 private:

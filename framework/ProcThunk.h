@@ -23,7 +23,9 @@ public:
     /// Bytes of each stub, on either processor.
     enum { stubSize = 16 };
 
+    /// Takes a slot in a page of stubs; IsAllocated tells whether one could be had.
     CProcThunk();
+    /// Gives the slot back.
     ~CProcThunk();
 
     /// Puts procedure and object in the slot; the stub is not written. Does

@@ -45,6 +45,7 @@ public:
     /// Allocates one state per row of map, which must outlive the table; when
     /// that fails, states is null and every operation reports failure.
     explicit CUiStateTable(const UiMapEntry* map);
+    /// Frees the states.
     ~CUiStateTable();
 
     /// Registers a window to update; false when the list cannot grow.

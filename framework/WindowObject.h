@@ -16,6 +16,7 @@ typedef const void* ObjectProcedure;
 /// null after the window's last message. Destroy the window before the object.
 class CWindowObject {
 public:
+    /// An unbound object: hwnd null, a thunk of its own (unallocated when memory ran out).
     CWindowObject();
 
     /// The message map: true when handled, with the message result in result.
@@ -26,6 +27,7 @@ public:
     /// Called once after the window's last message, with the handle it had.
     virtual void OnLastMessage(HWND lastHwnd);
 
+    /// Frees the thunk; the window must be gone or unbound first.
     virtual ~CWindowObject();
 
     /// Centres the window on hwndCenter, or on its parent or owner when null,

@@ -3,8 +3,10 @@
 # every name in backquotes appears in one of the files its paragraph names, the
 # picture's nodes name files that exist and names found in them, and the
 # committed SVG is what scripts/make-architecture.sh makes from the .dot
-# source. Also checks that the README and the guide name the packages by the
-# project version, and that the code of docs/using-the-controls.md is the example's.
+# source. Also checks that the README, the pages its long sections moved to
+# and the guide name the packages by the project version, link only what
+# exists and name only paths that exist, and that the code of
+# docs/using-the-controls.md is the example's.
 set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$ROOT"
@@ -82,15 +84,32 @@ if ! dot -Tsvg "$source_dot" | cmp -s - "$picture"; then
 fi
 
 version=$(sed -n 's/^project(Trellwick VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
-named=$(grep -ohE 'Trellwick-(kit-)?[0-9][0-9.]*[0-9]-win(32|64)(-[a-z]+)?\.zip' README.md docs/using-the-controls.md | sort -u || true)
+# The README and the pages its sections moved to: the packages by the
+# project version, every link and picture there, every path named.
+pages=(README.md docs/kit.md docs/screen-readers.md docs/languages.md docs/scaling.md docs/performance.md
+       docs/reliability.md docs/using-the-controls.md)
+named=$(grep -ohE 'Trellwick-(kit-)?[0-9][0-9.]*[0-9]-win(32|64)(-[a-z]+)?\.zip' "${pages[@]}" | sort -u || true)
 [ -n "$named" ] || fault "README.md names no package"
 for package in $named; do
   case "$package" in
     "Trellwick-$version-win32.zip"|"Trellwick-$version-win64.zip") ;;
     "Trellwick-kit-$version-win32-gcc.zip"|"Trellwick-kit-$version-win32-clang.zip") ;;
     "Trellwick-kit-$version-win64-gcc.zip"|"Trellwick-kit-$version-win64-clang.zip") ;;
-    *) fault "README.md or docs/using-the-controls.md names $package; the project version is $version" ;;
+    *) fault "README.md or a page of docs/ names $package; the project version is $version" ;;
   esac
+done
+for file in "${pages[@]}"; do
+  [ -f "$file" ] || { fault "$file is gone"; continue; }
+  folder=$(dirname "$file")
+  for target in $(grep -o '](\([^)]*\))' "$file" | sed 's/^](\(.*\))$/\1/'); do
+    case "$target" in
+      *://* | \#*) ;;
+      *) [ -e "$folder/${target%%#*}" ] || fault "$file links $target, which does not exist" ;;
+    esac
+  done
+  for token in $(grep -oE '`(app|bench|cmake|controls|dialogs|docs|examples|framework|res|scripts|tests)/[A-Za-z0-9_./-]*`' "$file" | tr -d '`'); do
+    [ -e "$token" ] || fault "$file names $token, which does not exist"
+  done
 done
 
 # The guide to the controls: each code block is an excerpt of the example
@@ -131,5 +150,5 @@ for token in $(grep -oE '`(app|framework|controls|dialogs|examples|scripts|docs|
   [ -e "$token" ] || fault "$guide names $token, which does not exist"
 done
 
-[ $status -eq 0 ] && echo "$page, its picture, the README's package names and the excerpts of $guide match the code"
+[ $status -eq 0 ] && echo "$page, its picture, the README's and the pages' package names, links and paths, and the excerpts of $guide match the code"
 exit $status

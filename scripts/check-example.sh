@@ -82,7 +82,7 @@ build_with_pkg_config() {
   libs=$(PKG_CONFIG_LIBDIR="$pcdir" PKG_CONFIG_PATH= pkg-config --static --libs trellwick-controls) || return 1
   run_logged "$dir.log" "$target-windres" -I"$source" "$source/FerryLandings.rc" -O coff -o "$dir/FerryLandings.res.o" &&
     run_logged "$dir.log" $(compiler_of "$compiler") -std=c++17 -Os -Wall -Wextra -Werror "$@" $cflags \
-      "$source/WinMain.cpp" "$source/LandingsDialog.cpp" "$source/ColorSwatch.cpp" "$dir/FerryLandings.res.o" \
+      "$source/WinMain.cpp" "$source/LandingsDialog.cpp" "$source/ColorSwatch.cpp" "$source/ToggleSwitch.cpp" "$dir/FerryLandings.res.o" \
       -o "$dir/FerryLandings.exe" -mwindows -static $libs -lpthread
 }
 
@@ -113,6 +113,31 @@ done
 diff -r "$work/prefix" "$unpacked" | grep -v "^Only in $unpacked: \(README.txt\|example\)$" | grep -q . &&
   fail "$package.zip holds another kit than cmake --install"
 diff -r "$ROOT/examples" "$unpacked/example" >/dev/null || fail "$package.zip's example differs from examples/"
+
+# Each installed header alone, as a user includes it (<trellwick/...>, with
+# the kit's include folder the only one named), by both compilers, from the
+# install and from the unpacked package: a header that includes another by a
+# path that works only in the checkout fails here.
+compile_header() {
+  local prefix=$1 compiler=$2 header=$3 quiet=
+  # The link options of clang's command line have nothing to do here.
+  [ "$compiler" = clang ] && quiet=-Wno-unused-command-line-argument
+  echo "#include <trellwick/$header>" |
+    $(compiler_of "$compiler") $quiet -x c++ -std=c++11 -fsyntax-only -Wall -Wextra -Werror -I"$prefix/include" - 2>&1 |
+    sed "s|^|$compiler, $prefix: |"
+  return "${PIPESTATUS[1]}"
+}
+export -f compile_header compiler_of
+export target gccLibDir
+headers=$(cd "$work/prefix/include/trellwick" && find . -name '*.h' | sed 's|^\./||' | sort)
+[ "$(echo "$headers" | wc -l)" -ge 30 ] || fail "the install holds only $(echo "$headers" | wc -l) headers"
+for prefix in "$work/prefix" "$unpacked"; do
+  for compiler in gcc clang; do
+    echo "$headers" | sed "s|^|$prefix $compiler |"
+  done
+done | xargs -P 4 -L 1 bash -c 'compile_header "$0" "$1" "$2"' >"$work/headers.log" 2>&1 ||
+  { cat "$work/headers.log" >&2; fail "an installed header does not compile alone as a user includes it"; }
+echo "example of $preset: each of $(echo "$headers" | wc -l) installed headers compiles alone, by GCC and clang, from the install and the package"
 
 # The programs, built side by side: "name: how", each into $work/name.
 builds=(

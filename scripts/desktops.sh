@@ -102,9 +102,12 @@ start_desktop() {
   started=$(start_xvfb "$((width + 256))x$((height + 256))") || return 1
   printf 'export DISPLAY=:%s WINEPREFIX=%q\n' "${started#* }" "$prefix" >"$DESKTOPS_DIR/$id.env"
   if [ -n "$locale" ]; then
-    # LOCPATH first and on its own, so that a shell that sources this finds the locale too.
-    printf 'unset LC_ALL LANGUAGE\nexport LOCPATH=%q\nexport LANG=en_US.UTF-8 LC_MESSAGES=%s.UTF-8\n' "$LOCALES_DIR" "$locale" \
-      >>"$DESKTOPS_DIR/$id.env"
+    # The programs started from a shell that sources this find the locales
+    # through LOCPATH; the shell itself, which looks for them as the variables
+    # change, reads LOCPATH only as it starts, and its warnings are not the
+    # tests' to print.
+    printf 'unset LC_ALL LANGUAGE\nexport LOCPATH=%q\n{ export LANG=en_US.UTF-8 LC_MESSAGES=%s.UTF-8; } 2>/dev/null\n' \
+      "$LOCALES_DIR" "$locale" >>"$DESKTOPS_DIR/$id.env"
   fi
   echo "${started%% *}" >"$DESKTOPS_DIR/$id.xvfb"
   (source "$DESKTOPS_DIR/$id.env"; wine wineboot </dev/null >/dev/null 2>&1; language_fonts "$locale" "$prefix")

@@ -3,8 +3,11 @@
 # prefix with its own wineserver and virtual desktop on an Xvfb display of its
 # own, as the test command gives each program test), and ends the desktop
 # afterwards. Arguments after the program's name go to it, such as a
-# GoogleTest filter; TRELLWICK_TEST_DPI picks the desktop's scale (96).
+# GoogleTest filter; TRELLWICK_TEST_DPI picks the desktop's scale (96), and
+# TRELLWICK_TEST_LANGUAGE its interface language (he or ja, at 96 DPI: the
+# desktops of scripts/desktops.sh; English when none is named).
 #   bash scripts/run-test.sh x86 ColorSwatchTests --gtest_filter='*Brush*'
+#   TRELLWICK_TEST_LANGUAGE=he bash scripts/run-test.sh x86 ButtonProgramTests
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
@@ -22,9 +25,18 @@ if [ ! -f "$WINE_PREFIX/user.reg" ]; then
   stop_started
   unset WINE_STARTED XVFB_PID
 fi
+locale=
+if [ -n "${TRELLWICK_TEST_LANGUAGE:-}" ] && [ "$TRELLWICK_TEST_LANGUAGE" != en ]; then
+  kind=$(printf '%s\n' "${DESKTOP_KINDS[@]}" | grep "^desktop_$TRELLWICK_TEST_LANGUAGE " || true)
+  locale=$(awk '{print $3}' <<<"$kind")
+  [ -n "$locale" ] || { log "no desktop of the language $TRELLWICK_TEST_LANGUAGE in scripts/desktops.sh"; exit 2; }
+  [ "${TRELLWICK_TEST_DPI:-96}" = 96 ] || { log "the language desktops are at 96 DPI"; exit 2; }
+  make_locales
+  export TRELLWICK_TEST_LANGUAGE
+fi
 mkdir -p "$DESKTOPS_DIR"
 id="byhand$$"
 trap 'stop_desktops "$id"; rm -rf "${DESKTOPS_DIR:?}/$id"' EXIT
-start_desktop "$id" "${TRELLWICK_TEST_DPI:-96}"
+start_desktop "$id" "${TRELLWICK_TEST_DPI:-96}" $locale
 source "$DESKTOPS_DIR/$id.env"
 TRELLWICK_TEST_DPI="${TRELLWICK_TEST_DPI:-96}" wine "$exe" "$@" </dev/null

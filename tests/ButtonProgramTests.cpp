@@ -64,7 +64,7 @@ protected:
         Sleep(300);
         // In the button's own coordinates, which run from the right when it is mirrored.
         CPixels pixels = CPixels::OfScreen(ScreenRectOfClient(pictureButton));
-        return pixels.At(CurrentTestLanguage().rightToLeft ? pixels.width - 1 - x - MirroredDrawShift() : x, y);
+        return pixels.At(CurrentTestLanguage().rightToLeft ? pixels.width - 1 - x - MirroredDrawShift(pictureButton) : x, y);
     }
 
     CProgram program;

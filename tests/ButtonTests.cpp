@@ -116,7 +116,6 @@ protected:
             buttonProc =
                 reinterpret_cast<WNDPROC>(SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(below)));
         EXPECT_TRUE(button->AttachBySubclass(window));
-        button->PrepareWindow();
         button->TakeImageList(SolidImages());
         button->SetImageIndexes(0, 1, 2, 3);
         return *button;
@@ -541,7 +540,6 @@ TEST_F(BitmapButtonTest, FocusRectangleWaitsForTheKeyboard)
     ASSERT_TRUE(cues.Serve(window, UISF_HIDEFOCUS));
     SetWindowPos(parent, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     ASSERT_TRUE(button->AttachBySubclass(window));
-    button->PrepareWindow();
     button->TakeImageList(SolidImages());
     button->SetImageIndexes(0, 1, 2, 3);
     SetFocus(window);

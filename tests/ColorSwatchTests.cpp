@@ -43,8 +43,8 @@ protected:
         window = CreateWindowExA(0, "Static", "", WS_CHILD | WS_VISIBLE | SS_LEFT, 20, 20, 40, 24, parent, NULL,
                                  GetModuleHandleA(NULL), NULL);
         EXPECT_TRUE(window);
+        EXPECT_TRUE(swatch->SetColor(colour));
         EXPECT_TRUE(swatch->AttachBySubclass(window));
-        EXPECT_TRUE(swatch->SetUpSwatch(colour));
         UpdateWindow(window);
         return *swatch;
     }
@@ -71,6 +71,7 @@ TEST_F(ColorSwatchTest, PaintsItsColourAndShowsItsNameInTheTipAndToAScreenReader
     CAccessibleClient reader(window);
     ASSERT_TRUE(reader.IsValid());
     EXPECT_EQ("#2E8B57", reader.Name());
+    EXPECT_EQ(ROLE_SYSTEM_GRAPHIC, reader.Role()) << "a picture, not the static's text";
     EXPECT_EQ(NULL, swatch->ToolTip().Window()) << "no tooltip before the pointer came";
 
     CWinEventListener listener(GetCurrentProcessId());

@@ -276,12 +276,9 @@ protected:
         dialog.plainLink.SetLinkTarget(Utf8(beyondKept).c_str());
         dialog.taggedLink.SetLinkTarget(Utf8(kept).c_str());
         ASSERT_TRUE(dialog.plainLink.AttachBySubclass(GetDlgItem(window, ID_PLAIN_LINK)));
-        dialog.plainLink.SetUpLabel();
         ASSERT_TRUE(dialog.taggedLink.AttachBySubclass(GetDlgItem(window, ID_TAGGED_LINK)));
-        dialog.taggedLink.SetUpLabel();
         ASSERT_TRUE(dialog.pictureButton.AttachBySubclass(GetDlgItem(window, ID_PICTURE_BUTTON)));
         ASSERT_TRUE(dialog.bitmapButton.AttachBySubclass(GetDlgItem(window, ID_BITMAP_BUTTON)));
-        dialog.bitmapButton.PrepareWindow();
         ASSERT_TRUE(dialog.bitmapButton.AssignToolTipText(Utf8(all).c_str()));
 
         ASSERT_TRUE(dialog.checkList.AttachBySubclass(GetDlgItem(window, ID_CHECK_LIST)));

@@ -1159,7 +1159,6 @@ TEST(LinkLabelActivation, OutsideADialogEnterAndSpaceActivateAndOtherCharactersA
     {
         CLinkLabel label(LINKSTYLE_SEND_COMMAND);
         ASSERT_TRUE(label.AttachBySubclass(text));
-        label.SetUpLabel();
         ASSERT_TRUE(BecomeForeground(host));
         SetFocus(text);
 
@@ -1606,7 +1605,6 @@ TEST(ToolTipHelper, ABitmapButtonsTipTurnedOffBeforeThePointerFirstCameStaysOffO
             CBitmapButton button(0, NULL);
             ASSERT_TRUE(button.AssignToolTipText("Kestrune"));
             ASSERT_TRUE(button.AttachBySubclass(window));
-            button.PrepareWindow();
             if (c.turnedOff) {
                 ASSERT_TRUE(button.AssignToolTipText(NULL));
             }

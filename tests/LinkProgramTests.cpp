@@ -262,7 +262,7 @@ TEST_F(ProgramLink, ScreenReaderHearsALinkWhoseDefaultActionOpensItAsAClickDoes)
     RECT blue = AreaOfColor(label, BLUE);
     // The pixels' own offsets: a mirrored label's client x runs from the right.
     const RECT client = ScreenRectOfClient(label);
-    OffsetRect(&blue, client.left + MirroredDrawShift(), client.top);  // where Windows draws it
+    OffsetRect(&blue, client.left + MirroredDrawShift(label), client.top);  // where Windows draws it
     RECT both;
     UnionRect(&both, &location, &blue);
     EXPECT_TRUE(EqualRect(&both, &location)) << location.left << "," << location.top << " " << location.right << ","

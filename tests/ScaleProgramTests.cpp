@@ -68,7 +68,7 @@ RECT AreaNotOf(HWND window, COLORREF ground, COLORREF otherGround)
     CPixels pixels = CPixels::OfScreen(ScreenRectOfClient(window));
     RECT area = {pixels.width, pixels.height, 0, 0};
     for (int y = 0; y < pixels.height; ++y) {
-        for (int x = 0; x < pixels.width - MirroredDrawShift(); ++x) {
+        for (int x = 0; x < pixels.width - MirroredDrawShift(window); ++x) {
             const COLORREF color = pixels.At(x, y);
             if (color == ground || color == otherGround)
                 continue;
@@ -94,8 +94,8 @@ TEST_F(ScaledProgram, PhotographsFillTheirButtonsAsAtFullSize)
     RECT photo = AreaNotOf(pictureButton, BLUE, RED);
     if (CurrentTestLanguage().rightToLeft) {
         // Its corner is the top-right one when the button is mirrored.
-        const LONG left = button.cx - MirroredDrawShift() - photo.right;
-        photo.right = button.cx - MirroredDrawShift() - photo.left;
+        const LONG left = button.cx - MirroredDrawShift(pictureButton) - photo.right;
+        photo.right = button.cx - MirroredDrawShift(pictureButton) - photo.left;
         photo.left = left;
     }
     EXPECT_EQ(0, photo.left);
@@ -127,7 +127,7 @@ TEST_F(ScaledProgram, LinkHitAreaCoversItsInk)
     ASSERT_LT(ink.left, ink.right) << "the link shows no ink";
     // Wine's mirrored text and its mirrored hit test are each a pixel off
     // (see MirroredDrawShift): there the ink's outer columns may miss the area.
-    InflateRect(&ink, -MirroredDrawShift(), 0);
+    InflateRect(&ink, -MirroredDrawShift(label), 0);
     // The pixels' own offsets: a mirrored label's client x runs from the right.
     const RECT client = ScreenRectOfClient(label);
     POINT aside = {client.left + ink.left, client.top + ink.top};
@@ -440,7 +440,7 @@ TEST_F(ScaledProgram, PhotographsAreNeverMirrored)
     ASSERT_GE(picture.width, photoSize);
     const CPixels photo = ProgramBitmapAt(IDB_PICTURE, 0, SIZE{photoSize, photoSize});
     long long asIs = 0, flipped = 0;
-    Distances(picture, rtl ? picture.width - photoSize - MirroredDrawShift() : 0, 0, photo, &asIs, &flipped);
+    Distances(picture, rtl ? picture.width - photoSize - MirroredDrawShift(pictureButton) : 0, 0, photo, &asIs, &flipped);
     EXPECT_LT(asIs * 2, flipped) << "the owner-draw button's photograph";
 
     HWND bitmapButton = GetDlgItem(dialog, IDC_BITMAP_BUTTON);

@@ -44,10 +44,12 @@ inline bool UnderWine()
     return GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") != NULL;
 }
 
-// How far left of where Windows draws Wine draws into a mirrored DC: it maps
-// a logical rectangle [a, b) of a window w wide to [w - b - 1, w - a - 1),
-// so the window's last column stays unpainted. Windows maps it to [w - b, w - a).
-inline int MirroredDrawShift()
+// How far left of where Windows draws Wine draws into the mirrored DC of a
+// mirrored window (WS_EX_LAYOUTRTL, in this process or another): it maps a
+// logical rectangle [a, b) of a window w wide to [w - b - 1, w - a - 1), so
+// the window's last column stays unpainted. Windows maps it to [w - b, w - a).
+// 0 for a window that is not mirrored, whatever the desktop's language.
+inline int MirroredDrawShift(HWND window)
 {
-    return CurrentTestLanguage().rightToLeft && UnderWine() ? 1 : 0;
+    return (GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) && UnderWine() ? 1 : 0;
 }
