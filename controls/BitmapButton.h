@@ -40,6 +40,8 @@ public:
     /// An unbound button with the BBO_ options and an image list, which may be
     /// null: taken, or shared with BBO_SHARED_IMAGELIST.
     CBitmapButton(DWORD options, HIMAGELIST imageList);
+    /// Gives the button back (Detach) before its images go.
+    ~CBitmapButton();
 
     /// The button's map: painting, the pointer, Space, the repeat timers and
     /// the accessible object; the rest goes to the button.
@@ -82,6 +84,8 @@ public:
 private:
     void PaintControl(HDC dc) override;
     CAccessibleProxy* MakeAccessible() override;
+    // Stops the repeat and gives the button its push-button type back.
+    void OnDetach(HWND window) override;
 
     LRESULT HandleCreate();
     LRESULT HandleFocus(bool gained);

@@ -7,6 +7,18 @@ CEnhancedControl::CEnhancedControl() : handled(TRUE)
 {
 }
 
+CEnhancedControl::~CEnhancedControl()
+{
+    Detach();
+}
+
+void CEnhancedControl::OnDetach(HWND window)
+{
+    accessible.Retire();
+    toolTip.Destroy();
+    InvalidateRect(window, NULL, TRUE);
+}
+
 void CEnhancedControl::OnLastMessage(HWND)
 {
     accessible.Retire();

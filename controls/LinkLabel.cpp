@@ -392,7 +392,14 @@ LRESULT CLinkLabel::HandleGetFont()
 
 LRESULT CLinkLabel::HandleSetFont(HFONT font, BOOL redraw)
 {
-    normalFont = font;
+    // The static keeps it too, for a label given back to it.
+    CallWindowProcA(prevProc, hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    normalFont = font ? font : static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
+    toolTip.SetFont(font);
+    // The link font follows from the set-up on, as a host gives its
+    // children their font once they all exist.
+    if (linkFont)
+        RemakeLinkFont();
     if (redraw) {
         InvalidateRect(hwnd, NULL, TRUE);
         UpdateWindow(hwnd);
@@ -422,11 +429,16 @@ void CLinkLabel::FollowFont()
 {
     if (!linkFont || !normalFont)
         return;
+    RemakeLinkFont();
+    InvalidateRect(hwnd, NULL, TRUE);
+}
+
+void CLinkLabel::RemakeLinkFont()
+{
     MakeLinkFont();
     ComputeLinkRect();
     if (toolTip.IsWanted())
         toolTip.SetToolRect(hwnd, 1, &linkRect);
-    InvalidateRect(hwnd, NULL, TRUE);
 }
 
 bool CLinkLabel::Navigate()

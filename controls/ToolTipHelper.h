@@ -24,6 +24,12 @@ public:
     HWND MakeWindow();
     /// For the owner's last message: its tooltip window has gone with it.
     void OwnerGone();
+    /// For an owner given back before its last message: destroys the tooltip
+    /// window, and the tooltip is no longer wanted.
+    void Destroy();
+    /// The font of the tooltip's text, now and for a window made later; null
+    /// for the tooltip's own. The font stays the caller's and must outlive its use.
+    void SetFont(HFONT font);
     /// The tooltip window, or null while it is not made (or cannot be).
     HWND Window() const { return tipWindow; }
     /// Fills a tool record of the size every version of the control takes.
@@ -66,6 +72,7 @@ private:
 
     HWND owner;      // while the window is wanted
     HWND tipWindow;  // destroyed with its owner
+    HFONT font;      // given to the window, or null
     BYTE activation;
     BYTE keptTools;
     WORD keptTextUsed;
