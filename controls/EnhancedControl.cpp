@@ -22,7 +22,9 @@ void CEnhancedControl::OnDetach(HWND window)
 void CEnhancedControl::OnLastMessage(HWND)
 {
     accessible.Retire();
-    toolTip.OwnerGone();
+    // A pop-up's owner is the top-level window of the control, which may
+    // live on: the tooltip goes with the control.
+    toolTip.Destroy();
 }
 
 LRESULT CEnhancedControl::RelayToTip(UINT msg, WPARAM wParam, LPARAM lParam)

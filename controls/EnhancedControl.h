@@ -20,7 +20,7 @@ class CEnhancedControl : public CControlWindow {
 public:
     /// Detach, so that the window is given back while the control's own parts are whole.
     ~CEnhancedControl();
-    /// Retires the accessible object and forgets the tooltip with the window;
+    /// Retires the accessible object and destroys the tooltip with the window;
     /// a control that overrides it calls this one too.
     void OnLastMessage(HWND lastHwnd) override;
     /// The control's tooltip.

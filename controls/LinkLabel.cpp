@@ -392,8 +392,6 @@ LRESULT CLinkLabel::HandleGetFont()
 
 LRESULT CLinkLabel::HandleSetFont(HFONT font, BOOL redraw)
 {
-    // The static keeps it too, for a label given back to it.
-    CallWindowProcA(prevProc, hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     normalFont = font ? font : static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
     toolTip.SetFont(font);
     // The link font follows from the set-up on, as a host gives its
@@ -499,6 +497,20 @@ void CLinkLabel::StopHovering()
         return;
     hovering = 0;
     RepaintLink();
+}
+
+CLinkLabel::~CLinkLabel()
+{
+    Detach();
+}
+
+void CLinkLabel::OnDetach(HWND window)
+{
+    StopHovering();
+    // The static paints its words again, in the font the label was given.
+    if (paintsItself && normalFont)
+        CallWindowProcA(prevProc, window, WM_SETFONT, reinterpret_cast<WPARAM>(normalFont), FALSE);
+    CEnhancedControl::OnDetach(window);
 }
 
 void AttachLinkLabel(HWND dialog, int controlId, CLinkLabel& label, bool save)

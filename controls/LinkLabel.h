@@ -28,6 +28,8 @@ class CLinkLabel : public CEnhancedControl {
 public:
     /// An unbound label with the LINKSTYLE_ flags in style.
     explicit CLinkLabel(DWORD style);
+    /// Gives the static back (Detach) while the label is whole.
+    ~CLinkLabel();
 
     /// The label's map: painting, the pointer, clicks, Enter and Space, focus
     /// and the accessible object; the rest goes to the static.
@@ -96,6 +98,8 @@ private:
     void PaintControl(HDC dc) override;
     // Only a label that paints itself has an object of its own.
     CAccessibleProxy* MakeAccessible() override;
+    // Gives the static the font the label was given.
+    void OnDetach(HWND window) override;
 
     LRESULT HandleCreate();
     LRESULT HandleFocus();

@@ -46,7 +46,8 @@ void CToolTipHelper::OwnerGone()
 
 void CToolTipHelper::Destroy()
 {
-    if (tipWindow)
+    // Gone already when the top-level window that owns it is being destroyed.
+    if (tipWindow && IsWindow(tipWindow))
         DestroyWindow(tipWindow);
     OwnerGone();
 }

@@ -4,8 +4,9 @@
 #include <windows.h>
 #include <commctrl.h>
 
-/// A control's own tooltip window: owned by the control, fed with the
-/// control's mouse messages, and destroyed by the platform with its owner.
+/// A control's own tooltip window: made for the control, fed with the
+/// control's mouse messages, and destroyed with the control's window (its
+/// owner is the control's top-level window, as a pop-up's always is).
 /// The window is made when it is first needed, at the first mouse message
 /// handed to RelayEvent: until then the tools, areas and the activation asked
 /// for are kept here, and given to the window, in order, when it is made.

@@ -32,6 +32,8 @@ union Slot {
     Slot* nextFree;
 };
 
+static_assert(sizeof(Slot) == CProcThunk::slotSize, "the slot's size as told");
+
 // A slab is two pages from one allocation: the stubs, execute-read once
 // written, and then this header and the slots, read-write. Stub i reads slot i.
 struct SlabHeader {

@@ -21,8 +21,8 @@ struct CreateHandoff;
 /// A page of stubs goes when its last slot does, but for one spare.
 class CProcThunk {
 public:
-    /// Bytes of each stub, on either processor.
-    enum { stubSize = 16 };
+    /// Bytes of each stub, on either processor, and of each slot.
+    enum { stubSize = 16, slotSize = 4 * sizeof(void*) };
 
     CProcThunk();
     ~CProcThunk();
