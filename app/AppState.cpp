@@ -6,6 +6,9 @@
 
 CAppState appState;
 
+// The module this code is linked into: the program, or a DLL that holds the kit.
+extern "C" IMAGE_DOS_HEADER __ImageBase;
+
 namespace {
 
 class CLock {
@@ -38,6 +41,14 @@ bool ResizeExactly(T*& entries, int count)
 }
 
 }  // namespace
+
+CAppState::CAppState()
+    : moduleInstance(reinterpret_cast<HINSTANCE>(&__ImageBase)),
+      resourceInstance(reinterpret_cast<HINSTANCE>(&__ImageBase)),
+      handoffHead(0),
+      pumpRegistry(0)
+{
+}
 
 HRESULT CAppState::Init(HINSTANCE instance)
 {

@@ -25,9 +25,13 @@ struct PumpRegistry {
 /// The process-wide state: instance handles, the creation hand-off list and the
 /// pump registry, each list keyed by thread and guarded by its own lock.
 /// There is one, appState; Init it before the first window object is created
-/// and Term it after the last is gone.
+/// and Term it after the last is gone. A program with no dialog and no pump
+/// may leave it as it is: the instances are then the module that holds the kit.
 class CAppState {
 public:
+    /// Both instances the module that holds the kit; no locks, no registry.
+    CAppState();
+
     HINSTANCE moduleInstance;    ///< the module that registers and creates windows
     HINSTANCE resourceInstance;  ///< the module that dialog templates, bitmaps and strings load from
     CRITICAL_SECTION registryLock;  ///< guards the pump registry

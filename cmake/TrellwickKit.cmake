@@ -103,6 +103,11 @@ install(FILES cmake/TrellwickConfig.cmake ${CMAKE_CURRENT_BINARY_DIR}/TrellwickC
 # libraries are static, so `pkg-config --static` gives the system libraries.
 if(NOT MSVC)
   list(TRANSFORM TRELLWICK_SYSTEM_LIBRARIES PREPEND -l OUTPUT_VARIABLE systemFlags)
+  # MinGW-w64's static C++ run time of the posix thread model calls
+  # winpthreads; GCC's driver adds it, clang's does not.
+  if(MINGW)
+    list(APPEND systemFlags -lpthread)
+  endif()
   string(JOIN " " TRELLWICK_PC_SYSTEM_LIBRARIES ${systemFlags})
   foreach(part framework controls)
     configure_file(cmake/trellwick-${part}.pc.in ${CMAKE_CURRENT_BINARY_DIR}/pkgconfig/trellwick-${part}.pc @ONLY)
@@ -130,6 +135,13 @@ configure_file(cmake/kit-README.txt.in ${CMAKE_CURRENT_BINARY_DIR}/kit-README.tx
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/kit-README.txt DESTINATION . RENAME README.txt
   COMPONENT KitPackage EXCLUDE_FROM_ALL)
 install(DIRECTORY examples/ DESTINATION example COMPONENT KitPackage EXCLUDE_FROM_ALL)
+# The cross toolchains the kit was built for, GCC's and clang's, for the
+# program's own build: -DCMAKE_TOOLCHAIN_FILE=<kit>/toolchain/<file>.
+if(TRELLWICK_MINGW_TARGET)
+  install(FILES cmake/${TRELLWICK_MINGW_TARGET}.cmake cmake/${TRELLWICK_MINGW_TARGET}-clang.cmake
+                cmake/mingw-common.cmake cmake/mingw-gcc.cmake cmake/mingw-clang.cmake
+    DESTINATION toolchain COMPONENT KitPackage EXCLUDE_FROM_ALL)
+endif()
 set(kitStage ${CMAKE_CURRENT_BINARY_DIR}/kit-package)
 add_custom_target(kit-package
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${kitStage}

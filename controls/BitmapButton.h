@@ -40,6 +40,8 @@ public:
     /// An unbound button with the BBO_ options and an image list, which may be
     /// null: taken, or shared with BBO_SHARED_IMAGELIST.
     CBitmapButton(DWORD options, HIMAGELIST imageList);
+    /// Gives the button back (Detach) before its images go.
+    ~CBitmapButton();
 
     /// The button's map: the shared entries of the button layer, then the
     /// pointer, Space, the repeat timers and the look's state; the rest goes
@@ -77,6 +79,8 @@ public:
 private:
     void PaintControl(HDC dc) override;
     CAccessibleProxy* MakeAccessible() override;
+    // Stops the repeat and gives the button its push-button type back.
+    void OnDetach(HWND window) override;
 
     LRESULT HandleCreate();
     // Press, double click and release: the button's own procedure runs

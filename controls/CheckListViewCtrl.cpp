@@ -20,7 +20,7 @@ CCheckListViewCtrl::CCheckListViewCtrl() : handled(TRUE)
 
 void CCheckListViewCtrl::PrepareWindow()
 {
-    SendMessageA(hwnd, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, CHECKLIST_EX_STYLES);
+    SendMessageA(hwnd, LVM_SETEXTENDEDLISTVIEWSTYLE, CHECKLIST_EX_STYLES, CHECKLIST_EX_STYLES);
 }
 
 BOOL CCheckListViewCtrl::RouteMessage(HWND, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId)
@@ -42,7 +42,7 @@ LRESULT CCheckListViewCtrl::HandleCreate(WPARAM wParam, LPARAM lParam)
 {
     // The list view creates itself first.
     LRESULT result = CallWindowProcA(prevProc, hwnd, WM_CREATE, wParam, lParam);
-    SendMessageA(hwnd, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, CHECKLIST_EX_STYLES);
+    SendMessageA(hwnd, LVM_SETEXTENDEDLISTVIEWSTYLE, CHECKLIST_EX_STYLES, CHECKLIST_EX_STYLES);
     return result;
 }
 
@@ -123,6 +123,12 @@ BOOL CCheckListViewCtrl::SetItemCheck(int index, BOOL checked)
     return static_cast<BOOL>(SendMessageA(hwnd, LVM_SETITEMSTATE, index, reinterpret_cast<LPARAM>(&item)));
 }
 
+BOOL CCheckListViewCtrl::GetItemCheck(int index) const
+{
+    const UINT state = static_cast<UINT>(SendMessageA(hwnd, LVM_GETITEMSTATE, index, LVIS_STATEIMAGEMASK));
+    return state == STATE_CHECKED;
+}
+
 int CCheckListViewCtrl::InsertListColumn(int index, const LVCOLUMNA& column)
 {
     return static_cast<int>(SendMessageA(hwnd, LVM_INSERTCOLUMNA, index, reinterpret_cast<LPARAM>(&column)));
@@ -140,4 +146,10 @@ int CCheckListViewCtrl::InsertListItem(UINT mask, int index, LPSTR text, UINT st
     item.iImage = image;
     item.lParam = data;
     return static_cast<int>(SendMessageA(hwnd, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)));
+}
+
+int CCheckListViewCtrl::InsertListItem(int index, const char* text)
+{
+    // The list view copies the text and never writes it.
+    return InsertListItem(LVIF_TEXT, index, const_cast<LPSTR>(text), 0, 0, 0, 0);
 }

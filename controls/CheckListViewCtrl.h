@@ -6,8 +6,8 @@
 
 #include "../framework/ControlWindow.h"
 
-/// Extended styles of the check list, written over every extended style the
-/// control had: grid lines, check boxes, one-click activation, hot underline.
+/// Extended styles of the check list, added to those the control has: grid
+/// lines, check boxes, one-click activation, hot underline.
 const DWORD CHECKLIST_EX_STYLES = LVS_EX_GRIDLINES | LVS_EX_CHECKBOXES | LVS_EX_ONECLICKACTIVATE | LVS_EX_UNDERLINEHOT;
 
 /// A report list view with a check box in front of every item, whose checks
@@ -33,11 +33,15 @@ public:
     bool IsSelected(int index) const;
     /// Checks or unchecks one item; FALSE when the list view refuses.
     BOOL SetItemCheck(int index, BOOL checked);
+    /// Whether the item at index is checked; FALSE for an item without a check box.
+    BOOL GetItemCheck(int index) const;
 
     /// Inserts a column; its index, or -1 on failure.
     int InsertListColumn(int index, const LVCOLUMNA& column);
     /// Inserts an item with the fields that mask names; its index, or -1 on failure.
     int InsertListItem(UINT mask, int index, LPSTR text, UINT state, UINT stateMask, int image, LPARAM data);
+    /// Inserts an item of text alone, unchecked; its index, or -1 on failure.
+    int InsertListItem(int index, const char* text);
 
     BOOL handled;  ///< the handled flag of the map's entries
 

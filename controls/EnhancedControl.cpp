@@ -8,6 +8,18 @@ CEnhancedControl::CEnhancedControl() : handled(TRUE)
 {
 }
 
+CEnhancedControl::~CEnhancedControl()
+{
+    Detach();
+}
+
+void CEnhancedControl::OnDetach(HWND window)
+{
+    accessible.Retire();
+    toolTip.Destroy();
+    InvalidateRect(window, NULL, TRUE);
+}
+
 BOOL CEnhancedControl::RouteMessage(HWND, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId)
 {
     if (mapId != 0)
@@ -28,7 +40,9 @@ BOOL CEnhancedControl::RouteMessage(HWND, UINT msg, WPARAM wParam, LPARAM lParam
 void CEnhancedControl::OnLastMessage(HWND)
 {
     accessible.Retire();
-    toolTip.OwnerGone();
+    // A pop-up's owner is the top-level window of the control, which may
+    // live on: the tooltip goes with the control.
+    toolTip.Destroy();
 }
 
 LRESULT CEnhancedControl::RelayToTip(UINT msg, WPARAM wParam, LPARAM lParam)

@@ -18,16 +18,22 @@ class CAccessibleProxy;
 /// and MakeAccessible when it answers screen readers.
 class CEnhancedControl : public CControlWindow {
 public:
+    /// Detach, so that the window is given back while the control's own parts are whole.
+    ~CEnhancedControl();
     /// The shared entries, for a control's map to call first: the mouse
     /// messages to the tooltip (and on), WM_ERASEBKGND, WM_PAINT and
     /// WM_PRINTCLIENT by PaintControl, and WM_GETOBJECT with the object of
     /// MakeAccessible. Map id 0 only.
     BOOL RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId) override;
-    /// Retires the accessible object and forgets the tooltip with the window;
+    /// Retires the accessible object and destroys the tooltip with the window;
     /// a control that overrides it calls this one too.
     void OnLastMessage(HWND lastHwnd) override;
     /// The control's tooltip.
     const CToolTipHelper& ToolTip() const { return toolTip; }
+    /// The font of the tooltip's text, for a font the control was not given
+    /// by WM_SETFONT (which the tooltip follows); null for the tooltip's own.
+    /// The font stays the caller's.
+    void SetToolTipFont(HFONT font) { toolTip.SetFont(font); }
 
     BOOL handled;  ///< the handled flag of the map's entries
 
@@ -48,6 +54,10 @@ protected:
     /// whose answer is better than none.
     LRESULT HandleGetObject(WPARAM wParam, LPARAM lParam);
 
+    /// Retires the accessible object, destroys the tooltip and repaints the
+    /// window, which paints itself from now on; a control that overrides it
+    /// calls this one too.
+    void OnDetach(HWND window) override;
     /// Draws the whole control into dc.
     virtual void PaintControl(HDC dc);
     /// The control's screen-reader object, connected; null when it cannot be

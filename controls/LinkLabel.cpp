@@ -395,7 +395,12 @@ LRESULT CLinkLabel::HandleGetFont()
 
 LRESULT CLinkLabel::HandleSetFont(HFONT font, BOOL redraw)
 {
-    normalFont = font;
+    normalFont = font ? font : static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
+    toolTip.SetFont(font);
+    // The link font follows from the set-up on, as a host gives its
+    // children their font once they all exist.
+    if (linkFont)
+        RemakeLinkFont();
     if (redraw) {
         InvalidateRect(hwnd, NULL, TRUE);
         UpdateWindow(hwnd);
@@ -425,11 +430,16 @@ void CLinkLabel::FollowFont()
 {
     if (!linkFont || !normalFont)
         return;
+    RemakeLinkFont();
+    InvalidateRect(hwnd, NULL, TRUE);
+}
+
+void CLinkLabel::RemakeLinkFont()
+{
     MakeLinkFont();
     ComputeLinkRect();
     if (toolTip.IsWanted())
         toolTip.SetToolRect(hwnd, 1, &linkRect);
-    InvalidateRect(hwnd, NULL, TRUE);
 }
 
 bool CLinkLabel::Navigate()
@@ -490,6 +500,20 @@ void CLinkLabel::StopHovering()
         return;
     hovering = 0;
     RepaintLink();
+}
+
+CLinkLabel::~CLinkLabel()
+{
+    Detach();
+}
+
+void CLinkLabel::OnDetach(HWND window)
+{
+    StopHovering();
+    // The static paints its words again, in the font the label was given.
+    if (paintsItself && normalFont)
+        CallWindowProcA(prevProc, window, WM_SETFONT, reinterpret_cast<WPARAM>(normalFont), FALSE);
+    CEnhancedControl::OnDetach(window);
 }
 
 void AttachLinkLabel(HWND dialog, int controlId, CLinkLabel& label, bool save)

@@ -28,6 +28,8 @@ class CLinkLabel : public CEnhancedControl {
 public:
     /// An unbound label with the LINKSTYLE_ flags in style.
     explicit CLinkLabel(DWORD style);
+    /// Gives the static back (Detach) while the label is whole.
+    ~CLinkLabel();
 
     /// The label's map: painting, the pointer, clicks, Enter and Space, focus
     /// and the accessible object; the rest goes to the static.
@@ -52,8 +54,9 @@ public:
     /// Measures the link's area. False when there is no window or nothing to measure.
     bool ComputeLinkRect();
     /// A link font of the label's own made anew from the font the label has
-    /// now, and the link area and its tool with it: for a dialog whose DPI
-    /// changed, after it gave each child a font of the new size.
+    /// now, and the link area and its tool with it. WM_SETFONT does the same
+    /// once the label is set up (and gives the font to the static and the
+    /// tooltip): this is for a font the label was not sent.
     void FollowFont();
     /// Draws the text, the link in its colour and font, and the focus rectangle.
     void PaintLabel(HDC dc);
@@ -95,6 +98,8 @@ private:
     void PaintControl(HDC dc) override;
     // Only a label that paints itself has an object of its own.
     CAccessibleProxy* MakeAccessible() override;
+    // Gives the static the font the label was given.
+    void OnDetach(HWND window) override;
 
     LRESULT HandleCreate();
     LRESULT HandleFocus();
@@ -115,6 +120,8 @@ private:
     void PaintBackground(HDC dc);
     // From normalFont, in the label's style; replaces a link font of its own.
     void MakeLinkFont();
+    // MakeLinkFont, and the link's area and its tool with it.
+    void RemakeLinkFont();
     // Tells screen readers of a new target: the value, and the name it gives
     // a label without text.
     void TargetChanged();

@@ -2,7 +2,7 @@
 
 #include "app/AppState.h"
 
-CToolTipHelper::CToolTipHelper() : owner(0), tipWindow(0), activation(NOT_ASKED), keptTools(0), keptTextUsed(0)
+CToolTipHelper::CToolTipHelper() : owner(0), tipWindow(0), font(0), activation(NOT_ASKED), keptTools(0), keptTextUsed(0)
 {
 }
 
@@ -23,6 +23,8 @@ HWND CToolTipHelper::MakeWindow()
                                 CW_USEDEFAULT, owner, NULL, appState.moduleInstance, NULL);
     if (!tipWindow)
         owner = 0;  // asked no more
+    if (tipWindow && font)
+        SendMessageA(tipWindow, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     // What was asked meanwhile, in the order it was asked.
     for (int i = 0; tipWindow && i < keptTools; ++i)
         SendMessageA(tipWindow, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&kept[i]));
@@ -40,6 +42,21 @@ void CToolTipHelper::OwnerGone()
     activation = NOT_ASKED;
     keptTools = 0;
     keptTextUsed = 0;
+}
+
+void CToolTipHelper::Destroy()
+{
+    // Gone already when the top-level window that owns it is being destroyed.
+    if (tipWindow && IsWindow(tipWindow))
+        DestroyWindow(tipWindow);
+    OwnerGone();
+}
+
+void CToolTipHelper::SetFont(HFONT font)
+{
+    this->font = font;
+    if (tipWindow)
+        SendMessageA(tipWindow, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
 }
 
 void CToolTipHelper::FillToolInfo(TOOLINFOA* info, UINT flags, HWND window, UINT_PTR toolId, const RECT* rect,

@@ -4,8 +4,9 @@
 #include <windows.h>
 #include <commctrl.h>
 
-/// A control's own tooltip window: owned by the control, fed with the
-/// control's mouse messages, and destroyed by the platform with its owner.
+/// A control's own tooltip window: made for the control, fed with the
+/// control's mouse messages, and destroyed with the control's window (its
+/// owner is the control's top-level window, as a pop-up's always is).
 /// The window is made when it is first needed, at the first mouse message
 /// handed to RelayEvent: until then the tools, areas and the activation asked
 /// for are kept here, and given to the window, in order, when it is made.
@@ -25,6 +26,12 @@ public:
     HWND MakeWindow();
     /// For the owner's last message: its tooltip window has gone with it.
     void OwnerGone();
+    /// For an owner given back before its last message: destroys the tooltip
+    /// window, and the tooltip is no longer wanted.
+    void Destroy();
+    /// The font of the tooltip's text, now and for a window made later; null
+    /// for the tooltip's own. The font stays the caller's and must outlive its use.
+    void SetFont(HFONT font);
     /// The tooltip window, or null while it is not made (or cannot be).
     HWND Window() const { return tipWindow; }
     /// Fills a tool record of the size every version of the control takes.
@@ -67,6 +74,7 @@ private:
 
     HWND owner;      // while the window is wanted
     HWND tipWindow;  // destroyed with its owner
+    HFONT font;      // given to the window, or null
     BYTE activation;
     BYTE keptTools;
     WORD keptTextUsed;

@@ -67,7 +67,7 @@ BOOL CLandingsDialog::HandleInitDialog()
         column.cx = 100;
         landings.InsertListColumn(0, column);
         for (int i = 0; i < landingCount; ++i)
-            landings.InsertListItem(LVIF_TEXT, i, const_cast<LPSTR>(landingNames[i]), 0, 0, 0, 0);
+            landings.InsertListItem(i, landingNames[i]);
         SendMessageA(landings.hwnd, LVM_SETCOLUMNWIDTH, 0, MAKELPARAM(LVSCW_AUTOSIZE_USEHEADER, 0));
     }
 
@@ -113,8 +113,7 @@ int CLandingsDialog::CountCheckedLandings() const
 {
     int checked = 0;
     for (int i = 0; i < landingCount; ++i) {
-        UINT state = static_cast<UINT>(SendMessageA(landings.hwnd, LVM_GETITEMSTATE, i, LVIS_STATEIMAGEMASK));
-        if ((state >> 12) == 2)
+        if (landings.GetItemCheck(i))
             ++checked;
     }
     return checked;

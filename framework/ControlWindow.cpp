@@ -4,6 +4,11 @@ CControlWindow::CControlWindow() : prevProc(DefWindowProcA)
 {
 }
 
+CControlWindow::~CControlWindow()
+{
+    Detach();
+}
+
 ObjectProcedure CControlWindow::TargetProcedure()
 {
     return reinterpret_cast<ObjectProcedure>(ObjectWindowProc);
@@ -11,7 +16,7 @@ ObjectProcedure CControlWindow::TargetProcedure()
 
 bool CControlWindow::AttachBySubclass(HWND control)
 {
-    if (!thunk.IsAllocated())
+    if (hwnd || !thunk.IsAllocated())
         return false;
     thunk.Write(TargetProcedure(), static_cast<CWindowObject*>(this));
     LONG_PTR previous = SetWindowLongPtrA(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(thunk.Code()));
@@ -23,6 +28,25 @@ bool CControlWindow::AttachBySubclass(HWND control)
     return true;
 }
 
+HWND CControlWindow::Detach()
+{
+    HWND window = hwnd;
+    if (!window)
+        return 0;
+    OnDetach(window);
+    if (GetWindowLongPtrA(window, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(thunk.Code()))
+        SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(prevProc));
+    else
+        thunk.LeaveToWindow(window, prevProc);
+    hwnd = 0;
+    prevProc = DefWindowProcA;
+    return window;
+}
+
+void CControlWindow::OnDetach(HWND)
+{
+}
+
 void CControlWindow::PrepareWindow()
 {
 }
@@ -30,11 +54,14 @@ void CControlWindow::PrepareWindow()
 LRESULT CALLBACK ObjectWindowProc(CWindowObject* object, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     CControlWindow* control = static_cast<CControlWindow*>(object);
+    // Read first: a handler may detach the object, or let it go.
+    const HWND window = control->hwnd;
+    const WNDPROC previous = control->prevProc;
     LRESULT result = 0;
-    if (control->RouteMessage(control->hwnd, msg, wParam, lParam, result, 0))
+    if (control->RouteMessage(window, msg, wParam, lParam, result, 0))
         return result;
     if (msg != WM_NCDESTROY)
-        return CallWindowProcA(control->prevProc, control->hwnd, msg, wParam, lParam);
+        return CallWindowProcA(previous, window, msg, wParam, lParam);
 
     // The last message: put the replaced procedure back unless the previous
     // procedure installed another one while it handled the message.

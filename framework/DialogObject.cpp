@@ -10,10 +10,31 @@ bool ReturnsResultItself(UINT msg)
            msg == WM_INITDIALOG || (msg >= WM_CTLCOLORMSGBOX && msg <= WM_CTLCOLORSTATIC);
 }
 
+// The procedure of a dialog whose object has gone: the platform's defaults alone.
+INT_PTR CALLBACK UnboundDialogProc(HWND, UINT, WPARAM, LPARAM)
+{
+    return FALSE;
+}
+
 }  // namespace
 
 CDialogObject::CDialogObject(UINT templateId) : templateId(templateId)
 {
+}
+
+CDialogObject::~CDialogObject()
+{
+    HWND dialog = hwnd;
+    if (!dialog)
+        return;
+    // The object's map cannot run from here on: the dialog goes on its
+    // defaults, and then goes itself, as it was made for the object alone.
+    hwnd = 0;
+    if (GetWindowLongPtrA(dialog, DWLP_DLGPROC) == reinterpret_cast<LONG_PTR>(thunk.Code()))
+        SetWindowLongPtrA(dialog, DWLP_DLGPROC, reinterpret_cast<LONG_PTR>(UnboundDialogProc));
+    else
+        thunk.LeaveToWindow(dialog, reinterpret_cast<WNDPROC>(UnboundDialogProc));
+    DestroyWindow(dialog);
 }
 
 ObjectProcedure CDialogObject::TargetProcedure()

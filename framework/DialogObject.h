@@ -13,8 +13,15 @@ INT_PTR CALLBACK ObjectDialogProc(CWindowObject* object, UINT msg, WPARAM wParam
 /// Base of the dialogs: created from a template, modelessly or modally, and
 /// bound on the dialog's first message through the creation hand-off. The
 /// template loads from appState.resourceInstance, so CAppState::Init comes first.
+/// An object that goes before its dialog destroys the dialog, its map no
+/// longer run: a dialog is made for its object alone, and without it would
+/// show buttons that do nothing and could not be closed. Destroy the dialog
+/// first for its map to see WM_DESTROY.
 class CDialogObject : public CWindowObject {
 public:
+    /// Destroys the dialog when it is still there.
+    ~CDialogObject();
+
     /// ObjectDialogProc.
     ObjectProcedure TargetProcedure();
 

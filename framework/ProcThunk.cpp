@@ -14,15 +14,25 @@ namespace {
 const size_t pageSize = 4096;
 
 // What a stub reads: the object and the procedure; before a dialog's first
-// message the hand-off record; in the free list the next free slot.
+// message the hand-off record; in the free list the next free slot. A slot
+// left to a window whose procedure chain still holds its stub reads itself
+// as the object, with the window and the procedure to pass messages on to.
 union Slot {
     struct {
         const void* object;
         const void* procedure;
     } bound;
+    struct {
+        const void* self;
+        const void* procedure;
+        HWND window;
+        WNDPROC previous;
+    } left;
     CreateHandoff handoff;
     Slot* nextFree;
 };
+
+static_assert(sizeof(Slot) == CProcThunk::slotSize, "the slot's size as told");
 
 // A slab is two pages from one allocation: the stubs, execute-read once
 // written, and then this header and the slots, read-write. Stub i reads slot i.
@@ -173,6 +183,23 @@ void* PoolSlot(void* slot, size_t bytes)
 
 ReallocFunction slotFunction = PoolSlot;
 
+// The procedure of a slot left to its window: passes every message on, and
+// after the window's last one puts the passed-to procedure back where the
+// stub is still the window's procedure, and gives the slot back.
+LRESULT CALLBACK LeftSlotProc(Slot* slot, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    const HWND window = slot->left.window;
+    const WNDPROC previous = slot->left.previous;
+    if (msg != WM_NCDESTROY)
+        return CallWindowProcA(previous, window, msg, wParam, lParam);
+    const LONG_PTR stub = reinterpret_cast<LONG_PTR>(StubOf(slot));
+    const LRESULT result = CallWindowProcA(previous, window, msg, wParam, lParam);
+    if (GetWindowLongPtrA(window, GWLP_WNDPROC) == stub)
+        SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
+    slotFunction(slot, 0);
+    return result;
+}
+
 void PutLittleEndian(unsigned char* bytes, unsigned long long value, int size)
 {
     for (int i = 0; i < size; ++i)
@@ -242,6 +269,19 @@ void CProcThunk::Write(const void* procedure, const void* object)
     Slot* data = static_cast<Slot*>(slot);
     data->bound.object = object;
     data->bound.procedure = procedure;
+}
+
+bool CProcThunk::LeaveToWindow(HWND window, WNDPROC previous)
+{
+    if (!slot)
+        return false;
+    Slot* data = static_cast<Slot*>(slot);
+    data->left.window = window;
+    data->left.previous = previous;
+    data->left.procedure = reinterpret_cast<const void*>(LeftSlotProc);
+    data->left.self = data;  // last: the stub reads it first
+    slot = slotFunction(0, sizeof(Slot));
+    return slot != 0;
 }
 
 void* CProcThunk::Code() const

@@ -16,12 +16,13 @@ struct CreateHandoff;
 /// beside them. So no memory of the process is ever writable and executable at
 /// once. Until a dialog's first message the slot holds the dialog's creation
 /// hand-off record. The slot is taken by the constructor and given back by the
-/// destructor; when it cannot be had, Code() is null and binding the object fails.
+/// destructor (or left to the window, see LeaveToWindow); when it cannot be
+/// had, Code() is null and binding the object fails.
 /// A page of stubs goes when its last slot does, but for one spare.
 class CProcThunk {
 public:
-    /// Bytes of each stub, on either processor.
-    enum { stubSize = 16 };
+    /// Bytes of each stub, on either processor, and of each slot.
+    enum { stubSize = 16, slotSize = 4 * sizeof(void*) };
 
     /// Takes a slot in a page of stubs; IsAllocated tells whether one could be had.
     CProcThunk();
@@ -31,6 +32,12 @@ public:
     /// Puts procedure and object in the slot; the stub is not written. Does
     /// nothing without a slot.
     void Write(const void* procedure, const void* object);
+    /// For an object that goes while window's procedure chain still holds the
+    /// stub (another procedure was put above it): the slot is left to the
+    /// window, passing every message on to previous, and given back after
+    /// the window's last message, so the stub is never a freed one while it
+    /// can be called. The thunk then takes a new slot; false when it has none.
+    bool LeaveToWindow(HWND window, WNDPROC previous);
 
     /// The 32-bit stub: mov eax, [objectField]; mov [esp+4], eax; jmp [procedureField].
     static void EncodeX86(unsigned char bytes[stubSize], DWORD objectField, DWORD procedureField);

@@ -57,14 +57,21 @@ bool IsReflectedNumber(UINT msg)
 
 }  // namespace
 
+bool ReflectNotification(HWND parent, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result)
+{
+    HWND child = ReflectionTarget(parent, msg, wParam, lParam);
+    if (!child)
+        return false;
+    result = SendMessageA(child, msg + REFLECT_BASE, wParam, lParam);
+    return true;
+}
+
 LRESULT CWindowObject::ReflectChildNotify(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled)
 {
-    HWND child = ReflectionTarget(hwnd, msg, wParam, lParam);
-    if (!child) {
+    LRESULT result = 0;
+    if (!ReflectNotification(hwnd, msg, wParam, lParam, result))
         handled = FALSE;
-        return 0;
-    }
-    return SendMessageA(child, msg + REFLECT_BASE, wParam, lParam);
+    return result;
 }
 
 bool AnswerReflectedDefault(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result)

@@ -12,8 +12,9 @@ class CWindowObject;
 typedef const void* ObjectProcedure;
 
 /// Base of every object bound to a window through its own thunk. The object
-/// does not own its window: it is bound while the window lives, and hwnd turns
-/// null after the window's last message. Destroy the window before the object.
+/// is bound while the window lives, and hwnd turns null after the window's
+/// last message. It may also go first: a control object then gives its window
+/// back, and a dialog object destroys its dialog.
 class CWindowObject {
 public:
     /// An unbound object: hwnd null, a thunk of its own (unallocated when memory ran out).

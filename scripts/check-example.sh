@@ -5,10 +5,14 @@
 # code; builds the example in examples/ against it with find_package and the
 # toolchain of each compiler, and without CMake by each compiler and
 # pkg-config's flags alone (GCC without its linker plugin); unpacks the kit
-# package and builds its own example against it, by CMake and by pkg-config.
+# package and builds its own example against it, by CMake with the package's
+# own toolchain files and by pkg-config.
 # Every program is built with warnings as errors, must import only system
 # DLLs and is driven under Wine with real input (tests/tools/ExampleDriver.cpp):
-# resize by the grip, a click on the link, the checks, Done and its exit code.
+# Ferry Landings by the grip, a click on the link, the checks, Done and its
+# exit code; Tide Board, the program of its own windows, by its link before
+# and after the label is replaced, the reflected tree's colours, the checks,
+# Post and its exit code.
 # The driver's picture of the first is saved as build/<preset>/example.png.
 # Then the example is built once more from the checkout itself, by
 # add_subdirectory, which must give the same target names and leave the
@@ -44,10 +48,12 @@ run_logged() {
   "$@" >"$log" 2>&1 || { cat "$log" >&2; return 1; }
 }
 
+# The toolchain files of the checkout, or of the kit in the folder given.
 toolchain_of() {
+  local folder=${2:-$ROOT/cmake}
   case "$1" in
-    gcc) echo "$ROOT/cmake/$target.cmake" ;;
-    clang) echo "$ROOT/cmake/$target-clang.cmake" ;;
+    gcc) echo "$folder/$target.cmake" ;;
+    clang) echo "$folder/$target-clang.cmake" ;;
   esac
 }
 # The compiler as each toolchain file sets it up, for builds without CMake.
@@ -62,11 +68,12 @@ compiler_of() {
 }
 
 # Builds the example in SOURCE against the kit in PREFIX with COMPILER's
-# toolchain and find_package, into DIR.
+# toolchain (from the folder TOOLCHAINS, the checkout's without it) and
+# find_package, into DIR.
 build_with_cmake() {
-  local source=$1 prefix=$2 dir=$3 compiler=$4
+  local source=$1 prefix=$2 dir=$3 compiler=$4 toolchains=${5:-}
   run_logged "$dir.log" cmake -S "$source" -B "$dir" -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE="$(toolchain_of "$compiler")" -DCMAKE_PREFIX_PATH="$prefix" \
+    -DCMAKE_TOOLCHAIN_FILE="$(toolchain_of "$compiler" $toolchains)" -DCMAKE_PREFIX_PATH="$prefix" \
     -DCMAKE_CXX_FLAGS="-Wall -Wextra -Werror" || return 1
   run_logged "$dir.log" cmake --build "$dir" -j 2
 }
@@ -80,10 +87,14 @@ build_with_pkg_config() {
   # Only the kit's own .pc files, none of the build machine's.
   cflags=$(PKG_CONFIG_LIBDIR="$pcdir" PKG_CONFIG_PATH= pkg-config --cflags trellwick-controls) || return 1
   libs=$(PKG_CONFIG_LIBDIR="$pcdir" PKG_CONFIG_PATH= pkg-config --static --libs trellwick-controls) || return 1
+  # The .pc files give every library of a static link, the C++ run time's too.
   run_logged "$dir.log" "$target-windres" -I"$source" "$source/FerryLandings.rc" -O coff -o "$dir/FerryLandings.res.o" &&
     run_logged "$dir.log" $(compiler_of "$compiler") -std=c++17 -Os -Wall -Wextra -Werror "$@" $cflags \
       "$source/WinMain.cpp" "$source/LandingsDialog.cpp" "$source/ColorSwatch.cpp" "$source/ToggleSwitch.cpp" "$dir/FerryLandings.res.o" \
-      -o "$dir/FerryLandings.exe" -mwindows -static $libs -lpthread
+      -o "$dir/FerryLandings.exe" -mwindows -static $libs &&
+    run_logged "$dir.log" "$target-windres" -I"$source" "$source/TideBoard.rc" -O coff -o "$dir/TideBoard.res.o" &&
+    run_logged "$dir.log" $(compiler_of "$compiler") -std=c++17 -Os -Wall -Wextra -Werror "$@" $cflags \
+      "$source/TideBoard.cpp" "$dir/TideBoard.res.o" -o "$dir/TideBoard.exe" -mwindows -static $libs
 }
 
 # The installed kit: ordinary object code in both libraries, no compiler's
@@ -105,12 +116,13 @@ echo "example of $preset: the installed libraries hold ordinary object code"
 unzip -q "$BUILD/$package.zip" -d "$work/zip"
 [ "$(ls "$work/zip")" = "$package" ] || fail "$package.zip does not hold the one folder $package"
 unpacked="$work/zip/$package"
-for file in README.txt include/trellwick/controls/LinkLabel.h lib/libTrellwickFramework.a lib/libTrellwickControls.a \
+for file in README.txt include/trellwick/controls/LinkLabel.h example/TideBoard.cpp lib/libTrellwickFramework.a lib/libTrellwickControls.a \
             lib/cmake/Trellwick/TrellwickConfig.cmake lib/pkgconfig/trellwick-framework.pc \
-            lib/pkgconfig/trellwick-controls.pc example/CMakeLists.txt example/LandingsDialog.cpp; do
+            lib/pkgconfig/trellwick-controls.pc example/CMakeLists.txt example/LandingsDialog.cpp \
+            toolchain/$target.cmake toolchain/$target-clang.cmake toolchain/mingw-common.cmake; do
   [ -f "$unpacked/$file" ] || fail "$package.zip has no $file"
 done
-diff -r "$work/prefix" "$unpacked" | grep -v "^Only in $unpacked: \(README.txt\|example\)$" | grep -q . &&
+diff -r "$work/prefix" "$unpacked" | grep -v "^Only in $unpacked: \(README.txt\|example\|toolchain\)$" | grep -q . &&
   fail "$package.zip holds another kit than cmake --install"
 diff -r "$ROOT/examples" "$unpacked/example" >/dev/null || fail "$package.zip's example differs from examples/"
 
@@ -154,7 +166,7 @@ build_one() {
     cmake-*) build_with_cmake "$ROOT/examples" "$work/prefix" "$dir" "${name#cmake-}" ;;
     pkg-config-gcc) build_with_pkg_config "$ROOT/examples" "$work/prefix/lib/pkgconfig" "$dir" gcc -fno-use-linker-plugin ;;
     pkg-config-*) build_with_pkg_config "$ROOT/examples" "$work/prefix/lib/pkgconfig" "$dir" "${name#pkg-config-}" ;;
-    zip-cmake-*) build_with_cmake "$unpacked/example" "$unpacked" "$dir" "${name#zip-cmake-}" ;;
+    zip-cmake-*) build_with_cmake "$unpacked/example" "$unpacked" "$dir" "${name#zip-cmake-}" "$unpacked/toolchain" ;;
     zip-pkg-config-*) build_with_pkg_config "$unpacked/example" "$unpacked/lib/pkgconfig" "$dir" "${name#zip-pkg-config-}" ;;
   esac
 }
@@ -171,18 +183,22 @@ picture="$BUILD/example.png"
 rm -f "$picture"
 for entry in "${builds[@]}"; do
   name=${entry%%:*}
-  exe="$work/$name/FerryLandings.exe"
-  sh "$ROOT/tests/check-imports.sh" "$objdump" "$exe" >"$work/imports.log" ||
-    { cat "$work/imports.log" >&2; fail "the example built ${entry#*: } imports more than system DLLs"; }
-  # Wine scales no program as a bitmap, so only the manifest in the program shows it.
-  grep -aq '<dpiAware xmlns="http://schemas.microsoft.com/SMI/2005/WindowsSettings">true</dpiAware>' "$exe" ||
-    fail "the example built ${entry#*: } declares no DPI awareness: Windows would stretch it as a bitmap"
-  shot=
-  [ -e "$picture" ] || shot=$(winepath -w "$work/example.bmp")
-  wine "$BUILD/ExampleDriver.exe" "$(winepath -w "$exe")" ${shot:+"$shot"} </dev/null ||
-    fail "the example built ${entry#*: } did not do what its user sees"
-  [ -z "$shot" ] || convert "$work/example.bmp" "$picture"
-  echo "example of $preset: built ${entry#*: }, $(stat -c %s "$exe") bytes, system DLLs only, driven to exit code 13"
+  # Each program with the exit code its driving ends with.
+  for program in FerryLandings:13 TideBoard:23; do
+    exe="$work/$name/${program%:*}.exe"
+    sh "$ROOT/tests/check-imports.sh" "$objdump" "$exe" >"$work/imports.log" ||
+      { cat "$work/imports.log" >&2; fail "${program%:*} built ${entry#*: } imports more than system DLLs"; }
+    # Wine scales no program as a bitmap, so only the manifest in the program shows it.
+    grep -aq '<dpiAware xmlns="http://schemas.microsoft.com/SMI/2005/WindowsSettings">true</dpiAware>' "$exe" ||
+      fail "${program%:*} built ${entry#*: } declares no DPI awareness: Windows would stretch it as a bitmap"
+    shot=
+    [ "${program%:*}" != FerryLandings ] || [ -e "$picture" ] || shot=$(winepath -w "$work/example.bmp")
+    wine "$BUILD/ExampleDriver.exe" "$(winepath -w "$exe")" ${shot:+"$shot"} </dev/null ||
+      fail "${program%:*} built ${entry#*: } did not do what its user sees"
+    [ -z "$shot" ] || convert "$work/example.bmp" "$picture"
+    echo "example of $preset: ${program%:*} built ${entry#*: }, $(stat -c %s "$exe") bytes, system DLLs only," \
+      "driven to exit code ${program#*:}"
+  done
 done
 echo "example of $preset: picture in $picture"
 
@@ -204,5 +220,7 @@ file(WRITE "\${CMAKE_FIND_PACKAGE_REDIRECTS_DIR}/trellwick-config-version.cmake"
 add_subdirectory("$ROOT/examples" example)
 CMAKE
 build_with_cmake "$work/checkout" "" "$work/checkout/build" "$kitCompiler" || fail "the checkout could not be built"
-[ -f "$work/checkout/build/example/FerryLandings.exe" ] || fail "add_subdirectory built no example"
+for program in FerryLandings TideBoard; do
+  [ -f "$work/checkout/build/example/$program.exe" ] || fail "add_subdirectory built no $program"
+done
 echo "example of $preset: built from the checkout by add_subdirectory, without the demo"

@@ -186,3 +186,11 @@ TEST_F(AppStateTest, FailedGrowthLeavesTheRegistryUsable)
     EXPECT_EQ(2, state.pumpRegistry->count);
     EXPECT_EQ(Pump(3), state.pumpRegistry->pumps[1]);
 }
+
+TEST(AppState, WithoutInitBothInstancesAreTheModuleThatHoldsTheKit)
+{
+    CAppState fresh;
+    EXPECT_EQ(GetModuleHandleA(NULL), fresh.moduleInstance) << "the test program, which links the kit";
+    EXPECT_EQ(GetModuleHandleA(NULL), fresh.resourceInstance);
+    EXPECT_EQ(nullptr, fresh.pumpRegistry);
+}

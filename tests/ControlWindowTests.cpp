@@ -5,6 +5,7 @@
 
 #include "framework/ControlWindow.h"
 #include "framework/MessageMap.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace {
 
@@ -138,6 +139,108 @@ TEST_F(ControlWindowTest, DestroyingTheWindowUnbindsTheObject)
     EXPECT_EQ(nullptr, control.hwnd);
     ASSERT_EQ(1u, control.lastMessageHandles.size());
     EXPECT_EQ(window, control.lastMessageHandles[0]);
+}
+
+namespace {
+
+// A host's own subclass put above the object's: the procedure it replaced is
+// kept in the window's user data.
+LRESULT CALLBACK HostProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    WNDPROC below = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+    return CallWindowProcA(below, hwnd, msg, wParam, lParam);
+}
+
+void PutHostProcAbove(HWND window)
+{
+    SetWindowLongPtrA(window, GWLP_USERDATA, GetWindowLongPtrA(window, GWLP_WNDPROC));
+    SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(HostProc));
+}
+
+}  // namespace
+
+TEST_F(ControlWindowTest, DetachPutsTheReplacedProcedureBackAndTheObjectTakesAnotherWindow)
+{
+    EXPECT_EQ(window, control.Detach());
+    EXPECT_EQ(ClassProc, CurrentProcedure(window));
+    EXPECT_EQ(nullptr, control.hwnd);
+    EXPECT_EQ(DefWindowProcA, control.prevProc);
+    EXPECT_EQ(1005, SendMessageA(window, WM_USER + 5, 0, 0)) << "the class alone answers now";
+    EXPECT_EQ(nullptr, control.Detach()) << "nothing more to give back";
+
+    HWND other = CreateWindowOfClass("TrellwickSubclassProbe", ClassProc);
+    ASSERT_TRUE(other);
+    ASSERT_TRUE(control.AttachBySubclass(other));
+    EXPECT_FALSE(control.AttachBySubclass(window)) << "bound already";
+    EXPECT_EQ(other, control.hwnd);
+    EXPECT_EQ(77, SendMessageA(other, WM_USER + 1, 0, 0));
+    EXPECT_EQ(1001, SendMessageA(window, WM_USER + 1, 0, 0)) << "the first window is the class's";
+    DestroyWindow(other);
+    EXPECT_EQ(1u, control.lastMessageHandles.size()) << "only the window it was bound to at its end";
+}
+
+TEST(ControlWindow, ObjectThatGoesFirstGivesItsWindowBackOrLeavesItAValidStub)
+{
+    ReleaseSpareThunkPages();
+    CAllocationCounter counter;
+    for (bool hostAbove : {false, true}) {
+        SCOPED_TRACE(hostAbove ? "a host procedure above the object's" : "the object's procedure on top");
+        seenByClass.clear();
+        HWND window = CreateWindowOfClass("TrellwickSubclassProbe", ClassProc);
+        ASSERT_TRUE(window);
+        CProbeControl* control = new CProbeControl;
+        ASSERT_TRUE(control->AttachBySubclass(window));
+        void* stub = control->thunk.Code();
+        if (hostAbove)
+            PutHostProcAbove(window);
+        delete control;
+        if (hostAbove)
+            EXPECT_EQ(HostProc, CurrentProcedure(window));
+        else
+            EXPECT_EQ(ClassProc, CurrentProcedure(window));
+        // Through the stub, if it is still in the chain: it passes on to the class.
+        EXPECT_EQ(1001, SendMessageA(window, WM_USER + 1, 0, 0));
+        EXPECT_EQ(1u, seenByClass.size());
+        if (hostAbove) {
+            EXPECT_EQ(stub, reinterpret_cast<void*>(GetWindowLongPtrA(window, GWLP_USERDATA)));
+            EXPECT_LE(1u, counter.LiveBlocks()) << "the stub's slot lives while the window does";
+        }
+        DestroyWindow(window);
+        EXPECT_EQ(2u, seenByClass.size()) << "the window's last message reached the class";
+        EXPECT_EQ(0u, counter.LiveBlocks()) << "the slot goes with the window's last message";
+    }
+}
+
+TEST(ControlWindow, AThousandAttachAndDetachCyclesLoseNoSlotOrPage)
+{
+    ReleaseSpareThunkPages();
+    CProbeControl reused;
+    CAllocationCounter counter;
+    HWND windows[2] = {CreateWindowOfClass("TrellwickSubclassProbe", ClassProc),
+                       CreateWindowOfClass("TrellwickSubclassProbe", ClassProc)};
+    ASSERT_TRUE(windows[0] && windows[1]);
+    bool allAnswered = true;
+    for (int i = 0; i < 1000; ++i) {
+        // One object moved between two windows, and one made, bound and let go
+        // before its window, every other one under a host procedure.
+        HWND window = windows[i % 2];
+        allAnswered = reused.AttachBySubclass(window) && SendMessageA(window, WM_USER + 1, 0, 0) == 77 &&
+                      reused.Detach() == window && allAnswered;
+        HWND own = CreateWindowOfClass("TrellwickSubclassProbe", ClassProc);
+        CProbeControl* control = new CProbeControl;
+        allAnswered = control->AttachBySubclass(own) && allAnswered;
+        if (i % 2)
+            PutHostProcAbove(own);
+        delete control;
+        allAnswered = SendMessageA(own, WM_USER + 1, 0, 0) == 1001 && allAnswered;
+        DestroyWindow(own);
+    }
+    EXPECT_TRUE(allAnswered);
+    EXPECT_EQ(ClassProc, CurrentProcedure(windows[0]));
+    EXPECT_EQ(ClassProc, CurrentProcedure(windows[1]));
+    DestroyWindow(windows[0]);
+    DestroyWindow(windows[1]);
+    EXPECT_EQ(0u, counter.LiveBlocks()) << "every slot and page made in the cycles";
 }
 
 TEST(ControlWindow, DefaultProcedureIsNeverWrittenBack)

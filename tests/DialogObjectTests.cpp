@@ -7,6 +7,7 @@
 #include "app/AppState.h"
 #include "framework/DialogObject.h"
 #include "framework/MessageMap.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace {
 
@@ -245,4 +246,36 @@ TEST(DialogObject, ListQuestionsAreAnsweredWithTheMapsOwnResult)
     PressKeyOf('X');  // the answer to WM_CHARTOITEM
     EXPECT_EQ(2, SendMessageA(list, LB_GETCURSEL, 0, 0));
     DestroyWindow(window);
+}
+
+namespace {
+
+// A host's dialog procedure put in place of the object's, calling it in turn.
+INT_PTR CALLBACK HostDialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    DLGPROC below = reinterpret_cast<DLGPROC>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+    return below(hwnd, msg, wParam, lParam);
+}
+
+}  // namespace
+
+TEST(DialogObject, ObjectThatGoesFirstDestroysItsDialogWithoutRunningItsMapAgain)
+{
+    ReleaseSpareThunkPages();
+    CAllocationCounter counter;
+    for (bool dialogProcedureReplaced : {false, true}) {
+        SCOPED_TRACE(dialogProcedureReplaced ? "another dialog procedure put in" : "the object's procedure");
+        CProbeDialog* dialog = new CProbeDialog;
+        HWND window = dialog->CreateModeless(NULL, 0);
+        ASSERT_TRUE(window);
+        HWND button = GetDlgItem(window, destroyCommand);
+        if (dialogProcedureReplaced) {
+            SetWindowLongPtrA(window, GWLP_USERDATA, GetWindowLongPtrA(window, DWLP_DLGPROC));
+            SetWindowLongPtrA(window, DWLP_DLGPROC, reinterpret_cast<LONG_PTR>(HostDialogProc));
+        }
+        delete dialog;
+        EXPECT_FALSE(IsWindow(window)) << "the dialog goes with its object";
+        EXPECT_FALSE(IsWindow(button)) << "and its controls with it";
+    }
+    EXPECT_EQ(0u, counter.LiveBlocks()) << "every slot, the one left to a dialog too";
 }

@@ -690,7 +690,7 @@ TEST(LinkLabelPaint, TaggedLabelDrawsTheWordsAroundTheLinkInTheDialogsTextColour
     EXPECT_GT(after.bottom, link.bottom) << "the words after the link must wrap for this check";
 }
 
-TEST(LinkLabelPaint, SetFontRepaintsAtOnceWithTheNewFontOutsideTheLink)
+TEST(LinkLabelPaint, SetFontRepaintsAtOnceWithTheNewFontInAndOutsideTheLink)
 {
     CLabelFixture fixture(ID_TAGGED, LINKSTYLE_TAGGED);
     ASSERT_TRUE(fixture.Ready());
@@ -716,7 +716,10 @@ TEST(LinkLabelPaint, SetFontRepaintsAtOnceWithTheNewFontOutsideTheLink)
     EXPECT_GT(large.bottom - large.top, small.bottom - small.top)
         << "the words before the link kept their font: " << FontOf(label.NormalFont()).lfHeight << " "
         << bigger.lfHeight;
-    EXPECT_TRUE(EqualRect(&link, &label.LinkRect())) << "the link keeps its measure";
+    // The link follows the font it is given, in the label's own copy.
+    EXPECT_EQ(bigger.lfHeight, FontOf(label.LinkFont()).lfHeight);
+    EXPECT_NE(font, label.LinkFont());
+    EXPECT_GT(label.LinkRect().bottom - label.LinkRect().top, link.bottom - link.top) << "the link is measured anew";
     DestroyWindow(fixture.dialog.hwnd);
     DeleteObject(font);
 }

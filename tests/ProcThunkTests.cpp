@@ -149,7 +149,7 @@ TEST_F(ProcThunkPool, AThousandObjectsTakeDistinctStubsInAtMost64KBOfPagesAllFre
     EXPECT_EQ(static_cast<size_t>(count), stubs.size());
     EXPECT_TRUE(allInExecuteReadPages);
     // The counter's live bytes are the pages and the slots, which lie in them.
-    const size_t slotBytes = count * sizeof(CreateHandoff);
+    const size_t slotBytes = count * CProcThunk::slotSize;
     EXPECT_LE(counter.LiveBytes() - slotBytes, 64u * 1024) << "the pages of 1,000 objects";
     std::string where;
     EXPECT_EQ(0, WritableCodeRegions(GetCurrentProcess(), &where)) << where;

@@ -1,11 +1,16 @@
-// Drives the kit's example program, Ferry Landings, as a user does: resizes
+// Drives the kit's example programs as a user does. Ferry Landings: resizes
 // it by its grip, clicks its link, selects all landings with the bitmap
 // button and checks them with Space, then clicks Done. Fails (exit code 1)
 // unless the controls moved with the growth, the colour swatch shows its
 // colour and its name, the shell was asked to open the
 // timetable's address once, and the program ended with 13 (10 and three
-// landings checked). Usage: ExampleDriver FerryLandings.exe [picture.bmp];
-// the picture shows the resized dialog with its landings checked.
+// landings checked). Tide Board, the program of its own windows: its tree
+// shows its harbours' colours (its window procedure reflects), a click on
+// its link opens the first harbour's tables, Next harbour puts a new label
+// on the link's static, whose click opens the second's, Check all checks the
+// three tides, and Post ends it with 23. Usage: ExampleDriver
+// FerryLandings.exe|TideBoard.exe [picture.bmp]; the picture shows Ferry
+// Landings' resized dialog with its landings checked.
 #include <windows.h>
 #include <stdio.h>
 
@@ -34,7 +39,7 @@ void Expect(bool condition, const char* what)
     }
 }
 
-HWND WaitForDialog(const PROCESS_INFORMATION& process)
+HWND WaitForDialog(const PROCESS_INFORMATION& process, const char* caption)
 {
     for (int tries = 0; tries < 300; ++tries) {
         HWND found = FindWindowOfProcess(process.dwProcessId, caption, NULL);
@@ -126,6 +131,44 @@ bool SavePicture(HWND dialog, const char* path)
     return fclose(file) == 0;
 }
 
+// Clicks the link of a label, which starts at its left edge, and expects the
+// shell to have been asked to open address once.
+void ClickLink(CBrowserStandIn& browser, HWND label, const char* address)
+{
+    RECT link;
+    GetWindowRect(label, &link);
+    browser.Forget();
+    Click(POINT{link.left + 10, (link.top + link.bottom) / 2});
+    std::string opened = browser.Opened();
+    printf("link: the shell was asked to open %s", opened.empty() ? "nothing\n" : opened.c_str());
+    Expect(opened == std::string(address) + "\n", "the shell was not asked to open the link's address once");
+}
+
+const int tideExitCode = 23;
+
+void DriveTideBoard(CBrowserStandIn& browser, HWND board)
+{
+    const int harboursId = 2001, checkAllId = 2003, tablesId = 2004, nextId = 2005;
+    RECT tree;
+    GetWindowRect(GetDlgItem(board, harboursId), &tree);
+    const CPixels harbours = CPixels::OfScreen(tree);
+    const int green = harbours.Count(RGB(0, 0x80, 0)), red = harbours.Count(RGB(0xFF, 0, 0));
+    printf("tree: %d green and %d red pixels\n", green, red);
+    Expect(green > 0 && red > 0, "the tree does not show its harbours' colours: its notifications were not reflected");
+
+    HWND tables = GetDlgItem(board, tablesId);
+    ClickLink(browser, tables, "https://www.quillmere.example/tides/north-pier/");
+    Expect(WaitForForeground(board), "the board lost the foreground");
+    // The label goes before its static, and a new one takes the static.
+    Click(CentreOf(GetDlgItem(board, nextId)));
+    Expect(TextOf(tables).find("Hakodate") != std::string::npos, "Next harbour did not show the next harbour");
+    ArriveAt(POINT{CentreOf(tables).x, CentreOf(tables).y});
+    ClickLink(browser, tables, "https://www.quillmere.example/tides/hakodate/");
+    Expect(WaitForForeground(board), "the board lost the foreground");
+    Click(CentreOf(GetDlgItem(board, checkAllId)));
+    Click(CentreOf(GetDlgItem(board, IDOK)));
+}
+
 bool WaitForFocus(HWND dialog, HWND control)
 {
     for (int tries = 0; tries < 50 && FocusOf(dialog) != control; ++tries)
@@ -138,7 +181,7 @@ bool WaitForFocus(HWND dialog, HWND control)
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        fprintf(stderr, "usage: ExampleDriver FerryLandings.exe [picture.bmp]\n");
+        fprintf(stderr, "usage: ExampleDriver FerryLandings.exe|TideBoard.exe [picture.bmp]\n");
         return 2;
     }
     CBrowserStandIn browser;
@@ -154,13 +197,18 @@ int main(int argc, char** argv)
         fprintf(stderr, "ExampleDriver: %s did not start\n", argv[1]);
         return 1;
     }
-    HWND dialog = WaitForDialog(process);
-    Expect(dialog != NULL, "the dialog did not show");
+    const bool tideBoard = std::string(argv[1]).find("TideBoard") != std::string::npos;
+    HWND dialog = WaitForDialog(process, tideBoard ? "Tide Board" : caption);
+    Expect(dialog != NULL, "the program's window did not show");
     if (dialog) {
         std::string where;
         const int regions = WritableCodeRegions(process.hProcess, &where);
         printf("writable executable regions: %d %s\n", regions, where.c_str());
         Expect(regions == 0, "the example holds memory that is writable and executable");
+    }
+    if (dialog && tideBoard)
+        DriveTideBoard(browser, dialog);
+    if (dialog && !tideBoard) {
         CheckGrowth(dialog);
         CheckSwatch(dialog);
 
@@ -189,7 +237,10 @@ int main(int argc, char** argv)
     else
         TerminateProcess(process.hProcess, 99);
     printf("exit code: %lu\n", code);
-    Expect(code == expectedExitCode, "the program did not end with 13 (Done with three landings checked)");
+    if (tideBoard)
+        Expect(code == tideExitCode, "the program did not end with 23 (Post with three tides checked)");
+    else
+        Expect(code == expectedExitCode, "the program did not end with 13 (Done with three landings checked)");
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
     return failures == 0 ? 0 : 1;
