@@ -73,8 +73,7 @@ void ShowTables(TideBoard& board, HWND parent)
     CLinkLabel* label = new CLinkLabel(0);
     label->SetLinkTarget(tableAddresses[board.harbour]);
     // Set-up takes the static's own font, which the static kept from the label before.
-    if (label->AttachBySubclass(words))
-        label->SetUpLabel();
+    label->AttachBySubclass(words);
     board.tables = label;
 }
 
@@ -122,8 +121,7 @@ bool MakeControls(TideBoard& board, HWND window)
 
     // Four 32-pixel pictures: normal, pushed, focused, disabled. Without
     // appState.Init the kit's instance is the program's own module.
-    if (board.checkAll.AttachBySubclass(button))
-        board.checkAll.PrepareWindow();
+    board.checkAll.AttachBySubclass(button);
     board.checkAll.TakeImageList(ImageList_LoadImageA(GetModuleHandleA(NULL), MAKEINTRESOURCEA(IDB_SELECT_ALL), 32,
                                                       1, CLR_NONE, IMAGE_BITMAP, LR_CREATEDIBSECTION));
     board.checkAll.SetImageIndexes(0, 1, 2, 3);

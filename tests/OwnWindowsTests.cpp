@@ -103,7 +103,6 @@ const KitControl kitControls[] = {
          label->SetLinkTarget("https://www.quillmere.example/");
          if (!label->AttachBySubclass(window))
              return delete label, nullptr;
-         label->SetUpLabel();
          return label;
      }},
     {"bitmap button", "Button", BS_PUSHBUTTON | WS_TABSTOP, true,
@@ -112,7 +111,6 @@ const KitControl kitControls[] = {
                                                    ImageList_Create(16, 16, ILC_COLOR24, 4, 0));
          if (!button->AttachBySubclass(window))
              return delete button, nullptr;
-         button->PrepareWindow();
          button->AssignToolTipText("Select all");
          return button;
      }},
@@ -234,8 +232,7 @@ TEST_F(OwnWindows, AControlGoesToAnotherWindowAndAThousandCyclesLoseNoSlotOrPage
     ASSERT_TRUE(first && second);
     const WNDPROC own = ProcedureOf(first);
     CLinkLabel label(LINKSTYLE_SEND_COMMAND);
-    ASSERT_TRUE(label.AttachBySubclass(first));
-    label.SetUpLabel();  // its texts, kept from here on
+    ASSERT_TRUE(label.AttachBySubclass(first));  // set up: its texts, kept from here on
     label.Detach();
     ReleaseSpareThunkPages();
     CAllocationCounter counter;
@@ -243,9 +240,7 @@ TEST_F(OwnWindows, AControlGoesToAnotherWindowAndAThousandCyclesLoseNoSlotOrPage
     int tipsMade = 0;
     for (int i = 0; i < 1000; ++i) {
         HWND window = i % 2 ? second : first;
-        allBound = label.AttachBySubclass(window) && allBound;
-        if (i % 100 == 0)
-            label.SetUpLabel();  // a tooltip made and given back now and then
+        allBound = label.AttachBySubclass(window) && allBound;  // set up again each time
         allBound = SendMessageA(window, WM_GETDLGCODE, 0, 0) == DLGC_WANTCHARS && allBound;
         allBound = label.Detach() == window && allBound;
     }
