@@ -169,7 +169,7 @@ void CDemoDialog::ScaleTreeIndents(UINT dpi)
 
 bool CDemoDialog::FilterMessage(MSG* msg)
 {
-    return IsDialogMessageA(hwnd, msg) != FALSE;
+    return IsDialogMessageW(hwnd, msg) != FALSE;
 }
 
 bool CDemoDialog::OnIdleTick()
