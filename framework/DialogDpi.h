@@ -7,8 +7,8 @@
 
 class CLayoutEngine;
 
-/// What a dialog scaled itself, made anew at a new DPI while the dialog is
-/// hidden from painting: pictures, icons, image lists, widths it set.
+/// What a dialog scaled itself, made anew at a new DPI before the dialog is
+/// repainted: pictures, icons, image lists, widths it set.
 class IDpiRescale {
 public:
     /// Called once per change, after the fonts, before the dialog takes its new size.

@@ -15,6 +15,7 @@
 #include "tests/support/ImportHook.h"
 #include "tests/support/ProgramDriver.h"
 #include "tests/support/ResourceCounter.h"
+#include "tests/support/TopLevelRedrawWatch.h"
 
 // WM_DPICHANGED as Windows sends it when the main dialog moves to a screen of
 // another scale: under Wine nothing sends it, so the test does, with the new
@@ -317,6 +318,25 @@ TEST_F(DpiChange, EveryControlTakesTheNewScaleAndGoingBackLeavesNothing)
                                  << ", DCs " << before.live.screenDCs << " and " << after.live.screenDCs
                                  << ", windows " << before.windows << " and " << after.windows << ", blocks "
                                  << before.blocks << " and " << after.blocks;
+}
+
+// Redraw is turned off on no top-level window: changes of DPI there and back
+// and the user's resize between them, each with the layout's pass, leave
+// the dialog visible throughout and painted at the end.
+TEST_F(DpiChange, RedrawIsNeverTurnedOffOnTheDialogItself)
+{
+    CTopLevelRedrawWatch watch;
+    ASSERT_TRUE(watch.IsWatching());
+    ChangeDpiAsWindowsDoes(144);
+    RECT frame;
+    GetWindowRect(dialog->hwnd, &frame);
+    SetWindowPos(dialog->hwnd, NULL, 0, 0, frame.right - frame.left + 60, frame.bottom - frame.top + 40,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ChangeDpiAsWindowsDoes(192);
+    ChangeDpiAsWindowsDoes(96);
+    EXPECT_EQ(0, watch.TopLevelRedraws()) << "WM_SETREDRAW sent to the dialog";
+    EXPECT_TRUE(IsWindowVisible(dialog->hwnd));
+    EXPECT_FALSE(GetUpdateRect(dialog->hwnd, NULL, FALSE)) << "the dialog is left unpainted";
 }
 
 // The link label re-makes its link font and area from the font it is given,

@@ -18,6 +18,7 @@
 #include "tests/support/ImportHook.h"
 #include "tests/support/ResourceCounter.h"
 #include "tests/support/SavedKey.h"
+#include "tests/support/TopLevelRedrawWatch.h"
 
 namespace {
 
@@ -339,6 +340,29 @@ TEST_F(LinksDialogTest, LabelsSetUpAfterAChangeOfScaleTakeTheNewFont)
         }
         PostMessageA(dialog, WM_COMMAND, IDOK, 0);
     });
+}
+
+// Redraw is turned off on no top-level window: a change of DPI there and
+// back and a resize, each with the layout's pass.
+TEST_F(LinksDialogTest, ChangesOfScaleAndResizesNeverTurnRedrawOffOnTheDialog)
+{
+    CTopLevelRedrawWatch watch;
+    ASSERT_TRUE(watch.IsWatching());
+    CLinksDialog links;
+    Run(links, [&](HWND dialog) {
+        RECT start;
+        GetWindowRect(dialog, &start);
+        RECT suggested = {start.left, start.top, start.left + 2 * (start.right - start.left),
+                          start.top + 2 * (start.bottom - start.top)};
+        SendMessageA(dialog, WM_DPICHANGED, MAKEWPARAM(192, 192), reinterpret_cast<LPARAM>(&suggested));
+        SendMessageA(dialog, WM_DPICHANGED, MAKEWPARAM(96, 96), reinterpret_cast<LPARAM>(&start));
+        SetWindowPos(dialog, NULL, 0, 0, start.right - start.left + 50, start.bottom - start.top + 30,
+                     SWP_NOMOVE | SWP_NOZORDER);
+        EXPECT_EQ(96u, links.scaling.Dpi());
+        EXPECT_TRUE(IsWindowVisible(dialog));
+        PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+    });
+    EXPECT_EQ(0, watch.TopLevelRedraws()) << "WM_SETREDRAW sent to the dialog";
 }
 
 TEST_F(LinksDialogTest, ShrinksBelowItsStartSizeAndKeepsTheIconWhereItWas)
