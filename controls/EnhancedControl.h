@@ -23,6 +23,9 @@ public:
     void OnLastMessage(HWND lastHwnd) override;
     /// The control's tooltip.
     const CToolTipHelper& ToolTip() const { return toolTip; }
+    /// For a change of DPI, which the tooltip (a pop-up) does not get: its
+    /// font at the new DPI.
+    void ScaleToolTipForDpi(UINT dpi) { toolTip.ScaleFontForDpi(dpi); }
 
     BOOL handled;  ///< the handled flag of the map's entries
 

@@ -1,8 +1,10 @@
 #include "controls/ToolTipHelper.h"
 
 #include "app/AppState.h"
+#include "framework/Dpi.h"
 
-CToolTipHelper::CToolTipHelper() : owner(0), tipWindow(0), activation(NOT_ASKED), keptTools(0), keptTextUsed(0)
+CToolTipHelper::CToolTipHelper()
+    : owner(0), tipWindow(0), fontDpi(0), activation(NOT_ASKED), keptTools(0), keptTextUsed(0)
 {
 }
 
@@ -28,6 +30,8 @@ HWND CToolTipHelper::MakeWindow()
         SendMessageA(tipWindow, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&kept[i]));
     if (tipWindow && activation != NOT_ASKED)
         SendMessageA(tipWindow, TTM_ACTIVATE, activation == ACTIVE, 0);
+    if (tipWindow && fontDpi)
+        ApplyFont();
     keptTools = 0;
     keptTextUsed = 0;
     return tipWindow;
@@ -37,6 +41,8 @@ void CToolTipHelper::OwnerGone()
 {
     owner = 0;
     tipWindow = 0;
+    fontDpi = 0;
+    font.Reset(NULL);  // the tooltip has gone before its owner
     activation = NOT_ASKED;
     keptTools = 0;
     keptTextUsed = 0;
@@ -167,4 +173,24 @@ void CToolTipHelper::RelayEvent(HWND window, UINT msg, WPARAM wParam, LPARAM lPa
     relayed.wParam = wParam;
     relayed.lParam = lParam;
     SendMessageA(tipWindow, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
+}
+
+void CToolTipHelper::ScaleFontForDpi(UINT dpi)
+{
+    // Until a change the tooltip's own font, made at the system DPI, serves.
+    if (dpi == fontDpi || (!fontDpi && dpi == WindowDpi(NULL)))
+        return;
+    fontDpi = dpi;
+    if (tipWindow)
+        ApplyFont();
+}
+
+void CToolTipHelper::ApplyFont()
+{
+    // Kept for the window's life: a tooltip may keep the handle or copy it.
+    HFONT made = MakeToolTipFontForDpi(fontDpi);
+    if (!made)
+        return;
+    SendMessageA(tipWindow, WM_SETFONT, reinterpret_cast<WPARAM>(made), FALSE);
+    font.Reset(made);
 }

@@ -4,6 +4,8 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include "../framework/Handles.h"
+
 /// A control's own tooltip window: owned by the control, fed with the
 /// control's mouse messages, and destroyed by the platform with its owner.
 /// The window is made when it is first needed, at the first mouse message
@@ -47,6 +49,11 @@ public:
     /// Hands a mouse message of window to the tooltip, making the window first
     /// when it is wanted and not made yet.
     void RelayEvent(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
+    /// For a change of the owner's DPI: the tooltip's font made at dpi, now or
+    /// when the window is made, and kept here for the window's life. The
+    /// tooltip makes its own font once, at the system DPI, and is no child
+    /// that the change of DPI reaches.
+    void ScaleFontForDpi(UINT dpi);
 
 private:
     CToolTipHelper(const CToolTipHelper&);
@@ -63,9 +70,13 @@ private:
     // Copies text into keptText; null when it does not fit. Texts the
     // control loads itself (a callback, a resource id) are kept as they are.
     const char* KeepText(const char* text);
+    // Gives the window the font of fontDpi.
+    void ApplyFont();
 
     HWND owner;      // while the window is wanted
     HWND tipWindow;  // destroyed with its owner
+    UINT fontDpi;      // the DPI of font; 0 while the tooltip keeps its own
+    CUniqueFont font;  // the one the tooltip was given last
     BYTE activation;
     BYTE keptTools;
     WORD keptTextUsed;

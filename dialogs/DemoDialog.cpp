@@ -154,6 +154,8 @@ void CDemoDialog::RescaleForDpi(UINT dpi)
 {
     SetIcons(dpi);
     link.FollowFont();
+    link.ScaleToolTipForDpi(dpi);
+    bitmapButton.ScaleToolTipForDpi(dpi);
     pictureButton.ScaleForDpi(dpi);
     bitmapButton.TakeImageList(
         LoadImageStripForDpi(appState.resourceInstance, IDB_BITMAP_BUTTON, BITMAP_IMAGE_WIDTH, dpi));

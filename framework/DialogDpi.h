@@ -42,6 +42,8 @@ public:
     bool ScaledSize(HWND dialog, UINT newDpi, SIZE* size);
     /// The DPI the dialog is laid out for now.
     UINT Dpi() const { return dpi; }
+    /// The DPI the template was laid out for, at InitDpi.
+    UINT InitialDpi() const { return initialDpi; }
     /// WM_DPICHANGED: the new DPI comes from the message's wParam, as the
     /// platform may still answer the old one; suggested is its lParam, layout
     /// the dialog's layout engine and host what re-makes the dialog's own

@@ -339,6 +339,34 @@ TEST_F(DpiChange, RedrawIsNeverTurnedOffOnTheDialogItself)
     EXPECT_FALSE(GetUpdateRect(dialog->hwnd, NULL, FALSE)) << "the dialog is left unpainted";
 }
 
+// The tooltips are pop-ups that a change of the dialog's DPI does not reach:
+// the link label's (made before the change) and the bitmap button's (made
+// after it) take the tooltip font at the new DPI, and the start's again back
+// at 100%.
+TEST_F(DpiChange, TooltipsTakeTheFontOfTheNewScale)
+{
+    NONCLIENTMETRICSA metrics = {};
+    metrics.cbSize = sizeof(metrics);
+    ASSERT_TRUE(SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0));
+    const LONG start = metrics.lfStatusFont.lfHeight;
+    const auto tipHeight = [](const CEnhancedControl& control) {
+        LOGFONTA face = {};
+        GetObjectA(reinterpret_cast<HFONT>(SendMessageA(control.ToolTip().Window(), WM_GETFONT, 0, 0)), sizeof(face),
+                   &face);
+        return face.lfHeight;
+    };
+    SendMessageA(dialog->link.hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(2, 2));
+    ASSERT_TRUE(dialog->link.ToolTip().Window());
+    ChangeDpiAsWindowsDoes(192);
+    SendMessageA(dialog->bitmapButton.hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(2, 2));
+    ASSERT_TRUE(dialog->bitmapButton.ToolTip().Window());
+    EXPECT_EQ(MulDiv(start, 192, 96), tipHeight(dialog->link)) << "the link label's";
+    EXPECT_EQ(MulDiv(start, 192, 96), tipHeight(dialog->bitmapButton)) << "the bitmap button's";
+    ChangeDpiAsWindowsDoes(96);
+    EXPECT_EQ(start, tipHeight(dialog->link));
+    EXPECT_EQ(start, tipHeight(dialog->bitmapButton));
+}
+
 // The link label re-makes its link font and area from the font it is given,
 // so that its hit area still covers its ink.
 TEST_F(DpiChange, LinkAreaFollowsTheNewFont)
