@@ -340,8 +340,8 @@ void CBitmapButton::PaintButton(HDC dc)
 void CBitmapButton::PrepareWindow()
 {
     LONG style = GetWindowLongA(hwnd, GWL_STYLE);
-    if ((style | BS_OWNERDRAW) != style)
-        SetWindowLongA(hwnd, GWL_STYLE, style | BS_OWNERDRAW);
+    if ((style & BS_TYPEMASK) != BS_OWNERDRAW)
+        SetWindowLongA(hwnd, GWL_STYLE, (style & ~BS_TYPEMASK) | BS_OWNERDRAW);
     toolTip.Create(hwnd);
     if (toolTipText)
         ShowToolText(toolTipText.Get(), NULL, 0);
