@@ -101,9 +101,13 @@ bool CDialogDpi::ApplyDpiChange(HWND dialog, WPARAM wParam, const RECT* suggeste
     // Back at the initial DPI the template's font serves again. The dialog
     // itself keeps it: the dialog manager frees the font it holds.
     HFONT newFont = newDpi == initialDpi ? NULL : MakeFontAtDpi(initialFont, initialDpi, newDpi);
-    ScaleChildren(dialog, dpi, newDpi);
-    if (layout)
-        layout->ScaleLayout(newDpi);
+    // Growing, the controls grow before their contents; shrinking, after
+    // them: so no control holds more than it shows midway, and none shows
+    // and hides scroll bars on the way.
+    const UINT oldDpi = dpi;
+    const bool growing = newDpi > oldDpi;
+    if (growing)
+        ScaleChildren(dialog, oldDpi, newDpi);
     HFONT given = newFont ? newFont : initialFont;
     if (given) {
         for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
@@ -111,6 +115,10 @@ bool CDialogDpi::ApplyDpiChange(HWND dialog, WPARAM wParam, const RECT* suggeste
     }
     // The children hold the new font now: the last one made can go.
     font.Reset(newFont);
+    if (!growing)
+        ScaleChildren(dialog, oldDpi, newDpi);
+    if (layout)
+        layout->ScaleLayout(newDpi);
     dpi = newDpi;
     if (host)
         host->RescaleForDpi(newDpi);
