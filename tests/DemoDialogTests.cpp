@@ -11,6 +11,7 @@
 #include "dialogs/DemoDialog.h"
 #include "dialogs/LinkTarget.h"
 #include "tests/support/GuardPage.h"
+#include "tests/support/IconWidth.h"
 #include "tests/support/ImportHook.h"
 #include "tests/support/MainDialogFixture.h"
 #include "tests/support/SavedKey.h"
@@ -176,22 +177,6 @@ TEST_F(DemoDialogTest, SavingANumberInRangeStoresIt)
     EXPECT_TRUE(dialog.ExchangeData(true, -1));
     EXPECT_EQ(7, dialog.season);
 }
-
-namespace {
-
-int IconWidth(HICON icon)
-{
-    ICONINFO info = {};
-    if (!GetIconInfo(icon, &info))
-        return 0;
-    BITMAP mask = {};
-    GetObjectA(info.hbmMask, sizeof(mask), &mask);
-    DeleteObject(info.hbmMask);
-    DeleteObject(info.hbmColor);
-    return mask.bmWidth;
-}
-
-}  // namespace
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "dialogs/DemoDialog.h"
 #include "framework/Dpi.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/IconWidth.h"
 #include "tests/support/ImportHook.h"
 #include "tests/support/ProgramDriver.h"
 #include "tests/support/ResourceCounter.h"
@@ -184,16 +185,7 @@ protected:
 
     int IconWidth(WPARAM which) const
     {
-        HICON icon = reinterpret_cast<HICON>(SendMessageA(dialog->hwnd, WM_GETICON, which, 0));
-        ICONINFO info = {};
-        if (!icon || !GetIconInfo(icon, &info))
-            return 0;
-        BITMAP mask = {};
-        GetObjectA(info.hbmMask, sizeof(mask), &mask);
-        DeleteObject(info.hbmMask);
-        if (info.hbmColor)
-            DeleteObject(info.hbmColor);
-        return mask.bmWidth;
+        return ::IconWidth(reinterpret_cast<HICON>(SendMessageA(dialog->hwnd, WM_GETICON, which, 0)));
     }
 
     SIZE WindowSize() const

@@ -15,6 +15,7 @@
 #include "dialogs/LinkTarget.h"
 #include "dialogs/LinksDialog.h"
 #include "tests/support/AccessibleClient.h"
+#include "tests/support/IconWidth.h"
 #include "tests/support/ImportHook.h"
 #include "tests/support/ResourceCounter.h"
 #include "tests/support/SavedKey.h"
@@ -369,16 +370,7 @@ namespace {
 
 int IconWidthOf(HWND iconStatic)
 {
-    HICON icon = reinterpret_cast<HICON>(SendMessageA(iconStatic, STM_GETICON, 0, 0));
-    ICONINFO info = {};
-    if (!icon || !GetIconInfo(icon, &info))
-        return 0;
-    BITMAP mask = {};
-    GetObjectA(info.hbmMask, sizeof(mask), &mask);
-    DeleteObject(info.hbmMask);
-    if (info.hbmColor)
-        DeleteObject(info.hbmColor);
-    return mask.bmWidth;
+    return IconWidth(reinterpret_cast<HICON>(SendMessageA(iconStatic, STM_GETICON, 0, 0)));
 }
 
 LONG TipFontHeight(const CLinkLabel& label)
