@@ -58,18 +58,22 @@ int CMessagePump::Run()
     bool idleArmed = true;
     int idleCount = 0;
     for (;;) {
-        while (idleArmed && !PeekMessageA(&msg, 0, 0, 0, PM_NOREMOVE)) {
+        // The Unicode forms: a character beyond one byte of the code page
+        // reaches the filters whole, so that the dialog manager matches the
+        // access keys of every script; ANSI windows get the platform's
+        // conversion when the message is dispatched.
+        while (idleArmed && !PeekMessageW(&msg, 0, 0, 0, PM_NOREMOVE)) {
             if (!RunIdleTasks(idleCount++))
                 idleArmed = false;
         }
-        const BOOL fetched = GetMessageA(&msg, 0, 0, 0);
+        const BOOL fetched = GetMessageW(&msg, 0, 0, 0);
         if (fetched == -1)
             continue;
         if (fetched == 0)
             return static_cast<int>(msg.wParam);
         if (!RunFilters(&msg)) {
             TranslateMessage(&msg);
-            DispatchMessageA(&msg);
+            DispatchMessageW(&msg);
         }
         if (IsStreamMessage(msg.message))
             continue;

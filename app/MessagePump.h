@@ -8,8 +8,9 @@
 /// May consume a message before it is translated and dispatched.
 class IPumpFilter {
 public:
-    /// True when the message is consumed (IsDialogMessageA, for instance); it
-    /// then goes no further.
+    /// True when the message is consumed (IsDialogMessageW, for instance); it
+    /// then goes no further. The message is in its Unicode form, as
+    /// GetMessageW gives it: a character message carries a UTF-16 unit.
     virtual bool FilterMessage(MSG* msg) = 0;
 
 protected:
@@ -48,8 +49,9 @@ public:
     bool AddFilter(IPumpFilter* filter);
     /// Adds an idle task; false when the list cannot grow.
     bool AddIdleTask(IPumpIdle* task);
-    /// Fetches, filters and dispatches messages until WM_QUIT, and returns its
-    /// exit code (the wParam of PostQuitMessage).
+    /// Fetches, filters and dispatches messages until WM_QUIT, in their
+    /// Unicode forms (GetMessageW, DispatchMessageW), and returns its exit
+    /// code (the wParam of PostQuitMessage).
     int Run();
 
     CGrowArray<IPumpFilter*> filters;  ///< borrowed filters, asked from the end

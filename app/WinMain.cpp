@@ -3,6 +3,7 @@
 
 #include "app/AppState.h"
 #include "app/RunMainDialog.h"
+#include "dialogs/ProgramSettings.h"
 #include "framework/ProcThunk.h"
 #include "framework/ProcessPolicy.h"
 #include "framework/SystemLibrary.h"
@@ -28,12 +29,15 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCom
     INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_BAR_CLASSES | ICC_COOL_CLASSES};
     InitCommonControlsEx(&controls);
 
-    // The first page of thunk stubs, which the main dialog needs anyway, is
-    // made before the dynamic-code policy refuses any new executable page;
-    // it stays for the program's life, and the program never binds more
+    // The dynamic-code policy only when the settings ask for it: it refuses
+    // executable memory to every module of the process, and screen readers'
+    // helpers, input methods and shell extensions need it. The first page of
+    // thunk stubs, which the main dialog needs anyway, is made before it; it
+    // stays for the program's life, and the program never binds more
     // objects at once than it holds.
     CProcThunk firstStubs;
-    ProhibitDynamicCode();
+    if (AsksForDynamicCodePolicy())
+        ProhibitDynamicCode();
 
     int result = 0;
     // Without the pump registry no dialog can find its pump: end as a failed start.

@@ -48,8 +48,8 @@ BOOL CEnhancedButton::RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
 void CEnhancedButton::PrepareWindow()
 {
     LONG style = GetWindowLongA(hwnd, GWL_STYLE);
-    if ((style | BS_OWNERDRAW) != style)
-        SetWindowLongA(hwnd, GWL_STYLE, style | BS_OWNERDRAW);
+    if ((style & BS_TYPEMASK) != BS_OWNERDRAW)
+        SetWindowLongA(hwnd, GWL_STYLE, (style & ~BS_TYPEMASK) | BS_OWNERDRAW);
     toolTip.Create(hwnd);
 }
 

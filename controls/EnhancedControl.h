@@ -34,6 +34,9 @@ public:
     /// by WM_SETFONT (which the tooltip follows); null for the tooltip's own.
     /// The font stays the caller's.
     void SetToolTipFont(HFONT font) { toolTip.SetFont(font); }
+    /// For a change of DPI, which the tooltip (a pop-up) does not get: its
+    /// font at the new DPI.
+    void ScaleToolTipForDpi(UINT dpi) { toolTip.ScaleFontForDpi(dpi); }
 
     BOOL handled;  ///< the handled flag of the map's entries
 

@@ -459,7 +459,10 @@ bool CLinkLabel::Navigate()
     }
     if (!linkTarget)
         return false;
-    HINSTANCE opened = ShellExecuteOnDemand(NULL, "open", linkTarget.Get(), NULL, NULL, SW_SHOWNORMAL);
+    // The shell's own boxes ("no program is associated") are owned by the
+    // label's dialog, so that they never open behind it.
+    HINSTANCE opened =
+        ShellExecuteOnDemand(GetAncestor(hwnd, GA_ROOT), "open", linkTarget.Get(), NULL, NULL, SW_SHOWNORMAL);
     if (reinterpret_cast<UINT_PTR>(opened) <= 32)
         return false;
     // The shell may run messages inside the call, and one of them may have

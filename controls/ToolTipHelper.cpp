@@ -1,8 +1,10 @@
 #include "controls/ToolTipHelper.h"
 
 #include "app/AppState.h"
+#include "framework/Dpi.h"
 
-CToolTipHelper::CToolTipHelper() : owner(0), tipWindow(0), font(0), activation(NOT_ASKED), keptTools(0), keptTextUsed(0)
+CToolTipHelper::CToolTipHelper()
+    : owner(0), tipWindow(0), givenFont(0), fontDpi(0), activation(NOT_ASKED), keptTools(0), keptTextUsed(0)
 {
 }
 
@@ -23,13 +25,13 @@ HWND CToolTipHelper::MakeWindow()
                                 CW_USEDEFAULT, owner, NULL, appState.moduleInstance, NULL);
     if (!tipWindow)
         owner = 0;  // asked no more
-    if (tipWindow && font)
-        SendMessageA(tipWindow, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     // What was asked meanwhile, in the order it was asked.
     for (int i = 0; tipWindow && i < keptTools; ++i)
         SendMessageA(tipWindow, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&kept[i]));
     if (tipWindow && activation != NOT_ASKED)
         SendMessageA(tipWindow, TTM_ACTIVATE, activation == ACTIVE, 0);
+    if (tipWindow && (givenFont || fontDpi))
+        ApplyFont();
     keptTools = 0;
     keptTextUsed = 0;
     return tipWindow;
@@ -39,6 +41,8 @@ void CToolTipHelper::OwnerGone()
 {
     owner = 0;
     tipWindow = 0;
+    fontDpi = 0;
+    scaledFont.Reset(NULL);  // the tooltip has gone before its owner
     activation = NOT_ASKED;
     keptTools = 0;
     keptTextUsed = 0;
@@ -54,9 +58,13 @@ void CToolTipHelper::Destroy()
 
 void CToolTipHelper::SetFont(HFONT font)
 {
-    this->font = font;
-    if (tipWindow)
-        SendMessageA(tipWindow, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    givenFont = font;
+    if (!tipWindow)
+        return;
+    if (font || fontDpi)
+        ApplyFont();
+    else
+        SendMessageA(tipWindow, WM_SETFONT, 0, FALSE);
 }
 
 void CToolTipHelper::FillToolInfo(TOOLINFOA* info, UINT flags, HWND window, UINT_PTR toolId, const RECT* rect,
@@ -184,4 +192,29 @@ void CToolTipHelper::RelayEvent(HWND window, UINT msg, WPARAM wParam, LPARAM lPa
     relayed.wParam = wParam;
     relayed.lParam = lParam;
     SendMessageA(tipWindow, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
+}
+
+void CToolTipHelper::ScaleFontForDpi(UINT dpi)
+{
+    // Until a change the tooltip's own font, made at the system DPI, serves.
+    if (dpi == fontDpi || (!fontDpi && dpi == WindowDpi(NULL)))
+        return;
+    fontDpi = dpi;
+    // A given font is the control's, which follows the DPI with the control.
+    if (tipWindow && !givenFont)
+        ApplyFont();
+}
+
+void CToolTipHelper::ApplyFont()
+{
+    if (givenFont) {
+        SendMessageA(tipWindow, WM_SETFONT, reinterpret_cast<WPARAM>(givenFont), FALSE);
+        return;
+    }
+    // Kept for the window's life: a tooltip may keep the handle or copy it.
+    HFONT made = MakeToolTipFontForDpi(fontDpi);
+    if (!made)
+        return;
+    SendMessageA(tipWindow, WM_SETFONT, reinterpret_cast<WPARAM>(made), FALSE);
+    scaledFont.Reset(made);
 }

@@ -4,6 +4,8 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include "../framework/Handles.h"
+
 /// A control's own tooltip window: made for the control, fed with the
 /// control's mouse messages, and destroyed with the control's window (its
 /// owner is the control's top-level window, as a pop-up's always is).
@@ -55,6 +57,12 @@ public:
     /// Hands a mouse message of window to the tooltip, making the window first
     /// when it is wanted and not made yet.
     void RelayEvent(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
+    /// For a change of the owner's DPI: the tooltip's font made at dpi, now or
+    /// when the window is made, and kept here for the window's life, unless
+    /// SetFont gave it a font of the control's. The
+    /// tooltip makes its own font once, at the system DPI, and is no child
+    /// that the change of DPI reaches.
+    void ScaleFontForDpi(UINT dpi);
 
 private:
     CToolTipHelper(const CToolTipHelper&);
@@ -71,10 +79,14 @@ private:
     // Copies text into keptText; null when it does not fit. Texts the
     // control loads itself (a callback, a resource id) are kept as they are.
     const char* KeepText(const char* text);
+    // Gives the window the font given, or the one of fontDpi.
+    void ApplyFont();
 
     HWND owner;      // while the window is wanted
     HWND tipWindow;  // destroyed with its owner
-    HFONT font;      // given to the window, or null
+    HFONT givenFont;         // SetFont's, the caller's; null for none
+    UINT fontDpi;            // the DPI of scaledFont; 0 while the tooltip keeps its own
+    CUniqueFont scaledFont;  // made for fontDpi, kept for the window's life
     BYTE activation;
     BYTE keptTools;
     WORD keptTextUsed;

@@ -158,6 +158,8 @@ void CDemoDialog::RescaleForDpi(UINT dpi)
 {
     SetIcons(dpi);
     link.FollowFont();
+    link.ScaleToolTipForDpi(dpi);
+    bitmapButton.ScaleToolTipForDpi(dpi);
     pictureButton.ScaleForDpi(dpi);
     // Images that cannot be made at the new scale leave those of the last, the button fitted to them.
     HIMAGELIST images = LoadImageStripForDpi(appState.resourceInstance, IDB_BITMAP_BUTTON, BITMAP_IMAGE_WIDTH, dpi);
@@ -174,7 +176,7 @@ void CDemoDialog::ScaleTreeIndents(UINT dpi)
 
 bool CDemoDialog::FilterMessage(MSG* msg)
 {
-    return IsDialogMessageA(hwnd, msg) != FALSE;
+    return IsDialogMessageW(hwnd, msg) != FALSE;
 }
 
 bool CDemoDialog::OnIdleTick()

@@ -1,12 +1,12 @@
 #include "dialogs/LinkTarget.h"
 
+#include "dialogs/ProgramSettings.h"
 #include "framework/Handles.h"
 
 const char defaultLinkTarget[] = "https://www.quillmere.example/trellwick/";
 
 namespace {
 
-const char* const settingKey = "Software\\Trellwick";
 const char* const settingValue = "Link Target";
 
 char LowerAscii(char c)
@@ -29,7 +29,7 @@ int SchemeLength(const char* text, const char* scheme)
 bool ReadSetting(char* target)
 {
     CUniqueRegKey key;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, settingKey, 0, KEY_QUERY_VALUE, key.Receive()) != ERROR_SUCCESS)
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, programSettingsKey, 0, KEY_QUERY_VALUE, key.Receive()) != ERROR_SUCCESS)
         return false;
     DWORD type = 0;
     DWORD size = LINK_TARGET_SIZE;

@@ -14,7 +14,8 @@ const LayoutEntry CLinksDialog::layoutMap[] = {
     {-1, 0},
 };
 
-CLinksDialog::CLinksDialog() : CDialogObject(templateId), handled(TRUE), link1008(0), link1009(0), link1010(0)
+CLinksDialog::CLinksDialog()
+    : CDialogObject(templateId), handled(TRUE), link1008(0), link1009(0), link1010(0), templateIcon(NULL)
 {
 }
 
@@ -69,15 +70,16 @@ void CLinksDialog::KeepIconsUnmirrored()
     // A control takes its mirrored dialog's layout, and a mirrored DC flips
     // the icon drawn into it: the icon's static keeps its place in the
     // mirrored dialog but draws left to right.
-    for (HWND child = GetWindow(hwnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-        const LONG exStyle = GetWindowLongA(child, GWL_EXSTYLE);
-        if ((exStyle & WS_EX_LAYOUTRTL) && (GetWindowLongA(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) {
-            char className[8] = "";
-            GetClassNameA(child, className, sizeof(className));
-            if (lstrcmpiA(className, "Static") == 0)
-                SetWindowLongA(child, GWL_EXSTYLE, exStyle & ~WS_EX_LAYOUTRTL);
-        }
-    }
+    HWND iconStatic = IconStatic();
+    const LONG exStyle = iconStatic ? GetWindowLongA(iconStatic, GWL_EXSTYLE) : 0;
+    if (exStyle & WS_EX_LAYOUTRTL)
+        SetWindowLongA(iconStatic, GWL_EXSTYLE, exStyle & ~WS_EX_LAYOUTRTL);
+}
+
+void CLinksDialog::OnLastMessage(HWND)
+{
+    templateIcon = NULL;
+    icon.Reset(NULL);
 }
 
 void CLinksDialog::HandleCloseCommand(UINT, int id, HWND)
@@ -96,11 +98,48 @@ LRESULT CLinksDialog::HandleDpiChanged(WPARAM wParam, LPARAM lParam)
     return 0;
 }
 
-void CLinksDialog::RescaleForDpi(UINT)
+void CLinksDialog::RescaleForDpi(UINT dpi)
 {
     link1008.FollowFont();
     link1009.FollowFont();
     link1010.FollowFont();
+    link1008.ScaleToolTipForDpi(dpi);
+    link1009.ScaleToolTipForDpi(dpi);
+    link1010.ScaleToolTipForDpi(dpi);
+    ScaleIcon(dpi);
+}
+
+void CLinksDialog::ScaleIcon(UINT dpi)
+{
+    HWND iconStatic = IconStatic();
+    if (!iconStatic)
+        return;
+    // The dialog manager's icon, at the system's size, serves at the DPI the
+    // dialog started at; it is shared, and never destroyed here.
+    HICON given = dpi == scaling.InitialDpi()
+                      ? templateIcon
+                      : LoadIconForSize(appState.resourceInstance, IDI_TRELLWICK, SystemMetricForDpi(SM_CXICON, dpi),
+                                        SystemMetricForDpi(SM_CYICON, dpi));
+    if (!given)
+        return;
+    HICON previous = reinterpret_cast<HICON>(SendMessageA(iconStatic, STM_SETICON, reinterpret_cast<WPARAM>(given), 0));
+    if (!templateIcon)
+        templateIcon = previous;
+    // The static shows the new one now.
+    icon.Reset(given == templateIcon ? NULL : given);
+}
+
+HWND CLinksDialog::IconStatic() const
+{
+    for (HWND child = GetWindow(hwnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if ((GetWindowLongA(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) {
+            char className[8] = "";
+            GetClassNameA(child, className, sizeof(className));
+            if (lstrcmpiA(className, "Static") == 0)
+                return child;
+        }
+    }
+    return NULL;
 }
 
 bool CLinksDialog::ExchangeData(bool save, int controlId)

@@ -22,6 +22,8 @@ public:
     CLinksDialog();
 
     BOOL RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId);
+    // The icon made for a change of DPI goes with the window.
+    void OnLastMessage(HWND lastHwnd);
 
     BOOL HandleInitDialog(WPARAM wParam, LPARAM lParam);
     void KeepIconsUnmirrored();
@@ -30,8 +32,12 @@ public:
     LRESULT HandleGetDpiScaledSize(WPARAM wParam, LPARAM lParam);
     // Takes the new DPI from the message; see CDialogDpi.
     LRESULT HandleDpiChanged(WPARAM wParam, LPARAM lParam);
-    // The labels' link fonts and areas.
+    // The labels' link fonts and areas, their tooltips' fonts and the icon.
     void RescaleForDpi(UINT dpi);
+    // The icon static's icon at the size of dpi.
+    void ScaleIcon(UINT dpi);
+    // The static that shows the program's icon; null when there is none.
+    HWND IconStatic() const;
 
     bool ExchangeData(bool save, int controlId);
 
@@ -40,4 +46,6 @@ public:
     CLinkLabel link1008;
     CLinkLabel link1009;
     CLinkLabel link1010;
+    HICON templateIcon;  // the dialog manager's, once another replaced it
+    CUniqueIcon icon;    // made for a change of DPI; null at the start's
 };

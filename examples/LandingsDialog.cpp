@@ -52,7 +52,7 @@ BOOL CLandingsDialog::RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
 
 bool CLandingsDialog::FilterMessage(MSG* msg)
 {
-    return IsDialogMessageA(hwnd, msg) != FALSE;
+    return IsDialogMessageW(hwnd, msg) != FALSE;
 }
 
 BOOL CLandingsDialog::HandleInitDialog()

@@ -35,7 +35,7 @@ void ScaleChildren(HWND dialog, UINT fromDpi, UINT toDpi)
         MapWindowPoints(NULL, dialog, reinterpret_cast<POINT*>(&rect), 2);
         const LONG left = Scale(rect.left, fromDpi, toDpi), top = Scale(rect.top, fromDpi, toDpi);
         batch = DeferWindowPos(batch, child, NULL, left, top, Scale(rect.right, fromDpi, toDpi) - left,
-                               Scale(rect.bottom, fromDpi, toDpi) - top, SWP_NOZORDER | SWP_NOACTIVATE);
+                               Scale(rect.bottom, fromDpi, toDpi) - top, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
     }
     if (batch)
         EndDeferWindowPos(batch);
@@ -91,17 +91,23 @@ bool CDialogDpi::ApplyDpiChange(HWND dialog, WPARAM wParam, const RECT* suggeste
     const UINT newDpi = LOWORD(wParam);
     if (!IsWindow(dialog) || newDpi == 0 || newDpi == dpi)
         return false;
-    // Painted once, at the end, instead of at each step.
-    const bool visible = IsWindowVisible(dialog) != FALSE;
-    if (visible)
-        SendMessageA(dialog, WM_SETREDRAW, FALSE, 0);
+    // Painted once, at the end, instead of at each step: the children move
+    // without drawing and the layout's pass leaves its repaint. Redraw is not
+    // turned off on the dialog, which would take WS_VISIBLE away from a
+    // window that the platform is moving to another monitor.
+    if (layout)
+        layout->HoldRepaint(true);
 
     // Back at the initial DPI the template's font serves again. The dialog
     // itself keeps it: the dialog manager frees the font it holds.
     HFONT newFont = newDpi == initialDpi ? NULL : MakeFontAtDpi(initialFont, initialDpi, newDpi);
-    ScaleChildren(dialog, dpi, newDpi);
-    if (layout)
-        layout->ScaleLayout(newDpi);
+    // Growing, the controls grow before their contents; shrinking, after
+    // them: so no control holds more than it shows midway, and none shows
+    // and hides scroll bars on the way.
+    const UINT oldDpi = dpi;
+    const bool growing = newDpi > oldDpi;
+    if (growing)
+        ScaleChildren(dialog, oldDpi, newDpi);
     HFONT given = newFont ? newFont : initialFont;
     if (given) {
         for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
@@ -109,6 +115,10 @@ bool CDialogDpi::ApplyDpiChange(HWND dialog, WPARAM wParam, const RECT* suggeste
     }
     // The children hold the new font now: the last one made can go.
     font.Reset(newFont);
+    if (!growing)
+        ScaleChildren(dialog, oldDpi, newDpi);
+    if (layout)
+        layout->ScaleLayout(newDpi);
     dpi = newDpi;
     if (host)
         host->RescaleForDpi(newDpi);
@@ -124,8 +134,8 @@ bool CDialogDpi::ApplyDpiChange(HWND dialog, WPARAM wParam, const RECT* suggeste
     // An unchanged size sends no WM_SIZE, so the scaled layout is applied here.
     if (layout && after.right == before.right && after.bottom == before.bottom)
         layout->ApplyLayout(dialog, after.right, after.bottom);
-    if (visible)
-        SendMessageA(dialog, WM_SETREDRAW, TRUE, 0);
+    if (layout)
+        layout->HoldRepaint(false);
     RedrawWindow(dialog, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
     return true;
 }

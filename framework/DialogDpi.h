@@ -7,8 +7,8 @@
 
 class CLayoutEngine;
 
-/// What a dialog scaled itself, made anew at a new DPI while the dialog is
-/// hidden from painting: pictures, icons, image lists, widths it set.
+/// What a dialog scaled itself, made anew at a new DPI before the dialog is
+/// repainted: pictures, icons, image lists, widths it set.
 class IDpiRescale {
 public:
     /// Called once per change, after the fonts, before the dialog takes its new size.
@@ -43,6 +43,8 @@ public:
     bool ScaledSize(HWND dialog, UINT newDpi, SIZE* size);
     /// The DPI the dialog is laid out for now.
     UINT Dpi() const { return dpi; }
+    /// The DPI the template was laid out for, at InitDpi.
+    UINT InitialDpi() const { return initialDpi; }
     /// WM_DPICHANGED: the new DPI comes from the message's wParam, as the
     /// platform may still answer the old one; suggested is its lParam, layout
     /// the dialog's layout engine and host what re-makes the dialog's own

@@ -49,6 +49,20 @@ int SystemMetricForDpi(int index, UINT dpi)
     return MulDiv(GetSystemMetrics(index), static_cast<int>(dpi), static_cast<int>(SystemDpi()));
 }
 
+HFONT MakeToolTipFontForDpi(UINT dpi)
+{
+    // A per-monitor aware process reads the metrics at the system DPI.
+    NONCLIENTMETRICSA metrics = {};
+    metrics.cbSize = sizeof(metrics);
+    if (!SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0))
+        return NULL;
+    const int systemDpi = static_cast<int>(SystemDpi());
+    LOGFONTA& font = metrics.lfStatusFont;
+    font.lfHeight = MulDiv(font.lfHeight, static_cast<int>(dpi), systemDpi);
+    font.lfWidth = MulDiv(font.lfWidth, static_cast<int>(dpi), systemDpi);
+    return CreateFontIndirectA(&font);
+}
+
 SIZE FrameGrowthForDpi(HWND window, UINT fromDpi, UINT toDpi)
 {
     SIZE growth = {0, 0};

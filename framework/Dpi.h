@@ -26,6 +26,11 @@ inline int ScaleToDpi(int length, UINT dpi)
 /// DPI's metric scaled where that call is missing).
 int SystemMetricForDpi(int index, UINT dpi);
 
+/// The font that tooltips take (the status font of the non-client metrics)
+/// made at the DPI given, which the caller deletes; null when it cannot be
+/// made. The metrics are read at the system DPI and scaled.
+HFONT MakeToolTipFontForDpi(UINT dpi);
+
 /// How much a top-level window's frame grows (or shrinks, when negative) from
 /// one DPI to another, as AdjustWindowRectExForDpi sizes it (Windows 10 scales
 /// the caption and the borders with the DPI); zero for a child window and

@@ -41,5 +41,9 @@ int DrawAnsiText(HDC dc, const char* text, int length, RECT* rect, UINT format)
 
 UINT ReadingOrderOf(HWND window)
 {
-    return (GetWindowLongA(window, GWL_EXSTYLE) & (WS_EX_LAYOUTRTL | WS_EX_RTLREADING)) ? DT_RTLREADING : 0;
+    // Under mirroring WS_EX_RTLREADING turns the reading back to left to right.
+    const LONG exStyle = GetWindowLongA(window, GWL_EXSTYLE);
+    const bool mirrored = (exStyle & WS_EX_LAYOUTRTL) != 0;
+    const bool reversed = (exStyle & WS_EX_RTLREADING) != 0;
+    return mirrored != reversed ? DT_RTLREADING : 0;
 }

@@ -11,6 +11,7 @@
 /// the text to its NUL. Returns what the drawing call returns.
 int DrawAnsiText(HDC dc, const char* text, int length, RECT* rect, UINT format);
 
-/// The DT_RTLREADING flag for a window whose text reads right to left (a
-/// mirrored window, or one with WS_EX_RTLREADING); 0 otherwise.
+/// The DT_RTLREADING flag for a window whose text reads right to left: one
+/// that is mirrored (WS_EX_LAYOUTRTL) or has WS_EX_RTLREADING, but not both,
+/// as under mirroring WS_EX_RTLREADING reverses the reading again; 0 otherwise.
 UINT ReadingOrderOf(HWND window);

@@ -72,7 +72,8 @@ void ScaleRect(RECT& rect, UINT fromDpi, UINT toDpi)
 
 }  // namespace
 
-CLayoutEngine::CLayoutEngine() : gripCreated(false), atStart(false), layoutDpi(BASE_DPI), scaledDpi(BASE_DPI)
+CLayoutEngine::CLayoutEngine()
+    : gripCreated(false), atStart(false), repaintHeld(false), layoutDpi(BASE_DPI), scaledDpi(BASE_DPI)
 {
     initialClient.cx = 0;
     initialClient.cy = 0;
@@ -247,10 +248,9 @@ void CLayoutEngine::ApplyLayout(HWND dialog, int cx, int cy)
             cy = minTrack.cy;
     }
 
-    bool visible = IsWindowVisible(dialog) != FALSE;
-    if (visible)
-        SendMessageA(dialog, WM_SETREDRAW, FALSE, 0);
-
+    // Each control moves without drawing (SWP_NOREDRAW) and the dialog is
+    // repainted once at the end. Redraw is not turned off on the dialog: on a
+    // top-level window that takes WS_VISIBLE away while the pass runs.
     RECT noGroup = {0, 0, 0, 0};
     int i = 0;
     while (i < items.Count()) {
@@ -266,9 +266,8 @@ void CLayoutEngine::ApplyLayout(HWND dialog, int cx, int cy)
         }
     }
 
-    if (visible)
-        SendMessageA(dialog, WM_SETREDRAW, TRUE, 0);
-    RedrawWindow(dialog, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    if (!repaintHeld)
+        RedrawWindow(dialog, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
 }
 
 // The member count of a group starting at item first, kept within the array;
@@ -368,7 +367,8 @@ bool CLayoutEngine::PlaceItem(HWND dialog, int cx, int cy, const RECT& groupRect
     if (item.flags & LAYOUT_REDRAW)
         InvalidateRect(control, NULL, TRUE);
     if (item.flags & PLACEMENT_BITS)
-        SetWindowPos(control, NULL, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(control, NULL, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
     return true;
 }
 

@@ -72,8 +72,12 @@ public:
     /// Puts the recorded smallest size into info, when there is one: at
     /// another DPI than InitLayout's, with what the frame grows there.
     void HandleMinMaxInfo(HWND dialog, MINMAXINFO* info);
-    /// Moves every stored control for a client area of cx by cy, with one redraw.
+    /// Moves every stored control for a client area of cx by cy, with one
+    /// redraw (none while the repaint is held).
     void ApplyLayout(HWND dialog, int cx, int cy);
+    /// Holds or lets go the passes' repaint, for a caller that changes more
+    /// and repaints the dialog once itself (a change of DPI).
+    void HoldRepaint(bool hold) { repaintHeld = hold; }
     /// Moves one control; false when it is missing or cannot be read.
     bool PlaceItem(HWND dialog, int cx, int cy, const RECT& groupRect, const LayoutItem& item, bool inGroup,
                    const LayoutNeighbour& neighbour);
@@ -92,6 +96,7 @@ public:
     SIZE minTrack;                 ///< the smallest window size, with the frame of InitLayout; -1 when none is recorded
     bool gripCreated;              ///< whether InitLayout made the grip
     bool atStart;                  ///< whether the controls still stand where InitLayout found them
+    bool repaintHeld;              ///< whether a pass leaves its repaint to its caller
     UINT layoutDpi;                ///< the dialog's DPI at InitLayout
     UINT scaledDpi;                ///< the DPI that rect, initialClient and minTrack are at
     SIZE recordedClient;           ///< initialClient at layoutDpi

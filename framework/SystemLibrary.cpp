@@ -24,8 +24,9 @@ bool InitializeComOnDemand()
     const DWORD thread = GetCurrentThreadId();
     if (thread == comThread)
         return true;
-    // S_FALSE: the thread had COM already, and this call still counts.
-    if (FAILED(CoInitialize(NULL)))
+    // Apartment-threaded without OLE 1.0's DDE, as ShellExecute asks of its
+    // callers. S_FALSE: the thread had COM already, and this call still counts.
+    if (FAILED(CoInitializeEx(NULL, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE)))
         return false;
     if (!comThread)
         comThread = thread;

@@ -9,8 +9,9 @@
 HMODULE LoadSystemLibrary(const char* name);
 
 /// COM for the calling thread, initialised at the first call that needs it
-/// (opening a link, answering a screen reader) rather than at start; only
-/// the first thread that asks is recorded. True when COM is ready on the thread.
+/// (opening a link, answering a screen reader) rather than at start,
+/// apartment-threaded without OLE 1.0's DDE as the shell asks; only the
+/// first thread that asks is recorded. True when COM is ready on the thread.
 bool InitializeComOnDemand();
 
 /// At the end of the thread that asked first, after its last window has gone:

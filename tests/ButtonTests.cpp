@@ -156,6 +156,33 @@ protected:
 
 }  // namespace
 
+// A button of another type becomes an owner-drawn one, its other bits kept:
+// ORing BS_OWNERDRAW (0xB) into a radio button's 4 would give 0xF, no
+// owner-draw button at all.
+TEST_F(BitmapButtonTest, ButtonOfAnyTypeBecomesOwnerDrawnKeepingItsOtherBits)
+{
+    const DWORD types[] = {BS_PUSHBUTTON, BS_DEFPUSHBUTTON, BS_CHECKBOX,        BS_RADIOBUTTON, BS_3STATE,
+                           BS_AUTO3STATE, BS_GROUPBOX,      BS_AUTORADIOBUTTON, BS_OWNERDRAW};
+    for (DWORD type : types) {
+        SCOPED_TRACE(::testing::Message() << "button type " << type);
+        DestroyWindow(window);  // the window goes before its object
+        button.reset(new CBitmapButton(BBO_FIT_TO_IMAGE, NULL));
+        const DWORD otherBits = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_NOTIFY | BS_MULTILINE;
+        window = CreateWindowExA(0, "Button", "", otherBits | type, 10, 10, 50, 40, parent,
+                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(BUTTON_ID)), GetModuleHandleA(NULL),
+                                 NULL);
+        ASSERT_TRUE(window);
+        ASSERT_TRUE(button->AttachBySubclass(window));
+        button->PrepareWindow();
+        button->TakeImageList(SolidImages());
+        button->SetImageIndexes(0, 1, 2, 3);
+        const DWORD style = static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE));
+        EXPECT_EQ(static_cast<DWORD>(BS_OWNERDRAW), style & BS_TYPEMASK);
+        EXPECT_EQ(otherBits, style & otherBits);
+        EXPECT_EQ(imageColours[0], Shown()) << "the button draws no image of its own";
+    }
+}
+
 TEST_F(BitmapButtonTest, ShowsTheImageOfItsStateAndFitsItsClientAreaToIt)
 {
     Make(BBO_FIT_TO_IMAGE);

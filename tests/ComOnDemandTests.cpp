@@ -3,8 +3,21 @@
 #include <objbase.h>
 
 #include "framework/SystemLibrary.h"
+#include "tests/support/ImportHook.h"
 
 namespace {
+
+// The mode the kit asks of COM, through its import of CoInitializeEx.
+DWORD askedMode;
+int modeAsks;
+HRESULT(WINAPI* realCoInitializeEx)(LPVOID, DWORD);
+
+HRESULT WINAPI RecordCoInitializeEx(LPVOID reserved, DWORD mode)
+{
+    askedMode = mode;
+    ++modeAsks;
+    return realCoInitializeEx(reserved, mode);
+}
 
 // What CoInitialize says on a thread: S_OK when the thread had no COM yet.
 struct ComRun {
@@ -27,8 +40,14 @@ DWORD WINAPI AskForComOnThisThread(void* parameter)
 
 }  // namespace
 
+// Apartment-threaded without OLE 1.0's DDE, as ShellExecute's documentation
+// asks of the threads that call it.
 TEST(ComOnDemand, InitialisesTheThreadAtTheFirstAskAndUninitialisesItOnceAtTheEnd)
 {
+    CImportHook<decltype(&CoInitializeEx)> mode("ole32.dll", "CoInitializeEx", RecordCoInitializeEx);
+    ASSERT_TRUE(mode.IsHooked()) << "the kit does not start COM with CoInitializeEx";
+    realCoInitializeEx = mode.original;
+    modeAsks = 0;
     ComRun run = {false, E_FAIL, E_FAIL};
     HANDLE thread = CreateThread(NULL, 0, AskForComOnThisThread, &run, 0, NULL);
     ASSERT_TRUE(thread);
@@ -37,4 +56,6 @@ TEST(ComOnDemand, InitialisesTheThreadAtTheFirstAskAndUninitialisesItOnceAtTheEn
     EXPECT_TRUE(run.ready);
     EXPECT_EQ(S_FALSE, run.whileAsked) << "COM was not ready on the thread";
     EXPECT_EQ(S_OK, run.afterUninitialize) << "COM was left initialised, or initialised twice";
+    EXPECT_EQ(1, modeAsks);
+    EXPECT_EQ(static_cast<DWORD>(COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE), askedMode);
 }

@@ -11,6 +11,7 @@
 #include "dialogs/DemoDialog.h"
 #include "dialogs/LinkTarget.h"
 #include "tests/support/GuardPage.h"
+#include "tests/support/IconWidth.h"
 #include "tests/support/ImportHook.h"
 #include "tests/support/MainDialogFixture.h"
 #include "tests/support/SavedKey.h"
@@ -179,19 +180,106 @@ TEST_F(DemoDialogTest, SavingANumberInRangeStoresIt)
 
 namespace {
 
-int IconWidth(HICON icon)
+// The letter after the '&' of a control's text, as the dialog manager reads
+// it: in UTF-16. 0 when the text has none.
+WCHAR AccessKeyOf(HWND control)
 {
-    ICONINFO info = {};
-    if (!GetIconInfo(icon, &info))
-        return 0;
-    BITMAP mask = {};
-    GetObjectA(info.hbmMask, sizeof(mask), &mask);
-    DeleteObject(info.hbmMask);
-    DeleteObject(info.hbmColor);
-    return mask.bmWidth;
+    WCHAR text[128] = L"";
+    GetWindowTextW(control, text, 128);
+    for (const WCHAR* c = text; *c; ++c) {
+        if (*c == L'&' && c[1] != L'&')
+            return c[1];
+        if (*c == L'&')
+            ++c;
+    }
+    return 0;
 }
 
+// Windows gives an "A" message call a character beyond one byte of the code
+// page as its bytes, one character message each, as for a double-byte code
+// page; Wine gives it whole. The stand-in plays Windows' "A" form.
+MSG pendingBytes[4];
+int pendingCount;
+
+BOOL WINAPI GetMessageByBytes(MSG* msg, HWND window, UINT first, UINT last)
+{
+    if (pendingCount > 0) {
+        *msg = pendingBytes[0];
+        for (int i = 1; i < pendingCount; ++i)
+            pendingBytes[i - 1] = pendingBytes[i];
+        --pendingCount;
+        return TRUE;
+    }
+    const BOOL fetched = GetMessageW(msg, window, first, last);
+    if (fetched > 0 && (msg->message == WM_CHAR || msg->message == WM_SYSCHAR)) {
+        const WCHAR unit = static_cast<WCHAR>(msg->wParam);
+        char bytes[4];
+        const int count = WideCharToMultiByte(CP_ACP, 0, &unit, 1, bytes, sizeof bytes, NULL, NULL);
+        for (int i = 1; i < count; ++i) {
+            pendingBytes[pendingCount] = *msg;
+            pendingBytes[pendingCount++].wParam = static_cast<BYTE>(bytes[i]);
+        }
+        if (count > 0)
+            msg->wParam = static_cast<BYTE>(bytes[0]);
+    }
+    return fetched;
+}
+
+// Ends the pump once the queue drains: after the key and what it opened.
+class CQuitWhenIdle : public IPumpIdle {
+public:
+    bool OnIdleTick()
+    {
+        PostQuitMessage(0);
+        return false;
+    }
+};
+
 }  // namespace
+
+// Alt with a letter, as Windows gives it to the pump: a WM_SYSCHAR of the
+// letter's UTF-16 unit (Alt held) to the focus. Each access key of the
+// template in use (Hebrew letters in Hebrew) does what the English one does:
+// a label's moves the focus to the control after it, the button's opens the
+// links dialog.
+TEST_F(DemoDialogTest, EveryAccessKeyOfTheTemplateDoesWhatTheEnglishOneDoes)
+{
+    CImportHook<decltype(&GetMessageA)> bytes("user32.dll", "GetMessageA", GetMessageByBytes);
+    ShowWindow(dialog.hwnd, SW_SHOW);
+    SetForegroundWindow(dialog.hwnd);
+    // In the template's order; the same in every language.
+    struct Case {
+        int labelIndex;  // among the children with an access key
+        int focusId;     // 0: the links dialog opens
+    } cases[] = {
+        {0, IDC_FIXED_TREE}, {1, IDC_CHECK_LIST}, {2, IDC_SEASON}, {3, IDC_WRAPPER_TREE}, {4, 0},
+    };
+    HWND keyed[8] = {};
+    int keyedCount = 0;
+    for (HWND child = GetWindow(dialog.hwnd, GW_CHILD); child && keyedCount < 8; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (AccessKeyOf(child))
+            keyed[keyedCount++] = child;
+    }
+    ASSERT_EQ(5, keyedCount) << "the access keys of the main dialog";
+    CQuitWhenIdle quit;
+    ASSERT_TRUE(pump.AddIdleTask(&quit));
+    for (const Case& c : cases) {
+        const WCHAR key = AccessKeyOf(keyed[c.labelIndex]);
+        SCOPED_TRACE(::testing::Message() << "the access key U+" << std::hex << static_cast<int>(key));
+        SetFocus(GetDlgItem(dialog.hwnd, IDOK));
+        linksSeen = LinksSeen{dialog.hwnd, NULL, NULL, true};
+        const UINT_PTR timer = c.focusId ? 0 : SetTimer(NULL, 0, 20, LookAtTheLinksDialog);
+        // Bit 29: Alt is held.
+        PostMessageW(GetFocus(), WM_SYSCHAR, key, 0x20000001);
+        pump.Run();
+        if (timer)
+            KillTimer(NULL, timer);
+        if (c.focusId)
+            EXPECT_EQ(GetDlgItem(dialog.hwnd, c.focusId), GetFocus()) << "the focus of control " << c.focusId;
+        else
+            EXPECT_NE(nullptr, linksSeen.links) << "the links dialog did not open";
+    }
+}
 
 TEST_F(DemoDialogTest, CarriesTheBigAndTheSmallIcon)
 {

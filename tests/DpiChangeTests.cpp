@@ -12,9 +12,11 @@
 #include "dialogs/DemoDialog.h"
 #include "framework/Dpi.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/IconWidth.h"
 #include "tests/support/ImportHook.h"
 #include "tests/support/ProgramDriver.h"
 #include "tests/support/ResourceCounter.h"
+#include "tests/support/TopLevelRedrawWatch.h"
 
 // WM_DPICHANGED as Windows sends it when the main dialog moves to a screen of
 // another scale: under Wine nothing sends it, so the test does, with the new
@@ -183,16 +185,7 @@ protected:
 
     int IconWidth(WPARAM which) const
     {
-        HICON icon = reinterpret_cast<HICON>(SendMessageA(dialog->hwnd, WM_GETICON, which, 0));
-        ICONINFO info = {};
-        if (!icon || !GetIconInfo(icon, &info))
-            return 0;
-        BITMAP mask = {};
-        GetObjectA(info.hbmMask, sizeof(mask), &mask);
-        DeleteObject(info.hbmMask);
-        if (info.hbmColor)
-            DeleteObject(info.hbmColor);
-        return mask.bmWidth;
+        return ::IconWidth(reinterpret_cast<HICON>(SendMessageA(dialog->hwnd, WM_GETICON, which, 0)));
     }
 
     SIZE WindowSize() const
@@ -317,6 +310,53 @@ TEST_F(DpiChange, EveryControlTakesTheNewScaleAndGoingBackLeavesNothing)
                                  << ", DCs " << before.live.screenDCs << " and " << after.live.screenDCs
                                  << ", windows " << before.windows << " and " << after.windows << ", blocks "
                                  << before.blocks << " and " << after.blocks;
+}
+
+// Redraw is turned off on no top-level window: changes of DPI there and back
+// and the user's resize between them, each with the layout's pass, leave
+// the dialog visible throughout and painted at the end.
+TEST_F(DpiChange, RedrawIsNeverTurnedOffOnTheDialogItself)
+{
+    CTopLevelRedrawWatch watch;
+    ASSERT_TRUE(watch.IsWatching());
+    ChangeDpiAsWindowsDoes(144);
+    RECT frame;
+    GetWindowRect(dialog->hwnd, &frame);
+    SetWindowPos(dialog->hwnd, NULL, 0, 0, frame.right - frame.left + 60, frame.bottom - frame.top + 40,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ChangeDpiAsWindowsDoes(192);
+    ChangeDpiAsWindowsDoes(96);
+    EXPECT_EQ(0, watch.TopLevelRedraws()) << "WM_SETREDRAW sent to the dialog";
+    EXPECT_TRUE(IsWindowVisible(dialog->hwnd));
+    EXPECT_FALSE(GetUpdateRect(dialog->hwnd, NULL, FALSE)) << "the dialog is left unpainted";
+}
+
+// The tooltips are pop-ups that a change of the dialog's DPI does not reach:
+// the link label's (made before the change) and the bitmap button's (made
+// after it) take the tooltip font at the new DPI, and the start's again back
+// at 100%.
+TEST_F(DpiChange, TooltipsTakeTheFontOfTheNewScale)
+{
+    NONCLIENTMETRICSA metrics = {};
+    metrics.cbSize = sizeof(metrics);
+    ASSERT_TRUE(SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0));
+    const LONG start = metrics.lfStatusFont.lfHeight;
+    const auto tipHeight = [](const CEnhancedControl& control) {
+        LOGFONTA face = {};
+        GetObjectA(reinterpret_cast<HFONT>(SendMessageA(control.ToolTip().Window(), WM_GETFONT, 0, 0)), sizeof(face),
+                   &face);
+        return face.lfHeight;
+    };
+    SendMessageA(dialog->link.hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(2, 2));
+    ASSERT_TRUE(dialog->link.ToolTip().Window());
+    ChangeDpiAsWindowsDoes(192);
+    SendMessageA(dialog->bitmapButton.hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(2, 2));
+    ASSERT_TRUE(dialog->bitmapButton.ToolTip().Window());
+    EXPECT_EQ(MulDiv(start, 192, 96), tipHeight(dialog->link)) << "the link label's";
+    EXPECT_EQ(MulDiv(start, 192, 96), tipHeight(dialog->bitmapButton)) << "the bitmap button's";
+    ChangeDpiAsWindowsDoes(96);
+    EXPECT_EQ(start, tipHeight(dialog->link));
+    EXPECT_EQ(start, tipHeight(dialog->bitmapButton));
 }
 
 // The link label re-makes its link font and area from the font it is given,

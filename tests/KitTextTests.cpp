@@ -244,6 +244,29 @@ TEST(KitText, DrawAnsiTextDrawsWhatTheWideCallDraws)
     ReleaseDC(NULL, dc);
 }
 
+// Under mirroring WS_EX_RTLREADING means the reversed reading: text reads
+// right to left when exactly one of the two styles is set.
+TEST(KitText, ReadingOrderIsRightToLeftWhenExactlyOneOfMirroringAndRtlReadingIsSet)
+{
+    struct Case {
+        DWORD exStyle;
+        UINT order;
+    } cases[] = {
+        {0, 0},
+        {WS_EX_RTLREADING, DT_RTLREADING},
+        {WS_EX_LAYOUTRTL, DT_RTLREADING},
+        {WS_EX_LAYOUTRTL | WS_EX_RTLREADING, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "extended style 0x" << std::hex << c.exStyle);
+        HWND window = CreateWindowExA(c.exStyle, "STATIC", "", WS_POPUP, 0, 0, 10, 10, NULL, NULL, NULL, NULL);
+        ASSERT_TRUE(window);
+        ASSERT_EQ(c.exStyle, static_cast<DWORD>(GetWindowLongA(window, GWL_EXSTYLE)) & c.exStyle);
+        EXPECT_EQ(c.order, ReadingOrderOf(window));
+        DestroyWindow(window);
+    }
+}
+
 namespace {
 
 // The dialog with every control given its text through the "A" calls.

@@ -1268,7 +1268,7 @@ TEST(LinkLabelActivation, EachStyleTellsTheParentOrOpensTheShellButNeverBoth)
             EXPECT_EQ(reinterpret_cast<LPARAM>(label.hwnd), commands[0].lParam);
         } else {
             ASSERT_EQ(1u, shellCalls.size());
-            EXPECT_EQ(nullptr, shellCalls[0].window);
+            EXPECT_EQ(dialog, shellCalls[0].window) << "the owner of the shell's own boxes: the label's dialog";
             EXPECT_EQ("open", shellCalls[0].verb);
             EXPECT_EQ(target, shellCalls[0].file);
             EXPECT_FALSE(shellCalls[0].parameters || shellCalls[0].directory);

@@ -15,9 +15,11 @@
 #include "dialogs/LinkTarget.h"
 #include "dialogs/LinksDialog.h"
 #include "tests/support/AccessibleClient.h"
+#include "tests/support/IconWidth.h"
 #include "tests/support/ImportHook.h"
 #include "tests/support/ResourceCounter.h"
 #include "tests/support/SavedKey.h"
+#include "tests/support/TopLevelRedrawWatch.h"
 
 namespace {
 
@@ -339,6 +341,90 @@ TEST_F(LinksDialogTest, LabelsSetUpAfterAChangeOfScaleTakeTheNewFont)
         }
         PostMessageA(dialog, WM_COMMAND, IDOK, 0);
     });
+}
+
+// Redraw is turned off on no top-level window: a change of DPI there and
+// back and a resize, each with the layout's pass.
+TEST_F(LinksDialogTest, ChangesOfScaleAndResizesNeverTurnRedrawOffOnTheDialog)
+{
+    CTopLevelRedrawWatch watch;
+    ASSERT_TRUE(watch.IsWatching());
+    CLinksDialog links;
+    Run(links, [&](HWND dialog) {
+        RECT start;
+        GetWindowRect(dialog, &start);
+        RECT suggested = {start.left, start.top, start.left + 2 * (start.right - start.left),
+                          start.top + 2 * (start.bottom - start.top)};
+        SendMessageA(dialog, WM_DPICHANGED, MAKEWPARAM(192, 192), reinterpret_cast<LPARAM>(&suggested));
+        SendMessageA(dialog, WM_DPICHANGED, MAKEWPARAM(96, 96), reinterpret_cast<LPARAM>(&start));
+        SetWindowPos(dialog, NULL, 0, 0, start.right - start.left + 50, start.bottom - start.top + 30,
+                     SWP_NOMOVE | SWP_NOZORDER);
+        EXPECT_EQ(96u, links.scaling.Dpi());
+        EXPECT_TRUE(IsWindowVisible(dialog));
+        PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+    });
+    EXPECT_EQ(0, watch.TopLevelRedraws()) << "WM_SETREDRAW sent to the dialog";
+}
+
+namespace {
+
+int IconWidthOf(HWND iconStatic)
+{
+    return IconWidth(reinterpret_cast<HICON>(SendMessageA(iconStatic, STM_GETICON, 0, 0)));
+}
+
+LONG TipFontHeight(const CLinkLabel& label)
+{
+    return FontHeight(reinterpret_cast<HFONT>(SendMessageA(label.ToolTip().Window(), WM_GETFONT, 0, 0)));
+}
+
+}  // namespace
+
+// What is not a child of the dialog follows a change of DPI too: the icon
+// static shows the icon at the new size (the dialog manager loaded it at the
+// start's), and the labels' tooltips, pop-ups that the change does not
+// reach, take the tooltip font at the new DPI, whether made before the
+// change or after it; going back gives the start's sizes, and what the
+// changes made goes with the dialog.
+TEST_F(LinksDialogTest, IconAndTooltipsTakeTheNewScaleAndGoBack)
+{
+    ASSERT_TRUE(InstallResourceCounter());
+    NONCLIENTMETRICSA metrics = {};
+    metrics.cbSize = sizeof(metrics);
+    ASSERT_TRUE(SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0));
+    const LONG tipHeight = metrics.lfStatusFont.lfHeight;
+    const ResourceCounts before = LiveResources();
+    {
+        CLinksDialog links;
+        Run(links, [&](HWND dialog) {
+            HWND iconStatic = links.IconStatic();
+            ASSERT_TRUE(iconStatic);
+            const int startIcon = IconWidthOf(iconStatic);
+            ASSERT_EQ(GetSystemMetrics(SM_CXICON), startIcon);
+            // The first label's tooltip is made before the change, the second's after it.
+            SendMessageA(links.link1008.hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(2, 2));
+            ASSERT_TRUE(links.link1008.ToolTip().Window());
+            EXPECT_EQ(tipHeight, TipFontHeight(links.link1008));
+
+            RECT start;
+            GetWindowRect(dialog, &start);
+            RECT suggested = {start.left, start.top, start.left + 2 * (start.right - start.left),
+                              start.top + 2 * (start.bottom - start.top)};
+            SendMessageA(dialog, WM_DPICHANGED, MAKEWPARAM(192, 192), reinterpret_cast<LPARAM>(&suggested));
+            SendMessageA(links.link1009.hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(2, 2));
+            ASSERT_TRUE(links.link1009.ToolTip().Window());
+            EXPECT_EQ(2 * startIcon, IconWidthOf(iconStatic)) << "the icon of the start's scale";
+            EXPECT_EQ(MulDiv(tipHeight, 192, 96), TipFontHeight(links.link1008)) << "made before the change";
+            EXPECT_EQ(MulDiv(tipHeight, 192, 96), TipFontHeight(links.link1009)) << "made after the change";
+
+            SendMessageA(dialog, WM_DPICHANGED, MAKEWPARAM(96, 96), reinterpret_cast<LPARAM>(&start));
+            EXPECT_EQ(startIcon, IconWidthOf(iconStatic));
+            EXPECT_EQ(tipHeight, TipFontHeight(links.link1008));
+            EXPECT_EQ(tipHeight, TipFontHeight(links.link1009));
+            PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+        });
+    }
+    EXPECT_EQ(before.gdiObjects, LiveResources().gdiObjects) << "what the changes made outlived the dialog";
 }
 
 TEST_F(LinksDialogTest, ShrinksBelowItsStartSizeAndKeepsTheIconWhereItWas)

@@ -6,6 +6,7 @@
 
 #include "res/resource.h"
 #include "tests/support/ImportHook.h"
+#include "tests/support/SavedKey.h"
 #include "tests/support/WritableCode.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCommand);
@@ -137,12 +138,22 @@ size_t IndexOf(const std::string& step)
     return steps.size();
 }
 
-}  // namespace
+// One start of the program in this process, as the settings stand: what it
+// asked for and in what order, and how it ended.
+struct Start {
+    int code;
+};
 
-TEST(ProgramStart, AsksForSystemFolderLibrariesFirstAndForTheDynamicCodePolicyBeforeTheFirstWindowAndWorksUnderIt)
+Start RunWinMain()
 {
+    steps.clear();
+    searchFlags = 0;
+    policyAsked = policyFlags = 0;
+    shownWalk = linksWalk = -1;
+    policyInForce = false;
+    refusedAfterPolicy = 0;
     CWritableCodeWatch watch;
-    ASSERT_TRUE(watch.IsWatching());
+    EXPECT_TRUE(watch.IsWatching());
     ImportPatch patches[] = {
         {"kernel32.dll", "GetProcAddress", reinterpret_cast<void*>(LookUp), reinterpret_cast<void**>(&realGetProcAddress)},
         {"kernel32.dll", "LoadLibraryA", reinterpret_cast<void*>(RecordLoadLibraryA),
@@ -156,28 +167,66 @@ TEST(ProgramStart, AsksForSystemFolderLibrariesFirstAndForTheDynamicCodePolicyBe
         {"kernel32.dll", "VirtualAlloc", reinterpret_cast<void*>(PolicyVirtualAlloc),
          reinterpret_cast<void**>(&realVirtualAlloc)},
     };
-    ASSERT_TRUE(PatchImports(patches, sizeof patches / sizeof patches[0]));
-    ASSERT_TRUE(realGetProcAddress && realCreateDialogParamA && realCreateWindowExA && realVirtualProtect &&
+    EXPECT_TRUE(PatchImports(patches, sizeof patches / sizeof patches[0]));
+    EXPECT_TRUE(realGetProcAddress && realCreateDialogParamA && realCreateWindowExA && realVirtualProtect &&
                 realVirtualAlloc);
 
     UINT_PTR timer = SetTimer(NULL, 0, 50, PlayUser);
     char commandLine[] = "";
-    const int code = WinMain(GetModuleHandleA(NULL), NULL, commandLine, SW_SHOWNORMAL);
+    Start start = {WinMain(GetModuleHandleA(NULL), NULL, commandLine, SW_SHOWNORMAL)};
     KillTimer(NULL, timer);
     policyInForce = false;
     for (ImportPatch& patch : patches)
         HookImport(patch.dll, patch.name, *patch.original);
+    return start;
+}
 
-    EXPECT_EQ(2, code) << "the close box ends the program, every window bound under the policy";
-    EXPECT_EQ(0, refusedAfterPolicy) << "no page was to turn executable once the policy held";
-    ASSERT_FALSE(steps.empty());
-    EXPECT_EQ("SetDefaultDllDirectories", steps.front()) << "before anything else the start records";
-    EXPECT_EQ(0x800u, searchFlags) << "LOAD_LIBRARY_SEARCH_SYSTEM32";
-    EXPECT_EQ(1, policyAsked);
-    EXPECT_EQ(1, policyFlags) << "ProhibitDynamicCode";
-    const size_t firstWindow = IndexOf("window");
-    ASSERT_LT(firstWindow, steps.size()) << "the main dialog was made";
-    EXPECT_LT(IndexOf("SetProcessMitigationPolicy"), firstWindow);
-    EXPECT_EQ(0, shownWalk) << "no memory writable and executable once the main dialog shows";
-    EXPECT_EQ(0, linksWalk) << "nor with the links dialog open";
+}  // namespace
+
+// The dynamic-code policy refuses executable memory to every module of the
+// process, and what others put into it needs some (screen readers' helpers,
+// input methods, shell extensions): the program asks for it only when its
+// settings say so, and then before its first window, and works under it.
+TEST(ProgramStart, AsksForSystemFolderLibrariesFirstAndForTheDynamicCodePolicyOnlyWhenTheSettingsAsk)
+{
+    const DWORD one = 1, zero = 0, two = 2;
+    struct Case {
+        const char* name;
+        DWORD type;  // REG_NONE: no value
+        const void* data;
+        DWORD size;
+        bool asked;
+    } cases[] = {
+        {"no setting", REG_NONE, NULL, 0, false},
+        {"the setting 0", REG_DWORD, &zero, sizeof zero, false},
+        {"the setting 2", REG_DWORD, &two, sizeof two, false},
+        {"the text 1", REG_SZ, "1", 2, false},
+        {"the setting 1", REG_DWORD, &one, sizeof one, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CSavedKey settings(HKEY_CURRENT_USER, "Software\\Trellwick");
+        settings.DeleteValue("Prohibit Dynamic Code");
+        if (c.type != REG_NONE) {
+            ASSERT_TRUE(settings.SetValue("Prohibit Dynamic Code", c.type, c.data, c.size));
+        }
+        const Start start = RunWinMain();
+
+        EXPECT_EQ(2, start.code) << "the close box ends the program";
+        EXPECT_EQ(0, refusedAfterPolicy) << "no page was to turn executable once the policy held";
+        ASSERT_FALSE(steps.empty());
+        EXPECT_EQ("SetDefaultDllDirectories", steps.front()) << "before anything else the start records";
+        EXPECT_EQ(0x800u, searchFlags) << "LOAD_LIBRARY_SEARCH_SYSTEM32";
+        const size_t firstWindow = IndexOf("window");
+        ASSERT_LT(firstWindow, steps.size()) << "the main dialog was made";
+        if (c.asked) {
+            EXPECT_EQ(1, policyAsked);
+            EXPECT_EQ(1, policyFlags) << "ProhibitDynamicCode";
+            EXPECT_LT(IndexOf("SetProcessMitigationPolicy"), firstWindow);
+        } else {
+            EXPECT_EQ(0, policyAsked) << "the policy is asked for only by the setting";
+        }
+        EXPECT_EQ(0, shownWalk) << "no memory writable and executable once the main dialog shows";
+        EXPECT_EQ(0, linksWalk) << "nor with the links dialog open";
+    }
 }
