@@ -2,6 +2,7 @@
 
 #include "controls/AccessibleProxy.h"
 #include "framework/PaintScope.h"
+#include "framework/SystemColours.h"
 
 CEnhancedControl::CEnhancedControl() : handled(TRUE)
 {
@@ -11,6 +12,7 @@ void CEnhancedControl::OnLastMessage(HWND)
 {
     accessible.Retire();
     toolTip.OwnerGone();
+    DropColourResources();
 }
 
 LRESULT CEnhancedControl::RelayToTip(UINT msg, WPARAM wParam, LPARAM lParam)
@@ -36,6 +38,20 @@ LRESULT CEnhancedControl::HandleGetObject(WPARAM wParam, LPARAM lParam)
     LRESULT answer = 0;
     handled = accessible.Answer(wParam, lParam, [this] { return MakeAccessible(); }, answer);
     return answer;
+}
+
+LRESULT CEnhancedControl::HandleColourChange()
+{
+    // Kept answers go first, whoever was told before.
+    ForgetHighContrast();
+    DropColourResources();
+    InvalidateRect(hwnd, NULL, TRUE);
+    handled = FALSE;
+    return 0;
+}
+
+void CEnhancedControl::DropColourResources()
+{
 }
 
 void CEnhancedControl::PaintControl(HDC)
