@@ -27,9 +27,10 @@ void DrawImage(HIMAGELIST list, int index, HDC dc, int x, int y)
         SetLayout(dc, layout);
 }
 
-void FrameWith(HDC dc, RECT rect, int colour, int width)
+// A line of width pixels inside rect, which then lies inside the line.
+void FrameWith(HDC dc, RECT& rect, int colour, int width)
 {
-    for (int line = 0; line < width; ++line) {
+    for (int pixel = 0; pixel < width; ++pixel) {
         FrameRect(dc, &rect, GetSysColorBrush(colour));
         InflateRect(&rect, -1, -1);
     }
@@ -379,14 +380,13 @@ void CBitmapButton::PaintHighContrastFace(HDC dc)
     const bool enabled = IsWindowEnabled(hwnd) != FALSE;
     const int offset = pressed ? 1 : 0;
     DrawImage(ImageList(), PlainImage(), dc, offset, offset);
+    // Three lines round the picture: the state, the press and the focus,
+    // which high contrast always shows.
     const bool lit = pressed || (InHoverMode() ? hovering : focused);
     const int line = ScaleToDpi(1, WindowDpi(hwnd));
-    FrameWith(dc, rect, !enabled ? COLOR_GRAYTEXT : lit ? COLOR_HIGHLIGHT : COLOR_BTNTEXT, pressed ? 2 * line : line);
-    if (!InHoverMode() && focused) {
-        // Inside the frame, and always: high contrast shows every focus cue.
-        InflateRect(&rect, -3 * line, -3 * line);
-        FrameWith(dc, rect, COLOR_BTNTEXT, line);
-    }
+    FrameWith(dc, rect, !enabled ? COLOR_GRAYTEXT : lit ? COLOR_HIGHLIGHT : COLOR_BTNTEXT, line);
+    FrameWith(dc, rect, pressed ? COLOR_HIGHLIGHT : COLOR_BTNFACE, line);
+    FrameWith(dc, rect, !InHoverMode() && focused ? COLOR_BTNTEXT : COLOR_BTNFACE, line);
 }
 
 bool CBitmapButton::PaintThemedFace(HDC dc, HTHEME data)

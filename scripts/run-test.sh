@@ -3,7 +3,8 @@
 # prefix with its own wineserver and virtual desktop on an Xvfb display of its
 # own, as the test command gives each program test), and ends the desktop
 # afterwards. Arguments after the program's name go to it, such as a
-# GoogleTest filter; TRELLWICK_TEST_DPI picks the desktop's scale (96).
+# GoogleTest filter; TRELLWICK_TEST_DPI picks the desktop's scale (96), or
+# TRELLWICK_TEST_DESKTOP one of the looks of scripts/desktops.sh (hc, themed, themed_he).
 #   bash scripts/run-test.sh x86 ColorSwatchTests --gtest_filter='*Brush*'
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
@@ -25,6 +26,10 @@ fi
 mkdir -p "$DESKTOPS_DIR"
 id="byhand$$"
 trap 'stop_desktops "$id"; rm -rf "${DESKTOPS_DIR:?}/$id"' EXIT
-start_desktop "$id" "${TRELLWICK_TEST_DPI:-96}"
+kind=("${TRELLWICK_TEST_DPI:-96}")
+for line in "${DESKTOP_KINDS[@]}"; do
+  [ "${line%% *}" = "desktop_${TRELLWICK_TEST_DESKTOP:-}" ] && kind=(${line#* })
+done
+start_desktop "$id" "${kind[@]}"
 source "$DESKTOPS_DIR/$id.env"
 TRELLWICK_TEST_DPI="${TRELLWICK_TEST_DPI:-96}" wine "$exe" "$@" </dev/null
