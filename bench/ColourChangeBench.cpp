@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/AppState.h"
+#include "bench/InProcessTiming.h"
 #include "dialogs/DemoDialog.h"
 #include "dialogs/LinksDialog.h"
 #include "tests/support/ImportHook.h"
@@ -31,22 +32,6 @@ BOOL WINAPI StandInSystemParametersInfoA(UINT action, UINT param, PVOID value, U
         return realSystemParametersInfoA(action, param, value, winIni);
     static_cast<HIGHCONTRASTA*>(value)->dwFlags = HCF_AVAILABLE | (highContrastOn ? HCF_HIGHCONTRASTON : 0);
     return TRUE;
-}
-
-double Milliseconds(const LARGE_INTEGER& from, const LARGE_INTEGER& to)
-{
-    LARGE_INTEGER frequency;
-    QueryPerformanceFrequency(&frequency);
-    return 1000.0 * static_cast<double>(to.QuadPart - from.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
-void Drain()
-{
-    MSG msg;
-    while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
 }
 
 BOOL CALLBACK TellOfTheme(HWND window, LPARAM)

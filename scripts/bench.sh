@@ -118,6 +118,18 @@ own_figure() {
       exit r <= 1.15 ? 0 : 1 }'
 }
 
+# A benchmark program that measures the dialogs in its own process: false when
+# a figure could not be measured, or in the full mode when a budget fails.
+in_process_figures() {
+  local code=0
+  if [ "$mode" = short ]; then
+    wine "$ROOT/build/$1/$2.exe" --short </dev/null | tr -d '\r' || code=$?
+  else
+    wine "$ROOT/build/$1/$2.exe" </dev/null | tr -d '\r' || code=$?
+  fi
+  [ "$code" -ne 2 ] && { [ "$mode" = short ] || [ "$code" -eq 0 ]; }
+}
+
 status=0
 for preset in "${presets[@]}"; do
   printf '== %s, %s run\n' "$preset" "$mode"
@@ -145,23 +157,7 @@ for preset in "${presets[@]}"; do
     own_figure "$preset" themed themed || status=1
     start_figure "$preset" 96 hc "high contrast" classic program || status=1
   fi
-  code=0
-  if [ "$mode" = short ]; then
-    wine "$ROOT/build/$preset/TrellwickColourBench.exe" --short </dev/null | tr -d '\r' || code=$?
-  else
-    wine "$ROOT/build/$preset/TrellwickColourBench.exe" </dev/null | tr -d '\r' || code=$?
-  fi
-  if [ "$code" -eq 2 ] || { [ "$mode" = full ] && [ "$code" -ne 0 ]; }; then
-    status=1
-  fi
-  code=0
-  if [ "$mode" = short ]; then
-    wine "$ROOT/build/$preset/TrellwickDpiBench.exe" --short </dev/null | tr -d '\r' || code=$?
-  else
-    wine "$ROOT/build/$preset/TrellwickDpiBench.exe" </dev/null | tr -d '\r' || code=$?
-  fi
-  if [ "$code" -eq 2 ] || { [ "$mode" = full ] && [ "$code" -ne 0 ]; }; then
-    status=1
-  fi
+  in_process_figures "$preset" TrellwickColourBench || status=1
+  in_process_figures "$preset" TrellwickDpiBench || status=1
 done
 exit $status
