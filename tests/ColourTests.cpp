@@ -76,10 +76,6 @@ bool ShowsColour(HWND window, COLORREF colour)
     return CPixels::OfScreen(area).Count(colour) > 0;
 }
 
-// The program's own colours, which high contrast must not show: the trees'
-// and the list's rows, the link's two and the picture button's grounds.
-const COLORREF partColours[] = {0x008000, 0x0000FF, 0xFF0000, 0x00FF00, 0xC4C4C4, RGB(128, 0, 128)};
-
 class HighContrast : public CMainDialogFixture {
 protected:
     void SetUp() override
@@ -100,19 +96,26 @@ protected:
         highContrastOn = false;
         ForgetHighContrast();
     }
-    // The Parts' colours that some control of the main dialog shows.
+    // The program's own colours that the controls of the main dialog show,
+    // each control looked at for its own: the platform's drawing may have
+    // another control's colour.
     std::set<COLORREF> PartColoursShown()
     {
+        const struct {
+            HWND control;
+            std::vector<COLORREF> colours;
+        } looks[] = {
+            {dialog.fixedTree.hwnd, {0x008000, 0x0000FF, 0xFF0000, 0xC4C4C4}},
+            {dialog.checkList.hwnd, {0x0000FF, 0x00FF00, 0xFF0000}},
+            {dialog.link.hwnd, {dialog.link.LinkColor(), dialog.link.VisitedColor()}},
+        };
         std::set<COLORREF> shown;
-        for (HWND child = GetWindow(dialog.hwnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-            for (COLORREF colour : partColours) {
-                // The photographs are photographs: the ground is the button's only colour of its own.
-                if (child == dialog.pictureButton.hwnd || child == dialog.bitmapButton.hwnd)
-                    continue;
-                if (ShowsColour(child, colour))
+        for (const auto& look : looks) {
+            for (COLORREF colour : look.colours)
+                if (ShowsColour(look.control, colour))
                     shown.insert(colour);
-            }
         }
+        // The photograph is a photograph: the ground is the button's only colour of its own.
         RECT ground = ScreenRectOfClient(dialog.pictureButton.hwnd);
         ground.left = ground.right - 3;
         for (COLORREF colour : {COLORREF(0xFF0000), COLORREF(0x0000FF)})
@@ -286,4 +289,26 @@ TEST_F(HighContrast, OnAHighContrastDesktopEveryPixelOfBothDialogsControlsIsTheS
         }
     }
     DestroyWindow(linksWindow);
+}
+
+// Only with the visual style on: the theme data that the image buttons
+// opened goes with a new theme, and the next paint opens the new one.
+class NewTheme : public HighContrast {
+};
+
+TEST_F(NewTheme, IsOpenedAnewAndTheImageButtonsKeepTheThemedLook)
+{
+    if (strncmp(DesktopLook(), "themed", 6) != 0)
+        GTEST_SKIP() << "needs a desktop with the visual style on (TRELLWICK_TEST_DESKTOP=themed)";
+    SwitchHighContrast(false, {dialog.hwnd});
+    PaintOnce();
+    HWND buttons[] = {dialog.bitmapButton.hwnd, dialog.pictureButton.hwnd};
+    for (HWND button : buttons) {
+        const CPixels before = CPixels::OfScreen(ScreenRectOfClient(button));
+        // The theme's edge, where the classic look has the picture or the ground.
+        EXPECT_NE(before.At(before.width / 2, 0), before.At(before.width / 2, 6)) << GetDlgCtrlID(button);
+        SendMessageA(button, WM_THEMECHANGED, 0, 0);
+        PaintOnce();
+        EXPECT_TRUE(CPixels::OfScreen(ScreenRectOfClient(button)) == before) << GetDlgCtrlID(button);
+    }
 }
