@@ -31,5 +31,9 @@ for line in "${DESKTOP_KINDS[@]}"; do
   [ "${line%% *}" = "desktop_${TRELLWICK_TEST_DESKTOP:-}" ] && kind=(${line#* })
 done
 start_desktop "$id" "${kind[@]}"
+# A look of another language tells the test its language, as CTest does.
+case "${TRELLWICK_TEST_DESKTOP:-}" in
+  *_he | *_ja) export TRELLWICK_TEST_LANGUAGE="${TRELLWICK_TEST_LANGUAGE:-${TRELLWICK_TEST_DESKTOP##*_}}" ;;
+esac
 source "$DESKTOPS_DIR/$id.env"
 TRELLWICK_TEST_DPI="${TRELLWICK_TEST_DPI:-96}" wine "$exe" "$@" </dev/null

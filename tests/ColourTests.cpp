@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <commctrl.h>
+#include <uxtheme.h>
 
 #include <stdlib.h>
 #include <string.h>
@@ -298,7 +299,7 @@ class NewTheme : public HighContrast {
 
 TEST_F(NewTheme, IsOpenedAnewAndTheImageButtonsKeepTheThemedLook)
 {
-    if (strncmp(DesktopLook(), "themed", 6) != 0)
+    if (!IsThemeActive())
         GTEST_SKIP() << "needs a desktop with the visual style on (TRELLWICK_TEST_DESKTOP=themed)";
     SwitchHighContrast(false, {dialog.hwnd});
     PaintOnce();

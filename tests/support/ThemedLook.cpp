@@ -1,7 +1,5 @@
 #include "tests/support/ThemedLook.h"
 
-#include <stdlib.h>
-#include <string.h>
 #include <uxtheme.h>
 #include <vssym32.h>
 
@@ -35,8 +33,7 @@ CPixels DrawnButton(HTHEME theme, int width, int height, int state)
 
 bool OnThemedDesktop()
 {
-    const char* look = getenv("TRELLWICK_TEST_DESKTOP");
-    return look && strncmp(look, "themed", 6) == 0;
+    return IsThemeActive() != FALSE;
 }
 
 RECT ButtonFace(const RECT& client)

@@ -5,8 +5,8 @@
 
 #include "tests/support/Pixels.h"
 
-// Whether the test runs on a desktop with the visual style on
-// (TRELLWICK_TEST_DESKTOP themed or themed_he: scripts/desktops.sh).
+// Whether the test runs on a desktop with the visual style on (the themed
+// desktops of scripts/desktops.sh, or Wine's own prefix).
 bool OnThemedDesktop();
 
 // The area inside the theme's push-button edge of a button with this client
