@@ -10,26 +10,11 @@
 #include <string.h>
 
 #include "app/AppState.h"
+#include "bench/InProcessTiming.h"
 #include "dialogs/DemoDialog.h"
 #include "framework/Dpi.h"
 
 namespace {
-
-double Milliseconds(const LARGE_INTEGER& from, const LARGE_INTEGER& to)
-{
-    LARGE_INTEGER frequency;
-    QueryPerformanceFrequency(&frequency);
-    return 1000.0 * static_cast<double>(to.QuadPart - from.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
-void Drain()
-{
-    MSG msg;
-    while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
-}
 
 // The change and the painting it causes, as the user waits for both, as
 // Windows 10 1703 and later make it: the window is asked its size at the new

@@ -34,9 +34,11 @@ set(TRELLWICK_PUBLIC_HEADERS
   framework/ProcThunk.h
   framework/Reflection.h
   framework/ScaledBitmap.h
+  framework/SystemColours.h
   framework/SystemLibrary.h
   framework/TextCopy.h
   framework/UiStateTable.h
+  framework/VisualStyle.h
   framework/WholeCharacters.h
   framework/WindowObject.h
   controls/AccessibleProxy.h

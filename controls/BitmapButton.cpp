@@ -6,12 +6,37 @@
 #include "framework/Dpi.h"
 #include "framework/MessageMap.h"
 #include "framework/ScaledBitmap.h"
+#include "framework/SystemColours.h"
+
+#include <vssym32.h>
 
 namespace {
 
 const UINT_PTR FIRST_REPEAT_TIMER = 1000;
 const UINT_PTR REPEAT_TIMER = 1001;
 const UINT FALLBACK_PERIOD = 250;
+
+// In a mirrored dialog the DC is mirrored too; the pictures are not.
+void DrawImage(HIMAGELIST list, int index, HDC dc, int x, int y)
+{
+    if (!list)
+        return;
+    const DWORD layout = GetLayout(dc);
+    if (layout & LAYOUT_RTL)
+        SetLayout(dc, layout | LAYOUT_BITMAPORIENTATIONPRESERVED);
+    ImageList_Draw(list, index, dc, x, y, ILD_NORMAL);
+    if (layout & LAYOUT_RTL)
+        SetLayout(dc, layout);
+}
+
+// A line of width pixels inside rect, which then lies inside the line.
+void FrameWith(HDC dc, RECT& rect, int colour, int width)
+{
+    for (int pixel = 0; pixel < width; ++pixel) {
+        FrameRect(dc, &rect, GetSysColorBrush(colour));
+        InflateRect(&rect, -1, -1);
+    }
+}
 
 }  // namespace
 
@@ -80,6 +105,8 @@ BOOL CBitmapButton::RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
     if (msg == WM_TIMER && RunHandler(this, result, [&] { return HandleTimer(wParam); }))
         return TRUE;
     if (msg == BM_GETSTATE && RunHandler(this, result, [&] { return HandleGetState(); }))
+        return TRUE;
+    if (IsColourChange(msg, wParam) && RunHandler(this, result, [&] { return HandleColourChange(); }))
         return TRUE;
     return FALSE;
 }
@@ -251,6 +278,8 @@ LRESULT CBitmapButton::HandleTimer(WPARAM timerId)
 
 void CBitmapButton::PaintButton(HDC dc)
 {
+    if (PaintUsersLook(dc))
+        return;
     int index = normalImage;
     if (pressed)
         index = pushedImage;
@@ -263,14 +292,7 @@ void CBitmapButton::PaintButton(HDC dc)
 
     const bool framed = (options & (BBO_EDGE_THIN | BBO_EDGE_THICK)) != 0;
     const int offset = (pressed && framed && pushedImage == -1) ? 1 : 0;
-    // In a mirrored dialog the DC is mirrored too; the pictures are not.
-    const DWORD layout = GetLayout(dc);
-    if (layout & LAYOUT_RTL)
-        SetLayout(dc, layout | LAYOUT_BITMAPORIENTATIONPRESERVED);
-    if (ImageList())
-        ImageList_Draw(ImageList(), index, dc, offset, offset, ILD_NORMAL);
-    if (layout & LAYOUT_RTL)
-        SetLayout(dc, layout);
+    DrawImage(ImageList(), index, dc, offset, offset);
     if (!framed)
         return;
 
@@ -286,6 +308,73 @@ void CBitmapButton::PaintButton(HDC dc)
         InflateRect(&rect, -2 * SystemMetricForDpi(SM_CXEDGE, dpi), -2 * SystemMetricForDpi(SM_CYEDGE, dpi));
         DrawFocusRect(dc, &rect);
     }
+}
+
+bool CBitmapButton::PaintUsersLook(HDC dc)
+{
+    if (IsHighContrastOn()) {
+        PaintHighContrastFace(dc);
+        return true;
+    }
+    const HTHEME data = theme.For(hwnd, L"BUTTON");
+    return data && PaintThemedFace(dc, data);
+}
+
+int CBitmapButton::PlainImage() const
+{
+    return !IsWindowEnabled(hwnd) && disabledImage != -1 ? disabledImage : normalImage;
+}
+
+void CBitmapButton::PaintHighContrastFace(HDC dc)
+{
+    RECT rect;
+    GetClientRect(hwnd, &rect);
+    const bool enabled = IsWindowEnabled(hwnd) != FALSE;
+    const int offset = pressed ? 1 : 0;
+    DrawImage(ImageList(), PlainImage(), dc, offset, offset);
+    // Three lines round the picture: the state, the press and the focus,
+    // which high contrast always shows.
+    const bool lit = pressed || (InHoverMode() ? hovering : focused);
+    const int line = ScaleToDpi(1, WindowDpi(hwnd));
+    FrameWith(dc, rect, !enabled ? COLOR_GRAYTEXT : lit ? COLOR_HIGHLIGHT : COLOR_BTNTEXT, line);
+    FrameWith(dc, rect, pressed ? COLOR_HIGHLIGHT : COLOR_BTNFACE, line);
+    FrameWith(dc, rect, !InHoverMode() && focused ? COLOR_BTNTEXT : COLOR_BTNFACE, line);
+}
+
+bool CBitmapButton::PaintThemedFace(HDC dc, HTHEME data)
+{
+    RECT rect;
+    GetClientRect(hwnd, &rect);
+    int state = PBS_NORMAL;
+    if (!IsWindowEnabled(hwnd))
+        state = PBS_DISABLED;
+    else if (pressed)
+        state = PBS_PRESSED;
+    else if (InHoverMode() && hovering)
+        state = PBS_HOT;
+    else if (!InHoverMode() && focused)
+        state = PBS_DEFAULTED;
+    if (!DrawThemePart(data, hwnd, dc, BP_PUSHBUTTON, state, rect))
+        return false;
+    // The picture in the middle of the face, cut to it.
+    const RECT face = ThemePartContent(data, dc, BP_PUSHBUTTON, state, rect);
+    int width = 0, height = 0;
+    if (ImageList())
+        ImageList_GetIconSize(ImageList(), &width, &height);
+    const int offset = pressed ? 1 : 0;
+    SaveDC(dc);
+    IntersectClipRect(dc, face.left, face.top, face.right, face.bottom);
+    DrawImage(ImageList(), PlainImage(), dc, (face.left + face.right - width) / 2 + offset,
+              (face.top + face.bottom - height) / 2 + offset);
+    RestoreDC(dc, -1);
+    if (!InHoverMode() && focused && ShowsFocusCues(hwnd))
+        DrawFocusRect(dc, &face);
+    return true;
+}
+
+void CBitmapButton::DropColourResources()
+{
+    theme.Close();
 }
 
 void CBitmapButton::PrepareWindow()

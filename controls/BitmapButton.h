@@ -7,6 +7,7 @@
 #include "EnhancedButton.h"
 #include "../framework/Handles.h"
 #include "../framework/TextCopy.h"
+#include "../framework/VisualStyle.h"
 
 /// Options of a bitmap button (options).
 enum {
@@ -32,7 +33,10 @@ HIMAGELIST LoadImageStripForDpi(HINSTANCE instance, UINT bitmapId, int imageWidt
 
 /// A push button that paints one of four images of an image list by its state
 /// (normal, pushed, focused or hovered, disabled), with an optional frame,
-/// focus rectangle, tooltip and click repetition. A click reaches the parent
+/// focus rectangle, tooltip and click repetition. With visual styles the
+/// theme draws the button's face and state round the normal (or disabled)
+/// image; in high contrast that image shows inside frames of the highlight and
+/// button text colours. A click reaches the parent
 /// as the button's usual BN_CLICKED. The button owns the image list it takes
 /// and its tooltip text, and frees them with itself.
 class CBitmapButton : public CEnhancedButton {
@@ -81,6 +85,15 @@ private:
     CAccessibleProxy* MakeAccessible() override;
     // Stops the repeat and gives the button its push-button type back.
     void OnDetach(HWND window) override;
+    void DropColourResources() override;
+
+    // The look that the user's settings ask for instead of the images'
+    // frames: true when it was drawn, in high contrast or by the theme.
+    bool PaintUsersLook(HDC dc);
+    void PaintHighContrastFace(HDC dc);
+    bool PaintThemedFace(HDC dc, HTHEME data);
+    // The image without a frame: the disabled one while disabled, else the normal one.
+    int PlainImage() const;
 
     LRESULT HandleCreate();
     // Press, double click and release: the button's own procedure runs
@@ -107,4 +120,5 @@ private:
     int focusImage;     // hovered in hover mode; or -1
     int disabledImage;  // or -1
     CUniqueText toolTipText;
+    CThemeHandle theme;
 };

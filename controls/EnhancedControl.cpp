@@ -3,6 +3,7 @@
 #include "controls/AccessibleProxy.h"
 #include "framework/MessageMap.h"
 #include "framework/PaintScope.h"
+#include "framework/SystemColours.h"
 
 CEnhancedControl::CEnhancedControl() : handled(TRUE)
 {
@@ -43,6 +44,7 @@ void CEnhancedControl::OnLastMessage(HWND)
     // A pop-up's owner is the top-level window of the control, which may
     // live on: the tooltip goes with the control.
     toolTip.Destroy();
+    DropColourResources();
 }
 
 LRESULT CEnhancedControl::RelayToTip(UINT msg, WPARAM wParam, LPARAM lParam)
@@ -69,6 +71,20 @@ LRESULT CEnhancedControl::HandleGetObject(WPARAM wParam, LPARAM lParam)
     LRESULT answer = 0;
     handled = accessible.Answer(wParam, lParam, [this] { return MakeAccessible(); }, answer);
     return answer;
+}
+
+LRESULT CEnhancedControl::HandleColourChange()
+{
+    // Kept answers go first, whoever was told before.
+    ForgetHighContrast();
+    DropColourResources();
+    InvalidateRect(hwnd, NULL, TRUE);
+    handled = FALSE;
+    return 0;
+}
+
+void CEnhancedControl::DropColourResources()
+{
 }
 
 void CEnhancedControl::PaintControl(HDC)

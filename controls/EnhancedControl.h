@@ -56,6 +56,15 @@ protected:
     /// requests, or without an object, go on to the control's own procedure,
     /// whose answer is better than none.
     LRESULT HandleGetObject(WPARAM wParam, LPARAM lParam);
+    /// Entry for a change of colours, of high contrast or of the theme
+    /// (IsColourChange): drops what the control made from the old ones
+    /// (DropColourResources) and repaints it; the message goes on to the
+    /// control's own procedure.
+    LRESULT HandleColourChange();
+
+    /// Drops the brushes, theme data and fonts that the control made from the
+    /// colours or the theme; it makes them anew when it next paints.
+    virtual void DropColourResources();
 
     /// Retires the accessible object, destroys the tooltip and repaints the
     /// window, which paints itself from now on; a control that overrides it

@@ -2,6 +2,7 @@
 
 #include "framework/MessageMap.h"
 #include "framework/Reflection.h"
+#include "framework/SystemColours.h"
 
 namespace {
 
@@ -54,7 +55,8 @@ LRESULT CFixedTreeCtrl::HandleItemExpanded(NMTREEVIEWA* record)
 
 DWORD CFixedTreeCtrl::HandlePrePaint(int, NMCUSTOMDRAW*)
 {
-    return CDRF_NOTIFYITEMDRAW;
+    // In high contrast every item has the user's text colour.
+    return IsHighContrastOn() ? CDRF_DODEFAULT : CDRF_NOTIFYITEMDRAW;
 }
 
 DWORD CFixedTreeCtrl::HandleItemPrePaint(int, NMCUSTOMDRAW* record)

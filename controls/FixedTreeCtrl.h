@@ -8,7 +8,8 @@
 #include "../framework/CustomDrawHook.h"
 
 /// A tree view whose items expand but never collapse, drawn in text colours
-/// chosen by their item data (1 green, 2 red, 3 blue, 4 grey). It answers the
+/// chosen by their item data (1 green, 2 red, 3 blue, 4 grey), or all in the
+/// user's text colour in high contrast. It answers the
 /// notifications that its parent reflects back to it: without reflection it is
 /// a plain tree. It owns nothing; the items are the tree view's.
 class CFixedTreeCtrl : public CControlWindow, public CCustomDrawHook<CFixedTreeCtrl> {

@@ -1,8 +1,18 @@
 #include "controls/FocusCues.h"
 
+#include "framework/SystemColours.h"
+
 bool ShowsFocusCues(HWND window)
 {
-    return !(SendMessageA(window, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS);
+    return IsHighContrastOn() || !(SendMessageA(window, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS);
+}
+
+void DrawFocusCue(HDC dc, const RECT& rect)
+{
+    if (IsHighContrastOn())
+        FrameRect(dc, &rect, GetSysColorBrush(COLOR_WINDOWTEXT));
+    else
+        DrawFocusRect(dc, &rect);
 }
 
 bool UpdateFocusCues(HWND window, WPARAM wParam, LPARAM lParam)

@@ -2,8 +2,13 @@
 #include <windows.h>
 
 // Whether the window shows its focus rectangle now: the platform hides focus
-// cues until the keyboard is used (WM_QUERYUISTATE reports UISF_HIDEFOCUS).
+// cues until the keyboard is used (WM_QUERYUISTATE reports UISF_HIDEFOCUS),
+// except in high contrast, where they always show.
 bool ShowsFocusCues(HWND window);
+
+// The focus rectangle: the platform's dotted one, or in high contrast a line
+// in the text colour, which an inverted dot over coloured text would not be.
+void DrawFocusCue(HDC dc, const RECT& rect);
 
 // WM_UPDATEUISTATE for a control that paints its own focus cues: the window
 // keeps the new state (DefWindowProcA, not the control's class procedure,

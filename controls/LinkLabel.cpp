@@ -5,6 +5,7 @@
 #include "controls/TrackMouseLeave.h"
 #include "framework/DrawAnsiText.h"
 #include "framework/MessageMap.h"
+#include "framework/SystemColours.h"
 #include "framework/SystemLibrary.h"
 
 namespace {
@@ -82,6 +83,8 @@ BOOL CLinkLabel::RouteMessage(HWND, UINT msg, WPARAM wParam, LPARAM lParam, LRES
         RunHandler(this, result, [&] { return HandleSetFont(reinterpret_cast<HFONT>(wParam), lParam != 0); }))
         return TRUE;
     if (msg == WM_UPDATEUISTATE && RunHandler(this, result, [&] { return HandleUpdateUiState(wParam, lParam); }))
+        return TRUE;
+    if (IsColourChange(msg, wParam) && RunHandler(this, result, [&] { return HandleColourChange(); }))
         return TRUE;
     // Last, so that every other message takes the path it took before.
     if (msg == WM_GETOBJECT && RunHandler(this, result, [&] { return HandleGetObject(wParam, lParam); }))
@@ -274,7 +277,7 @@ void CLinkLabel::PaintBackground(HDC dc)
 
 void CLinkLabel::PaintLabel(HDC dc)
 {
-    COLORREF color = !IsWindowEnabled(hwnd) ? GetSysColor(COLOR_GRAYTEXT) : visited ? visitedColor : linkColor;
+    COLORREF color = LinkColorNow();
     HFONT font = linkFont && (!(linkStyle & LINKSTYLE_HOVER_FONT) || hovering) ? linkFont.Get() : normalFont;
     RECT link = linkRect;
     const UINT readingOrder = ReadingOrderOf(hwnd);
@@ -299,7 +302,7 @@ void CLinkLabel::PaintLabel(HDC dc)
             DrawAnsiText(dc, parts.after, parts.afterLength, &rest, DT_WORDBREAK | readingOrder);
         }
         if (GetFocus() == hwnd && ShowsFocusCues(hwnd))
-            DrawFocusRect(dc, &linkRect);
+            DrawFocusCue(dc, linkRect);
         return;
     }
 
@@ -309,8 +312,18 @@ void CLinkLabel::PaintLabel(HDC dc)
     if (DisplayText())
         DrawAnsiText(dc, DisplayText(), -1, &link, DT_WORDBREAK | AlignmentOf(GetWindowLongA(hwnd, GWL_STYLE)) | readingOrder);
     if (GetFocus() == hwnd && ShowsFocusCues(hwnd))
-        DrawFocusRect(dc, &linkRect);
+        DrawFocusCue(dc, linkRect);
     SetTextColor(dc, previousColor);
+}
+
+COLORREF CLinkLabel::LinkColorNow() const
+{
+    if (!IsWindowEnabled(hwnd))
+        return GetSysColor(COLOR_GRAYTEXT);
+    // High contrast has one link colour, visited or not.
+    if (IsHighContrastOn())
+        return GetSysColor(COLOR_HOTLIGHT);
+    return visited ? visitedColor : linkColor;
 }
 
 LRESULT CLinkLabel::HandleMouseMove(POINT point)

@@ -118,6 +118,8 @@ private:
     LRESULT HandleActivate();
 
     void PaintBackground(HDC dc);
+    // The link's colour for its state and the user's contrast setting.
+    COLORREF LinkColorNow() const;
     // From normalFont, in the label's style; replaces a link font of its own.
     void MakeLinkFont();
     // MakeLinkFont, and the link's area and its tool with it.

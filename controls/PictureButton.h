@@ -6,11 +6,14 @@
 #include "EnhancedControl.h"
 #include "../framework/Handles.h"
 #include "../framework/OwnerDrawHook.h"
+#include "../framework/VisualStyle.h"
 
 /// An owner-drawn push button that draws an 80 x 80 picture (at 96 DPI, and
 /// scaled with the DPI) on a blue ground, red while it has the focus, one pixel
-/// down and right while it is pushed. The drawing requests come back to it
-/// reflected by its parent.
+/// down and right while it is pushed. With visual styles the theme draws the
+/// button's edge round the ground; in high contrast the ground is the button
+/// face colour, the highlight colour while it has the focus. The drawing
+/// requests come back to it reflected by its parent.
 class CPictureButton : public CEnhancedControl, public COwnerDrawHook<CPictureButton> {
 public:
     /// The picture's width and height in pixels.
@@ -38,6 +41,12 @@ public:
 
 private:
     CAccessibleProxy* MakeAccessible() override;
+    void DropColourResources() override;
+    // The theme's button edge over the item, for its state; the area inside
+    // it, which is the whole item without visual styles or in high contrast.
+    RECT DrawThemedEdge(const DRAWITEMSTRUCT& item);
+
+    CThemeHandle theme;
 
     CUniqueBitmap picture;
     UINT pictureId;   // the bitmap resource it is loaded from

@@ -7,6 +7,7 @@
 #include "framework/Dpi.h"
 #include "framework/FmtString.h"
 #include "framework/MessageMap.h"
+#include "framework/SystemColours.h"
 
 const LayoutEntry CDemoDialog::layoutMap[] = {
     {IDOK, LAYOUT_SHIFT_X},
@@ -72,6 +73,9 @@ BOOL CDemoDialog::RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
         return TRUE;
     if (msg == WM_DPICHANGED && RunHandler(this, result, [&] { return HandleDpiChanged(wParam, lParam); }))
         return TRUE;
+    if (IsColourChange(msg, wParam) &&
+        RunHandler(this, result, [&] { return HandleColourChange(msg, wParam, lParam); }))
+        return TRUE;
     if (CCustomDrawHook<CDemoDialog>::RouteMessage(hwnd, msg, wParam, lParam, result, 0))
         return TRUE;
     if (CLayoutResizer<CDemoDialog>::RouteMessage(hwnd, msg, wParam, lParam, result, 0))
@@ -79,6 +83,13 @@ BOOL CDemoDialog::RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
     if (RunHandler(this, result, [&] { return HandleChildNotify(msg, wParam, lParam); }))
         return TRUE;
     return FALSE;
+}
+
+LRESULT CDemoDialog::HandleColourChange(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    ForwardColourChange(hwnd, msg, wParam, lParam);
+    handled = FALSE;
+    return 0;
 }
 
 LRESULT CDemoDialog::HandleChildNotify(UINT msg, WPARAM wParam, LPARAM lParam)
@@ -279,7 +290,8 @@ DWORD CDemoDialog::HandlePrePaint(int, NMCUSTOMDRAW* record)
         handled = FALSE;
         return 0;
     }
-    return CDRF_NOTIFYITEMDRAW;
+    // In high contrast every row has the user's text colour.
+    return IsHighContrastOn() ? CDRF_DODEFAULT : CDRF_NOTIFYITEMDRAW;
 }
 
 DWORD CDemoDialog::HandleItemPrePaint(int, NMCUSTOMDRAW* record)

@@ -53,6 +53,8 @@ public:
     LRESULT HandleGetDpiScaledSize(WPARAM wParam, LPARAM lParam);
     // Takes the new DPI from the message; see CDialogDpi.
     LRESULT HandleDpiChanged(WPARAM wParam, LPARAM lParam);
+    // New colours, high contrast or theme: the children are told and repainted.
+    LRESULT HandleColourChange(UINT msg, WPARAM wParam, LPARAM lParam);
     // The icons, the link's font and area, the pictures, the image strip, the
     // tree indents and the list column.
     void RescaleForDpi(UINT dpi);

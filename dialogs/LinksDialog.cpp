@@ -4,6 +4,7 @@
 #include "dialogs/LinkTarget.h"
 #include "framework/Dpi.h"
 #include "framework/MessageMap.h"
+#include "framework/SystemColours.h"
 
 const LayoutEntry CLinksDialog::layoutMap[] = {
     {IDOK, LAYOUT_SHIFT_X},
@@ -36,6 +37,9 @@ BOOL CLinksDialog::RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
         RunHandler(this, result, [&] { return HandleGetDpiScaledSize(wParam, lParam); }))
         return TRUE;
     if (msg == WM_DPICHANGED && RunHandler(this, result, [&] { return HandleDpiChanged(wParam, lParam); }))
+        return TRUE;
+    if (IsColourChange(msg, wParam) &&
+        RunHandler(this, result, [&] { return HandleColourChange(msg, wParam, lParam); }))
         return TRUE;
     if (CLayoutResizer<CLinksDialog>::RouteMessage(hwnd, msg, wParam, lParam, result, 0))
         return TRUE;
@@ -95,6 +99,13 @@ LRESULT CLinksDialog::HandleGetDpiScaledSize(WPARAM wParam, LPARAM lParam)
 LRESULT CLinksDialog::HandleDpiChanged(WPARAM wParam, LPARAM lParam)
 {
     scaling.ApplyDpiChange(hwnd, wParam, reinterpret_cast<const RECT*>(lParam), this, this);
+    return 0;
+}
+
+LRESULT CLinksDialog::HandleColourChange(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    ForwardColourChange(hwnd, msg, wParam, lParam);
+    handled = FALSE;
     return 0;
 }
 

@@ -32,6 +32,8 @@ public:
     LRESULT HandleGetDpiScaledSize(WPARAM wParam, LPARAM lParam);
     // Takes the new DPI from the message; see CDialogDpi.
     LRESULT HandleDpiChanged(WPARAM wParam, LPARAM lParam);
+    // New colours, high contrast or theme: the children are told and repainted.
+    LRESULT HandleColourChange(UINT msg, WPARAM wParam, LPARAM lParam);
     // The labels' link fonts and areas, their tooltips' fonts and the icon.
     void RescaleForDpi(UINT dpi);
     // The icon static's icon at the size of dpi.

@@ -39,7 +39,7 @@ if [ -z "${TRELLWICK_BENCH_IN_SESSION:-}" ]; then
     log "== build $preset"
     build "$preset"
   done
-  trap 'stop_started; stop_desktops bench96 bench192 benchen benchhe benchja' EXIT
+  trap 'stop_started; stop_desktops bench96 bench192 benchen benchhe benchja benchthemed benchhc' EXIT
   export WINEPREFIX="$WINE_PREFIX"
   start_display
   start_wine desktop
@@ -56,6 +56,9 @@ if [ -z "${TRELLWICK_BENCH_IN_SESSION:-}" ]; then
     start_desktop benchen 96 en_US
     start_desktop benchhe 96 he_IL
     start_desktop benchja 96 ja_JP
+    # The light visual style, and a high-contrast scheme in the registry colours.
+    start_desktop benchthemed 96 en_US light
+    start_desktop benchhc 96 en_US high_contrast
     boot_wine
   fi
 fi
@@ -96,6 +99,37 @@ start_figure() {
       exit judged <= 1.1 ? 0 : 1 }'
 }
 
+# The program's start against the bare program's on one desktop, the two
+# driven in turn three times: the verdict on the median of the ratios.
+own_figure() {
+  local preset=$1 desktop=$2 name=$3 round ratios=""
+  for round in 1 2 3; do
+    ratios+=$(source "$DESKTOPS_DIR/bench$desktop.env" 2>/dev/null
+              wine "$ROOT/build/$preset/TrellwickBench.exe" startup </dev/null | tr -d '\r' |
+                sed -n 's|^startup.own clock program/bare *\([0-9.]*\)/\([0-9.]*\) ms.*|\1 \2|p' |
+                awk '$2 > 0 { printf "%f ", $1 / $2 }')
+  done
+  awk -v ratios="$ratios" -v name="$name" '
+    BEGIN { n = split(ratios, v, " ")
+      if (n == 0) { printf "startup.%s own clock/bare            -   not measured\n", name; exit 2 }
+      for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (v[j] + 0 < v[i] + 0) { t = v[i]; v[i] = v[j]; v[j] = t }
+      r = v[int((n + 1) / 2)]
+      printf "%-40s %14s   budget %-14s %s\n", "startup." name " own clock/bare", sprintf("%.3fx", r), "<= 1.15x", r <= 1.15 ? "holds" : "FAILS"
+      exit r <= 1.15 ? 0 : 1 }'
+}
+
+# A benchmark program that measures the dialogs in its own process: false when
+# a figure could not be measured, or in the full mode when a budget fails.
+in_process_figures() {
+  local code=0
+  if [ "$mode" = short ]; then
+    wine "$ROOT/build/$1/$2.exe" --short </dev/null | tr -d '\r' || code=$?
+  else
+    wine "$ROOT/build/$1/$2.exe" </dev/null | tr -d '\r' || code=$?
+  fi
+  [ "$code" -ne 2 ] && { [ "$mode" = short ] || [ "$code" -eq 0 ]; }
+}
+
 status=0
 for preset in "${presets[@]}"; do
   printf '== %s, %s run\n' "$preset" "$mode"
@@ -117,15 +151,13 @@ for preset in "${presets[@]}"; do
     # program with the same templates pays as well.
     start_figure "$preset" en he Hebrew English beyond-bare || status=1
     start_figure "$preset" en ja Japanese English program || status=1
+    # With the light visual style against the bare dialog on the same
+    # desktop; in a high-contrast scheme against the classic desktop (the
+    # program there cannot learn that high contrast is on: Wine says off).
+    own_figure "$preset" themed themed || status=1
+    start_figure "$preset" 96 hc "high contrast" classic program || status=1
   fi
-  code=0
-  if [ "$mode" = short ]; then
-    wine "$ROOT/build/$preset/TrellwickDpiBench.exe" --short </dev/null | tr -d '\r' || code=$?
-  else
-    wine "$ROOT/build/$preset/TrellwickDpiBench.exe" </dev/null | tr -d '\r' || code=$?
-  fi
-  if [ "$code" -eq 2 ] || { [ "$mode" = full ] && [ "$code" -ne 0 ]; }; then
-    status=1
-  fi
+  in_process_figures "$preset" TrellwickColourBench || status=1
+  in_process_figures "$preset" TrellwickDpiBench || status=1
 done
 exit $status

@@ -6,10 +6,11 @@
 # and WINEPREFIX.
 
 # The kinds of desktop a test can ask for: CTest's resource name, the
-# prefix's LogPixels and, for a desktop of an interface language, the locale
+# prefix's LogPixels, for a desktop of an interface language the locale
 # that its processes take their language from (LC_MESSAGES, over the English
-# code page of LANG=en_US.UTF-8). The desktops at 96 DPI, the first line, are
-# the English ones. A new scale or language is one more line.
+# code page of LANG=en_US.UTF-8), and for a desktop of another look than the
+# classic one that look (desktop_look). The desktops at 96 DPI, the first
+# line, are the English ones. A new scale, language or look is one more line.
 DESKTOP_KINDS=(
   "desktop 96 en_US"
   "desktop_120 120"
@@ -17,6 +18,9 @@ DESKTOP_KINDS=(
   "desktop_192 192"
   "desktop_he 96 he_IL"
   "desktop_ja 96 ja_JP"
+  "desktop_hc 96 en_US high_contrast"
+  "desktop_themed 96 en_US light"
+  "desktop_themed_he 96 he_IL light"
 )
 DESKTOPS_DIR="$ROOT/build/desktops"
 # The locales that the language desktops name, made without root (localedef
@@ -49,6 +53,40 @@ language_fonts() {
   fi
 }
 
+# The high-contrast black scheme of the desktop_hc kind, as Windows keeps it in
+# Control Panel\Colors: the system colours that every pixel of its controls
+# must have, outside pictures.
+HIGH_CONTRAST_COLORS=(
+  ActiveBorder="0 0 0" ActiveTitle="0 0 0" AppWorkSpace="0 0 0" Background="0 0 0"
+  ButtonAlternateFace="0 0 0" ButtonDkShadow="255 255 255" ButtonFace="0 0 0" ButtonHilight="255 255 255"
+  ButtonLight="255 255 255" ButtonShadow="255 255 255" ButtonText="255 255 255"
+  GradientActiveTitle="0 0 0" GradientInactiveTitle="0 0 0" GrayText="63 242 63" Hilight="26 235 255"
+  HilightText="0 0 0" HotTrackingColor="255 255 0" InactiveBorder="0 0 0" InactiveTitle="0 0 0"
+  InactiveTitleText="63 242 63" InfoText="255 255 255" InfoWindow="0 0 0" Menu="0 0 0" MenuBar="0 0 0"
+  MenuHilight="26 235 255" MenuText="255 255 255" Scrollbar="0 0 0" TitleText="255 255 255" Window="0 0 0"
+  WindowFrame="255 255 255" WindowText="255 255 255"
+)
+
+# The look of a desktop, set before any program of it starts: Wine's own
+# prefix has its light visual style on, which the classic desktops turn off
+# (uxtheme reads ThemeManager once, when a process loads it); high_contrast
+# is classic in the colours above (read by each process from Control
+# Panel\Colors), drawn without smoothing so that text keeps them; light
+# keeps the visual style on.
+desktop_look() {
+  local look=$1 key='HKCU\Software\Microsoft\Windows\CurrentVersion\ThemeManager' entry
+  if [ "$look" = light ]; then
+    wine reg add "$key" /v ThemeActive /d 1 /f </dev/null >/dev/null 2>&1
+    return
+  fi
+  wine reg add "$key" /v ThemeActive /d 0 /f </dev/null >/dev/null 2>&1
+  [ "$look" = high_contrast ] || return 0
+  for entry in "${HIGH_CONTRAST_COLORS[@]}"; do
+    wine reg add 'HKCU\Control Panel\Colors' /v "${entry%%=*}" /d "${entry#*=}" /f </dev/null >/dev/null 2>&1
+  done
+  wine reg add 'HKCU\Control Panel\Desktop' /v FontSmoothing /d 0 /f </dev/null >/dev/null 2>&1
+}
+
 # Desktops at 96 DPI: two a core, as a program test mostly waits for the
 # program it drives, unless TRELLWICK_DESKTOPS says; at least 2.
 desktop_count() {
@@ -75,12 +113,12 @@ start_xvfb() {
 }
 
 # Makes the desktop ID at the given LogPixels (and of the interface language
-# of the locale given) from the template prefix and starts its display and
+# of the locale given, and of the look given) from the template prefix and starts its display and
 # Wine services; writes DESKTOPS_DIR/ID.env for the test wrapper. The template must be complete and its wineserver ended. The
 # Wine desktop is 1024x768 at 96 DPI and grows with the scale, as a screen
 # of more pixels is what a larger scale is for.
 start_desktop() {
-  local id=$1 logPixels=$2 locale=${3:-} prefix="$DESKTOPS_DIR/$1" started
+  local id=$1 logPixels=$2 locale=${3:-} look=${4:-classic} prefix="$DESKTOPS_DIR/$1" started
   local width=$((1024 * logPixels / 96)) height=$((768 * logPixels / 96))
   # The system files are shared as hard links; what Wine writes (the
   # registry, the users' folders) is a copy of the desktop's own.
@@ -110,7 +148,7 @@ start_desktop() {
       "$LOCALES_DIR" "$locale" >>"$DESKTOPS_DIR/$id.env"
   fi
   echo "${started%% *}" >"$DESKTOPS_DIR/$id.xvfb"
-  (source "$DESKTOPS_DIR/$id.env"; wine wineboot </dev/null >/dev/null 2>&1; language_fonts "$locale" "$prefix")
+  (source "$DESKTOPS_DIR/$id.env"; wine wineboot </dev/null >/dev/null 2>&1; language_fonts "$locale" "$prefix"; desktop_look "$look")
 }
 
 # Keeps each desktop's Wine desktop up between test programs, with a program

@@ -3,9 +3,10 @@
 # prefix with its own wineserver and virtual desktop on an Xvfb display of its
 # own, as the test command gives each program test), and ends the desktop
 # afterwards. Arguments after the program's name go to it, such as a
-# GoogleTest filter; TRELLWICK_TEST_DPI picks the desktop's scale (96), and
+# GoogleTest filter; TRELLWICK_TEST_DPI picks the desktop's scale (96),
 # TRELLWICK_TEST_LANGUAGE its interface language (he or ja, at 96 DPI: the
-# desktops of scripts/desktops.sh; English when none is named).
+# desktops of scripts/desktops.sh; English when none is named), or
+# TRELLWICK_TEST_DESKTOP one of the looks of scripts/desktops.sh (hc, themed, themed_he).
 #   bash scripts/run-test.sh x86 ColorSwatchTests --gtest_filter='*Brush*'
 #   TRELLWICK_TEST_LANGUAGE=he bash scripts/run-test.sh x86 ButtonProgramTests
 set -euo pipefail
@@ -37,6 +38,15 @@ fi
 mkdir -p "$DESKTOPS_DIR"
 id="byhand$$"
 trap 'stop_desktops "$id"; rm -rf "${DESKTOPS_DIR:?}/$id"' EXIT
-start_desktop "$id" "${TRELLWICK_TEST_DPI:-96}" $locale
+kind=("${TRELLWICK_TEST_DPI:-96}" $locale)
+for line in "${DESKTOP_KINDS[@]}"; do
+  [ "${line%% *}" = "desktop_${TRELLWICK_TEST_DESKTOP:-}" ] && kind=(${line#* })
+done
+[ ${#kind[@]} -lt 2 ] || make_locales
+start_desktop "$id" "${kind[@]}"
+# A look of another language tells the test its language, as CTest does.
+case "${TRELLWICK_TEST_DESKTOP:-}" in
+  *_he | *_ja) export TRELLWICK_TEST_LANGUAGE="${TRELLWICK_TEST_LANGUAGE:-${TRELLWICK_TEST_DESKTOP##*_}}" ;;
+esac
 source "$DESKTOPS_DIR/$id.env"
 TRELLWICK_TEST_DPI="${TRELLWICK_TEST_DPI:-96}" wine "$exe" "$@" </dev/null

@@ -9,6 +9,7 @@
 #include "tests/support/Pixels.h"
 #include "tests/support/ProgramDriver.h"
 #include "tests/support/TestLanguage.h"
+#include "tests/support/ThemedLook.h"
 #include "tests/support/WinEventListener.h"
 
 namespace {
@@ -32,6 +33,21 @@ Shown Classify(COLORREF corner, COLORREF middle)
 }
 
 const char* const shownNames[] = {"normal", "pushed", "focused", "disabled"};
+
+// With the visual style on, the theme draws the state round the plain
+// picture, which is the grey one while the button is disabled.
+const char* ThemedShown(const CPixels& button)
+{
+    const COLORREF middle = button.At(button.width / 2, button.height / 2);
+    const int r = GetRValue(middle), g = GetGValue(middle), b = GetBValue(middle);
+    if (abs(r - g) < 8 && abs(g - b) < 8)
+        return ThemeDrewState(button, PBS_DISABLED) ? "disabled" : "the grey picture in another state";
+    const int states[] = {PBS_NORMAL, PBS_PRESSED, PBS_DEFAULTED};
+    for (int shown = 0; shown < 3; ++shown)
+        if (ThemeDrewState(button, states[shown]))
+            return shownNames[shown];
+    return "not a state of the theme";
+}
 
 // The program, started and in the foreground, with its two image buttons.
 class ImageButtons : public ::testing::Test {
@@ -57,6 +73,8 @@ protected:
     {
         Sleep(300);
         CPixels pixels = CPixels::OfScreen(ScreenRectOfClient(bitmapButton));
+        if (OnThemedDesktop())
+            return ThemedShown(pixels);
         return shownNames[Classify(pixels.At(0, 0), pixels.At(40, 40))];
     }
     COLORREF PicturePixel(int x, int y)
@@ -127,25 +145,30 @@ TEST_F(ImageButtons, PictureButtonDrawsOnItsGroundAndTogglesTheBitmapButton)
     GetClientRect(pictureButton, &client);
     ASSERT_GT(client.right, 82);
     ASSERT_GT(client.bottom, 82);
-    EXPECT_EQ(BLUE_GROUND, PicturePixel(client.right - 2, client.bottom - 2)) << "beyond the picture";
-    const COLORREF corner = PicturePixel(0, 0);
+    // Inside the theme's edge with the visual style on; the whole button without.
+    const RECT face = ButtonFace(client);
+    if (OnThemedDesktop()) {
+        EXPECT_NE(BLUE_GROUND, PicturePixel(face.right, face.bottom)) << "the theme's edge";
+    }
+    EXPECT_EQ(BLUE_GROUND, PicturePixel(face.right - 2, face.bottom - 2)) << "beyond the picture";
+    const COLORREF corner = PicturePixel(face.left, face.top);
     EXPECT_NE(BLUE_GROUND, corner);
 
     Click(CentreOf(pictureButton));
-    EXPECT_EQ(RED_GROUND, PicturePixel(client.right - 2, client.bottom - 2)) << "focused";
+    EXPECT_EQ(RED_GROUND, PicturePixel(face.right - 2, face.bottom - 2)) << "focused";
     EXPECT_FALSE(IsWindowEnabled(bitmapButton));
     EXPECT_EQ("disabled", BitmapButtonShows());
 
     PressLeftButton(CentreOf(pictureButton));
-    EXPECT_EQ(RED_GROUND, PicturePixel(0, 0)) << "pushed: the picture moves one pixel away from the corner";
-    EXPECT_EQ(corner, PicturePixel(1, 1));
+    EXPECT_EQ(RED_GROUND, PicturePixel(face.left, face.top)) << "pushed: the picture moves one pixel away from the corner";
+    EXPECT_EQ(corner, PicturePixel(face.left + 1, face.top + 1));
     ReleaseLeftButton();
     EXPECT_TRUE(IsWindowEnabled(bitmapButton)) << "the second click enables it again";
     EXPECT_EQ("normal", BitmapButtonShows());
-    EXPECT_EQ(corner, PicturePixel(0, 0));
+    EXPECT_EQ(corner, PicturePixel(face.left, face.top));
 
     PressKey(VK_TAB);  // the focus moves on: blue again
-    EXPECT_EQ(BLUE_GROUND, PicturePixel(client.right - 2, client.bottom - 2));
+    EXPECT_EQ(BLUE_GROUND, PicturePixel(face.right - 2, face.bottom - 2));
 }
 
 TEST_F(ImageButtons, ScreenReaderHearsNamedPushButtonsThatItsDefaultActionClicks)

@@ -1,5 +1,6 @@
 // Small driver for scripts: waits for a top-level window by its caption and
-// prints its frame, asks it to close or to run a command, or holds a hidden
+// prints its frame, asks it to close or to run a command, switches its
+// program into high contrast (HighContrastHook.dll), or holds a hidden
 // window until ended.
 #include <windows.h>
 #include <stdio.h>
@@ -15,7 +16,7 @@ static HWND FindVisible(const char* caption)
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        fprintf(stderr, "usage: WindowTool wait CAPTION [SECONDS] | close CAPTION | command CAPTION ID | hold CAPTION\n");
+        fprintf(stderr, "usage: WindowTool wait CAPTION [SECONDS] | close CAPTION | command CAPTION ID | highcontrast CAPTION | hold CAPTION\n");
         return 2;
     }
     const char* caption = argv[2];
@@ -42,6 +43,27 @@ int main(int argc, char** argv)
     if (strcmp(argv[1], "command") == 0 && argc > 3) {
         HWND window = FindWindowA(NULL, caption);
         return window && PostMessageA(window, WM_COMMAND, MAKEWPARAM(atoi(argv[3]), BN_CLICKED), 0) ? 0 : 1;
+    }
+    if (strcmp(argv[1], "highcontrast") == 0) {
+        HWND window = FindWindowA(NULL, caption);
+        char path[MAX_PATH] = "";
+        GetModuleFileNameA(NULL, path, MAX_PATH);
+        char* slash = strrchr(path, '\\');
+        if (!window || !slash)
+            return 1;
+        strcpy(slash + 1, "HighContrastHook.dll");
+        HMODULE hook = LoadLibraryA(path);
+        HOOKPROC proc = hook ? reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(GetProcAddress(hook, "PassHighContrast"))) : NULL;
+        HHOOK installed = proc ? SetWindowsHookExA(WH_CALLWNDPROC, proc, hook, GetWindowThreadProcessId(window, NULL)) : NULL;
+        if (!installed)
+            return 1;
+        // The first message loads the hook into the program; then what Windows
+        // sends when the user switches high contrast on.
+        SendMessageA(window, WM_NULL, 0, 0);
+        SendMessageA(window, WM_SETTINGCHANGE, SPI_SETHIGHCONTRAST, 0);
+        SendMessageA(window, WM_SYSCOLORCHANGE, 0, 0);
+        UnhookWindowsHookEx(installed);
+        return 0;
     }
     if (strcmp(argv[1], "hold") == 0) {
         // Wine's desktop lives while some program has a window: holding one keeps
