@@ -10,7 +10,9 @@
 /// closed with the object or when the theme or the colours change.
 class CThemeHandle {
 public:
+    /// No theme data asked yet.
     CThemeHandle() : theme(NULL), opened(false) {}
+    /// Close.
     ~CThemeHandle() { Close(); }
 
     /// The theme data of window for classList (such as L"BUTTON"); null
