@@ -22,13 +22,13 @@ CButtonAccessible::CButtonAccessible(HWND button, const CUniqueText* name, long 
 CButtonAccessible* CButtonAccessible::Create(HWND button, const CUniqueText* name, long role,
                                              const char* defaultAction)
 {
-    if (role == ROLE_SYSTEM_CHECKBUTTON && !defaultActionMessage)
-        defaultActionMessage = RegisterWindowMessageA("Trellwick.Button.DefaultAction");
     return Connected(new CButtonAccessible(button, name, role, defaultAction));
 }
 
 UINT CButtonAccessible::DefaultActionMessage()
 {
+    if (!defaultActionMessage)
+        defaultActionMessage = RegisterWindowMessageA("Trellwick.Button.DefaultAction");
     return defaultActionMessage;
 }
 
@@ -44,14 +44,20 @@ HRESULT CButtonAccessible::OwnName(BSTR* result)
 HRESULT CButtonAccessible::OwnState(VARIANT* state)
 {
     // An owner-drawn button's look is its own: the standard object may not know it.
-    long bits = StandardStateWithout(STATE_SYSTEM_PRESSED | STATE_SYSTEM_HOTTRACKED | STATE_SYSTEM_CHECKED);
+    long bits = StandardStateWithout(STATE_SYSTEM_PRESSED | STATE_SYSTEM_HOTTRACKED | STATE_SYSTEM_CHECKED |
+                                     STATE_SYSTEM_MIXED);
     const LRESULT look = SendMessageA(window, BM_GETSTATE, 0, 0);
     if (look & BST_PUSHED)
         bits |= STATE_SYSTEM_PRESSED;
     if (look & BST_HOT)
         bits |= STATE_SYSTEM_HOTTRACKED;
-    if (role == ROLE_SYSTEM_CHECKBUTTON && SendMessageA(window, BM_GETCHECK, 0, 0) == BST_CHECKED)
-        bits |= STATE_SYSTEM_CHECKED;
+    if (role == ROLE_SYSTEM_CHECKBUTTON) {
+        const LRESULT check = SendMessageA(window, BM_GETCHECK, 0, 0);
+        if (check == BST_CHECKED)
+            bits |= STATE_SYSTEM_CHECKED;
+        else if (check == BST_INDETERMINATE)
+            bits |= STATE_SYSTEM_MIXED;
+    }
     return AnswerNumber(state, bits);
 }
 
@@ -61,7 +67,7 @@ HRESULT CButtonAccessible::OwnDoDefaultAction()
         return E_FAIL;
     // A check button flips before its parent hears of the click: the button does both.
     if (role == ROLE_SYSTEM_CHECKBUTTON)
-        return PostMessageA(window, defaultActionMessage, 0, 0) ? S_OK : E_FAIL;
+        return PostMessageA(window, DefaultActionMessage(), 0, 0) ? S_OK : E_FAIL;
     // The parent is told as the button's own click tells it: BM_CLICK may fail
     // while the dialog is inactive, and a screen reader's program is active.
     // Posted, so that the client's call returns before whatever the click starts.

@@ -9,8 +9,9 @@
 /// What a screen reader learns of an owner-drawn button, which the standard
 /// object cannot read: a push button (or the role given) named by a text of its
 /// owner or, without one, by the label before it in the dialog, pressed and hot
-/// as its state message (BM_GETSTATE) says, checked as BM_GETCHECK says when
-/// its role is ROLE_SYSTEM_CHECKBUTTON, and whose default action clicks it.
+/// as its state message (BM_GETSTATE) says, checked or mixed as BM_GETCHECK
+/// says (BST_CHECKED, BST_INDETERMINATE) when its role is
+/// ROLE_SYSTEM_CHECKBUTTON, and whose default action clicks it.
 class CButtonAccessible : public CAccessibleProxy {
 public:
     /// name: the owner's text that holds the name at each request, or null
@@ -21,9 +22,10 @@ public:
     static CButtonAccessible* Create(HWND button, const CUniqueText* name, long role = ROLE_SYSTEM_PUSHBUTTON,
                                      const char* defaultAction = "Press");
     /// The message that the default action of a check button posts to the
-    /// button, which answers it by flipping and clicking as a click would; 0
-    /// until the first such object is made. A push button's default action
-    /// tells the parent of a click itself.
+    /// button, which answers it by moving its state on and clicking as a
+    /// click would (the button layer's check-like kinds do); registered at
+    /// the first call, and 0 only when it cannot be. A push button's default
+    /// action tells the parent of a click itself.
     static UINT DefaultActionMessage();
 
 private:

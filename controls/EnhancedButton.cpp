@@ -2,20 +2,24 @@
 
 #include "controls/ButtonAccessible.h"
 #include "controls/FocusCues.h"
+#include "framework/Dpi.h"
+#include "framework/DrawAnsiText.h"
+#include "framework/Handles.h"
 #include "framework/MessageMap.h"
+#include "framework/TextCopy.h"
 
 CEnhancedButton::CEnhancedButton(DWORD buttonStyle)
-    : hovering(0), focused(0), pressed(0), checked(0), buttonStyle(buttonStyle)
+    : hovering(0), focused(0), pressed(0), checkState(BST_UNCHECKED), buttonStyle(buttonStyle)
 {
 }
 
 BOOL CEnhancedButton::RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId)
 {
-    if (CEnhancedControl::RouteMessage(hwnd, msg, wParam, lParam, result, mapId))
-        return TRUE;
     if (mapId != 0)
         return FALSE;
     CKeepHandled keep(handled);
+    if (CEnhancedControl::RouteMessage(hwnd, msg, wParam, lParam, result, mapId))
+        return TRUE;
     if ((msg == WM_SETFOCUS || msg == WM_KILLFOCUS) &&
         RunHandler(this, result, [&] { return HandleFocus(msg == WM_SETFOCUS); }))
         return TRUE;
@@ -33,9 +37,9 @@ BOOL CEnhancedButton::RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
     if ((msg == WM_LBUTTONUP || (msg == WM_KEYUP && wParam == VK_SPACE)) &&
         RunHandler(this, result, [&] { return HandleRelease(msg, lParam); }))
         return TRUE;
-    if (msg == BM_GETCHECK && RunHandler(this, result, [&] { return checked ? BST_CHECKED : BST_UNCHECKED; }))
+    if (msg == BM_GETCHECK && RunHandler(this, result, [&] { return static_cast<LRESULT>(checkState); }))
         return TRUE;
-    if (msg == BM_SETCHECK && RunHandler(this, result, [&] { return HandleSetCheck(wParam); }))
+    if (msg == BM_SETCHECK && RunHandler(this, result, [&] { return SetCheckState(static_cast<UINT>(wParam)), 0; }))
         return TRUE;
     if (msg == BM_GETSTATE && RunHandler(this, result, [&] { return HandleGetState(); }))
         return TRUE;
@@ -97,37 +101,45 @@ LRESULT CEnhancedButton::HandleRelease(UINT msg, LPARAM lParam)
     RECT client;
     GetClientRect(hwnd, &client);
     if (pushed && GetCapture() == hwnd && (msg == WM_KEYUP || PtInRect(&client, PointOf(lParam))))
-        SetChecked(!checked);
+        MoveCheckOn();
     handled = FALSE;  // the button's own procedure releases and clicks
-    return 0;
-}
-
-LRESULT CEnhancedButton::HandleSetCheck(WPARAM check)
-{
-    SetChecked(check == BST_CHECKED);
     return 0;
 }
 
 LRESULT CEnhancedButton::HandleGetState()
 {
-    LRESULT state = CallWindowProcA(prevProc, hwnd, BM_GETSTATE, 0, 0) & ~static_cast<LRESULT>(BST_CHECKED);
-    return checked ? state | BST_CHECKED : state;
+    // The low bits are the check state, as a check box's are.
+    const LRESULT look = CallWindowProcA(prevProc, hwnd, BM_GETSTATE, 0, 0) & ~static_cast<LRESULT>(3);
+    return look | checkState;
 }
 
 LRESULT CEnhancedButton::HandleDefaultAction()
 {
     if (IsWindowEnabled(hwnd)) {
-        SetChecked(!checked);
+        MoveCheckOn();
         SendClick();
     }
     return 0;
 }
 
-void CEnhancedButton::SetChecked(bool check)
+void CEnhancedButton::MoveCheckOn()
 {
-    if ((checked != 0) == check)
+    if (checkState == BST_UNCHECKED)
+        SetCheckState(BST_CHECKED);
+    else
+        SetCheckState(checkState == BST_CHECKED && (buttonStyle & EBS_THREE_STATE) == EBS_THREE_STATE
+                          ? BST_INDETERMINATE
+                          : BST_UNCHECKED);
+}
+
+void CEnhancedButton::SetCheckState(UINT state)
+{
+    const UINT last = (buttonStyle & EBS_THREE_STATE) == EBS_THREE_STATE ? BST_INDETERMINATE : BST_CHECKED;
+    if (state > last)
+        state = last;
+    if (state == checkState)
         return;
-    checked = check ? 1 : 0;
+    checkState = state;
     if (hwnd)
         StateChanged();
 }
@@ -153,4 +165,51 @@ void CEnhancedButton::SendClick()
 bool CEnhancedButton::ShowsFocusRect() const
 {
     return focused && ShowsFocusCues(hwnd);
+}
+
+void CEnhancedButton::FillFace(HDC dc) const
+{
+    RECT client;
+    GetClientRect(hwnd, &client);
+    FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
+}
+
+RECT CEnhancedButton::PicturePlace(int width, int height) const
+{
+    RECT client;
+    GetClientRect(hwnd, &client);
+    const UINT dpi = WindowDpi(hwnd);
+    int high = ScaleToDpi(height, dpi);
+    int wide = ScaleToDpi(width, dpi);
+    if (high > client.bottom && high > 0) {
+        wide = MulDiv(wide, client.bottom, high);
+        high = client.bottom;
+    }
+    const int top = (client.bottom - high) / 2;
+    RECT place = {0, top, wide, top + high};
+    return place;
+}
+
+void CEnhancedButton::PaintCaption(HDC dc, const RECT& picture) const
+{
+    CUniqueText text;
+    if (!CopyWindowText(hwnd, text) || !text.Get()[0])
+        return;
+    RECT client;
+    GetClientRect(hwnd, &client);
+    RECT line = client;
+    line.left = picture.right + ScaleToDpi(6, WindowDpi(hwnd));
+    CSelectObject font(dc, reinterpret_cast<HFONT>(SendMessageA(hwnd, WM_GETFONT, 0, 0)));
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, GetSysColor(IsWindowEnabled(hwnd) ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
+    const UINT format = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | ReadingOrderOf(hwnd);
+    DrawAnsiText(dc, text.Get(), -1, &line, format);
+    if (ShowsFocusRect()) {
+        // Around the text alone, as a check box draws it.
+        line.top = 0;
+        DrawAnsiText(dc, text.Get(), -1, &line, format | DT_CALCRECT);
+        OffsetRect(&line, 0, (client.bottom - line.bottom) / 2);
+        InflateRect(&line, 2, 1);
+        DrawFocusRect(dc, &line);
+    }
 }

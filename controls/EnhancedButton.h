@@ -14,7 +14,12 @@ enum {
     EBS_CHECK_LIKE = 0x01,
     /// The second press of a double click is a press: an owner-drawn button
     /// would answer it with BN_DOUBLECLICKED and no BN_CLICKED.
-    EBS_DOUBLE_CLICK_PRESSES = 0x02
+    EBS_DOUBLE_CLICK_PRESSES = 0x02,
+    /// Check-like with a third state, mixed (BST_INDETERMINATE): a click moves
+    /// it on as the platform's three-state check box does, from clear to
+    /// checked, to mixed and to clear again, and screen readers hear of a
+    /// check button that is checked or mixed.
+    EBS_THREE_STATE = 0x04 | EBS_CHECK_LIKE
 };
 
 /// The base of an owner-drawn push button that paints itself in WM_PAINT
@@ -24,7 +29,8 @@ enum {
 /// and, with the EBS_ kinds, keeps a check state and takes double clicks as
 /// presses. The platform's button procedure still clicks, focuses and
 /// captures. A button's map hands the message to this map first, in one line,
-/// and lists only its own entries after it.
+/// and lists only its own entries after it; its PaintControl paints its
+/// picture and leaves the rest to FillFace and PaintCaption.
 class CEnhancedButton : public CEnhancedControl {
 public:
     /// The shared entries, before a button's own: those of CEnhancedControl,
@@ -45,19 +51,28 @@ public:
     bool IsFocused() const { return focused != 0; }
     /// Whether the button shows its pressed look (for a button that tracks it).
     bool IsPressed() const { return pressed != 0; }
-    /// Whether a check-like button is checked.
-    bool IsChecked() const { return checked != 0; }
-    /// Checks or clears a check-like button, repainting it and telling screen
-    /// readers when that changes it; the parent hears nothing, as with BM_SETCHECK.
-    void SetChecked(bool check);
+    /// Whether a check-like button is checked (not clear, nor mixed).
+    bool IsChecked() const { return checkState == BST_CHECKED; }
+    /// A check-like button's state: BST_UNCHECKED, BST_CHECKED or, with
+    /// EBS_THREE_STATE, BST_INDETERMINATE.
+    UINT CheckState() const { return checkState; }
+    /// Checks or clears a check-like button, as SetCheckState does.
+    void SetChecked(bool check) { SetCheckState(check ? BST_CHECKED : BST_UNCHECKED); }
+    /// Gives a check-like button a state, repainting it and telling screen
+    /// readers when that changes it; the parent hears nothing, as with
+    /// BM_SETCHECK, which comes here. As the platform's check boxes take it, a
+    /// value above the button's last state is that state: any but
+    /// BST_UNCHECKED checks a two-state button, and any above
+    /// BST_INDETERMINATE makes a three-state one mixed.
+    void SetCheckState(UINT state);
 
 protected:
     /// An unbound button of the EBS_ kinds given.
     explicit CEnhancedButton(DWORD buttonStyle);
 
     /// A CButtonAccessible named by the label before the button (or its own
-    /// text): a check button when check-like, with the default action
-    /// "Toggle", else a push button that "Press"es.
+    /// text): a check button when check-like, checked or mixed as its state
+    /// is, with the default action "Toggle", else a push button that "Press"es.
     CAccessibleProxy* MakeAccessible() override;
 
     /// Entry for WM_SETFOCUS and WM_KILLFOCUS: keeps focused, repaints, and on.
@@ -80,17 +95,32 @@ protected:
     /// hides focus cues until the keyboard is used.
     bool ShowsFocusRect() const;
 
-    DWORD hovering : 1;  ///< the pointer is over the button, for a button that tracks it
-    DWORD focused : 1;   ///< the button has the focus
-    DWORD pressed : 1;   ///< the button shows its pressed look, for a button that tracks it
-    DWORD checked : 1;   ///< a check-like button is checked
+    /// Fills the client area with the button's face, for a button that
+    /// paints a picture and its caption on it.
+    void FillFace(HDC dc) const;
+    /// Where a picture goes at the start of the line (the right end in a
+    /// mirrored window, whose DC is mirrored too): width by height at 96 DPI,
+    /// scaled to the window's DPI, made smaller in proportion where the client
+    /// area is lower, and centred in its height.
+    RECT PicturePlace(int width, int height) const;
+    /// The button's text beside picture, as a check box draws its own: in the
+    /// button's font (WM_GETFONT), on one line centred in the height and in
+    /// the window's reading order, grey when the button is disabled, and the
+    /// focus rectangle around the text alone when ShowsFocusRect says so.
+    /// Nothing without a text.
+    void PaintCaption(HDC dc, const RECT& picture) const;
+
+    DWORD hovering : 1;    ///< the pointer is over the button, for a button that tracks it
+    DWORD focused : 1;     ///< the button has the focus
+    DWORD pressed : 1;     ///< the button shows its pressed look, for a button that tracks it
+    DWORD checkState : 2;  ///< a check-like button's BST_ state
 
 private:
     LRESULT HandleDoubleClick(WPARAM wParam, LPARAM lParam);
     LRESULT HandleRelease(UINT msg, LPARAM lParam);
-    LRESULT HandleSetCheck(WPARAM check);
     LRESULT HandleGetState();
     LRESULT HandleDefaultAction();
+    void MoveCheckOn();
 
     DWORD buttonStyle;
 };

@@ -1,0 +1,86 @@
+#pragma once
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/Dpi.h"
+#include "tests/support/ProgramDriver.h"
+
+// What a control's parent heard: a WM_COMMAND's notification code, with the
+// check state that BM_GETCHECK gave while the parent handled it.
+struct CHeard {
+    WORD code;
+    LRESULT check;
+};
+
+// A top-most popup that records every WM_COMMAND its children send, sized at
+// the desktop's DPI; WS_EX_LAYOUTRTL mirrors it.
+class CTestParent {
+public:
+    CTestParent() : window(NULL) {}
+    ~CTestParent() { Destroy(); }
+    // 200 by 80 at 96 DPI, in place of the window made before; false when it cannot be made.
+    bool Make(DWORD exStyle);
+    // A child at (20, 20), 120 by 24 at 96 DPI, with the id given.
+    HWND MakeChild(const char* className, const char* text, DWORD style, int id) const;
+    void Destroy();
+    HWND Window() const { return window; }
+
+    // The check states that the parent read as it heard each BN_CLICKED;
+    // a notification of another code fails the test.
+    std::vector<LRESULT> ChecksOfClicks() const;
+
+    std::vector<CHeard> heard;  // since the parent was made, or cleared
+
+private:
+    static LRESULT CALLBACK ParentProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+    HWND window;
+};
+
+// The text of the tooltip's tool for the whole control window (as
+// ShowToolText with tool id 0 gives it), or "<no tooltip>" while the
+// tooltip has not been made.
+std::string ToolTipTextFor(HWND toolTip, HWND control);
+
+// The fixture of a control's tests: a parent (CTestParent, as parent) with
+// one child of className, text and style (a plain push button by default;
+// a fixture deriving from this one sets them in its constructor), bound to a
+// new Control by AttachBySubclass, in the foreground. Make(WS_EX_LAYOUTRTL)
+// makes them again in a mirrored parent.
+template <class Control>
+class ControlTest : public ::testing::Test {
+protected:
+    static const int ID = 100;  // the control's id, in the parent's WM_COMMAND
+
+    void SetUp() override { Make(0); }
+    void TearDown() override
+    {
+        DestroyWindow(window);
+        window = NULL;
+        control.reset();
+        parent.Destroy();
+    }
+    void Make(DWORD parentExStyle)
+    {
+        TearDown();
+        ASSERT_TRUE(parent.Make(parentExStyle));
+        window = parent.MakeChild(className, text, style, ID);
+        ASSERT_TRUE(window);
+        control.reset(new Control);
+        ASSERT_TRUE(control->AttachBySubclass(window));
+        SetForegroundWindow(parent.Window());
+        DispatchFor(100);
+    }
+    std::string ToolTipText() const { return ToolTipTextFor(control->ToolTip().Window(), window); }
+
+    const char* className = "Button";
+    const char* text = "Caption";
+    DWORD style = WS_TABSTOP | BS_PUSHBUTTON;
+    CTestParent parent;
+    HWND window = NULL;
+    std::unique_ptr<Control> control;
+};
