@@ -106,8 +106,6 @@ BOOL CBitmapButton::RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
         return TRUE;
     if (msg == BM_GETSTATE && RunHandler(this, result, [&] { return HandleGetState(); }))
         return TRUE;
-    if (IsColourChange(msg, wParam) && RunHandler(this, result, [&] { return HandleColourChange(); }))
-        return TRUE;
     return FALSE;
 }
 

@@ -32,6 +32,8 @@ BOOL CEnhancedControl::RouteMessage(HWND, UINT msg, WPARAM wParam, LPARAM lParam
         return TRUE;
     if (IsPaintMessage(msg) && RunHandler(this, result, [&] { return HandlePaint(reinterpret_cast<HDC>(wParam)); }))
         return TRUE;
+    if (IsColourChange(msg, wParam) && RunHandler(this, result, [&] { return HandleColourChange(); }))
+        return TRUE;
     // The one entry of this message, so that every other message takes the path it took before.
     if (msg == WM_GETOBJECT && RunHandler(this, result, [&] { return HandleGetObject(wParam, lParam); }))
         return TRUE;

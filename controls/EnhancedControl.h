@@ -22,7 +22,8 @@ public:
     ~CEnhancedControl();
     /// The shared entries, for a control's map to call first: the mouse
     /// messages to the tooltip (and on), WM_ERASEBKGND, WM_PAINT and
-    /// WM_PRINTCLIENT by PaintControl, and WM_GETOBJECT with the object of
+    /// WM_PRINTCLIENT by PaintControl, new colours or theme by
+    /// HandleColourChange (and on), and WM_GETOBJECT with the object of
     /// MakeAccessible. Map id 0 only.
     BOOL RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId) override;
     /// Retires the accessible object and destroys the tooltip with the window;
