@@ -4,6 +4,8 @@
 
 #include "framework/Memory.h"
 
+namespace trellwick {
+
 CAppState appState;
 
 // The module this code is linked into: the program, or a DLL that holds the kit.
@@ -159,3 +161,5 @@ CMessagePump* CAppState::FindPump(DWORD threadId)
     }
     return 0;
 }
+
+}  // namespace trellwick

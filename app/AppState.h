@@ -3,6 +3,8 @@
 /// The process-wide state that every window object and pump relies on.
 #include <windows.h>
 
+namespace trellwick {
+
 class CWindowObject;
 class CMessagePump;
 
@@ -64,3 +66,5 @@ public:
 
 /// The one process-wide state of the kit.
 extern CAppState appState;
+
+}  // namespace trellwick

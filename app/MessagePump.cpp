@@ -2,6 +2,8 @@
 
 #include <string.h>
 
+namespace trellwick {
+
 namespace {
 
 // Streams of these neither start an idle pass nor reset the count.
@@ -81,3 +83,5 @@ int CMessagePump::Run()
         idleCount = 0;
     }
 }
+
+}  // namespace trellwick

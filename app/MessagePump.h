@@ -5,6 +5,8 @@
 
 #include "../framework/GrowArray.h"
 
+namespace trellwick {
+
 /// May consume a message before it is translated and dispatched.
 class IPumpFilter {
 public:
@@ -62,3 +64,5 @@ private:
     CMessagePump(const CMessagePump&);
     CMessagePump& operator=(const CMessagePump&);
 };
+
+}  // namespace trellwick

@@ -5,6 +5,8 @@
 #include "app/StartProfile.h"
 #include "dialogs/DemoDialog.h"
 
+using namespace trellwick;
+
 int RunMainDialog(LPSTR, int showCommand, IPumpIdle* startWatcher)
 {
     CMessagePump pump;

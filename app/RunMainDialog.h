@@ -1,7 +1,10 @@
 #pragma once
 #include <windows.h>
 
+namespace trellwick {
 class IPumpIdle;
+}
+using namespace trellwick;
 
 // Runs the main thread's user interface; the exit code of its pump, or 0 when
 // the main dialog could not be created. A start watcher, when given, joins the

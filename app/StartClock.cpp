@@ -2,6 +2,8 @@
 
 #include "app/StartProfile.h"
 
+using namespace trellwick;
+
 bool IsStartClockSwitch(LPCSTR commandLine)
 {
     return commandLine && lstrcmpA(commandLine, "--startup-clock") == 0;

@@ -3,6 +3,8 @@
 
 #include "app/MessagePump.h"
 
+using namespace trellwick;
+
 // The benchmark switch. Started with exactly "--startup-clock" as its command
 // line, the program writes the microseconds from WinMain to the end of its
 // first idle pass to its standard output, as "startup-us N", after the marks

@@ -1,5 +1,7 @@
 #include "app/StartProfile.h"
 
+namespace trellwick {
+
 namespace {
 
 struct StartMark {
@@ -38,3 +40,5 @@ void WriteStartSteps(HANDLE output, const LARGE_INTEGER& from, const LARGE_INTEG
         WriteFile(output, line, static_cast<DWORD>(length), &written, NULL);
     }
 }
+
+}  // namespace trellwick

@@ -1,6 +1,8 @@
 #pragma once
 #include <windows.h>
 
+namespace trellwick {
+
 // Marks of the program's steps at start, for the benchmark's profile. Only a
 // program started with its start clock keeps them; otherwise a mark costs a
 // test of one flag. At most 32 marks are kept.
@@ -25,3 +27,5 @@ void KeepStartSteps();
 void MarkStartStep(StartStep step);
 // "startup-step NUMBER MICROSECONDS" for each kept mark, counted from `from`.
 void WriteStartSteps(HANDLE output, const LARGE_INTEGER& from, const LARGE_INTEGER& frequency);
+
+}  // namespace trellwick

@@ -13,6 +13,8 @@
 #include "app/StartClock.h"
 #endif
 
+using namespace trellwick;
+
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCommand)
 {
     // First of all: from here on no library comes from beside the program or

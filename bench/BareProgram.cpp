@@ -13,6 +13,8 @@
 #include "app/StartClock.h"
 #endif
 
+using namespace trellwick;
+
 namespace {
 
 INT_PTR CALLBACK BareDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM)

@@ -12,6 +12,8 @@
 #include "bench/Figures.h"
 #include "bench/Report.h"
 
+using namespace trellwick;
+
 int main(int argc, char** argv)
 {
     bool shortMode = false;

@@ -2,6 +2,8 @@
 
 #include "tests/support/ResourceCounter.h"
 
+using namespace trellwick;
+
 namespace {
 
 BenchProbeBlock* publishedBlock;

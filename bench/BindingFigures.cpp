@@ -11,6 +11,8 @@
 #include "framework/ControlWindow.h"
 #include "framework/ProcThunk.h"
 
+using namespace trellwick;
+
 namespace {
 
 const char BIND_CLASS[] = "TrellwickBenchBound";

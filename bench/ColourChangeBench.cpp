@@ -21,6 +21,8 @@
 #include "dialogs/LinksDialog.h"
 #include "tests/support/ImportHook.h"
 
+using namespace trellwick;
+
 namespace {
 
 bool highContrastOn;

@@ -12,6 +12,8 @@
 #include "framework/DialogObject.h"
 #include "framework/MessageMap.h"
 
+using namespace trellwick;
+
 namespace {
 
 const UINT PROBE_MESSAGE = WM_APP + 100;

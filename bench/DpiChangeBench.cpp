@@ -14,6 +14,8 @@
 #include "dialogs/DemoDialog.h"
 #include "framework/Dpi.h"
 
+using namespace trellwick;
+
 namespace {
 
 // The change and the painting it causes, as the user waits for both, as

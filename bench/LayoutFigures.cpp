@@ -14,6 +14,8 @@
 #include "tests/support/ImportHook.h"
 #include "tests/support/ProgramDriver.h"
 
+using namespace trellwick;
+
 namespace {
 
 long redrawCalls;

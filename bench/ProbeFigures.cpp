@@ -12,6 +12,8 @@
 #include "bench/Report.h"
 #include "tests/support/ProgramDriver.h"
 
+using namespace trellwick;
+
 namespace {
 
 struct Probe {

@@ -2,6 +2,8 @@
 
 #include "framework/SystemLibrary.h"
 
+namespace trellwick {
+
 namespace {
 
 template <typename Function>
@@ -35,3 +37,5 @@ const AccessibilityCalls* LoadAccessibilityCalls()
         loaded = LoadInto(calls);
     return loaded ? &calls : NULL;
 }
+
+}  // namespace trellwick

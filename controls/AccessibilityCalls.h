@@ -2,6 +2,8 @@
 #include <windows.h>
 #include <oleacc.h>
 
+namespace trellwick {
+
 // The Active Accessibility and OLE Automation calls of the accessible
 // objects. They are loaded from the system folder at the first request for an
 // object, so that a program that no screen reader asks never loads their
@@ -17,3 +19,5 @@ struct AccessibilityCalls {
 
 // Null when a library or one of the calls is missing; loaded once, tried again after a failure.
 const AccessibilityCalls* LoadAccessibilityCalls();
+
+}  // namespace trellwick

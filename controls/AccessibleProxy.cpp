@@ -5,6 +5,8 @@
 #include "framework/Memory.h"
 #include "framework/SystemLibrary.h"
 
+namespace trellwick {
+
 // Interface ids come from __uuidof: a 64-bit import library of the platform
 // gives IID_IAccessible as the address of code, not of the id.
 
@@ -355,3 +357,5 @@ HRESULT AnsiToBstr(const char* text, int length, bool dropMnemonics, BSTR* resul
     *result = answer;
     return S_OK;
 }
+
+}  // namespace trellwick

@@ -8,6 +8,8 @@
 
 #include "AccessibleSlot.h"
 
+namespace trellwick {
+
 /// The accessible object of a control's client area: it wraps the platform's
 /// standard object for the window and passes every call on to it, so that a
 /// control answers only what it tells differently, through the Own hooks. The
@@ -150,3 +152,5 @@ private:
 /// left out as drawing leaves them out ("&&" gives one). E_OUTOFMEMORY when it
 /// cannot be made.
 HRESULT AnsiToBstr(const char* text, int length, bool dropMnemonics, BSTR* result);
+
+}  // namespace trellwick

@@ -2,6 +2,8 @@
 
 #include "controls/AccessibleProxy.h"
 
+namespace trellwick {
+
 CAccessibleSlot::~CAccessibleSlot()
 {
     Retire();
@@ -20,3 +22,5 @@ void CAccessibleSlot::Retire()
     object->Retire();
     object = 0;
 }
+
+}  // namespace trellwick

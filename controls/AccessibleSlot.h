@@ -3,6 +3,8 @@
 /// A control's screen-reader object, kept the same way by every control.
 #include <windows.h>
 
+namespace trellwick {
+
 class CAccessibleProxy;
 
 /// True when a WM_GETOBJECT asks for the client area's object. The id is a
@@ -50,3 +52,5 @@ private:
 
     CAccessibleProxy* object;  // one reference, until retired
 };
+
+}  // namespace trellwick

@@ -10,6 +10,8 @@
 
 #include <vssym32.h>
 
+namespace trellwick {
+
 namespace {
 
 const UINT_PTR FIRST_REPEAT_TIMER = 1000;
@@ -476,3 +478,5 @@ void CBitmapButton::OnDetach(HWND window)
     }
     CEnhancedControl::OnDetach(window);
 }
+
+}  // namespace trellwick

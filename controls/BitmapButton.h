@@ -9,6 +9,8 @@
 #include "../framework/TextCopy.h"
 #include "../framework/VisualStyle.h"
 
+namespace trellwick {
+
 /// Options of a bitmap button (options).
 enum {
     BBO_TRACK_HOVER = 0x01,       ///< the focus image and the frame follow the pointer
@@ -122,3 +124,5 @@ private:
     CUniqueText toolTipText;
     CThemeHandle theme;
 };
+
+}  // namespace trellwick

@@ -1,5 +1,7 @@
 #include "controls/ButtonAccessible.h"
 
+namespace trellwick {
+
 namespace {
 
 UINT defaultActionMessage = 0;
@@ -98,3 +100,5 @@ HRESULT NameOfLabelBefore(HWND window, BSTR* name)
         --got;
     return got > 0 ? AnsiToBstr(text.Get(), got, !(style & SS_NOPREFIX), name) : E_FAIL;
 }
+
+}  // namespace trellwick

@@ -6,6 +6,8 @@
 #include "AccessibleProxy.h"
 #include "../framework/TextCopy.h"
 
+namespace trellwick {
+
 /// What a screen reader learns of an owner-drawn button, which the standard
 /// object cannot read: a push button (or the role given) named by a text of its
 /// owner or, without one, by the label before it in the dialog, pressed and hot
@@ -42,3 +44,5 @@ private:
 /// the label before it in the template), without mnemonic ampersands and a
 /// closing colon; E_FAIL when there is no such label.
 HRESULT NameOfLabelBefore(HWND window, BSTR* name);
+
+}  // namespace trellwick

@@ -2,6 +2,8 @@
 
 #include "framework/MessageMap.h"
 
+namespace trellwick {
+
 namespace {
 
 const UINT STATE_UNCHECKED = 0x1000;
@@ -153,3 +155,5 @@ int CCheckListViewCtrl::InsertListItem(int index, const char* text)
     // The list view copies the text and never writes it.
     return InsertListItem(LVIF_TEXT, index, const_cast<LPSTR>(text), 0, 0, 0, 0);
 }
+
+}  // namespace trellwick

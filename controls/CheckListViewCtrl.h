@@ -6,6 +6,8 @@
 
 #include "../framework/ControlWindow.h"
 
+namespace trellwick {
+
 /// Extended styles of the check list, added to those the control has: grid
 /// lines, check boxes, one-click activation, hot underline.
 const DWORD CHECKLIST_EX_STYLES = LVS_EX_GRIDLINES | LVS_EX_CHECKBOXES | LVS_EX_ONECLICKACTIVATE | LVS_EX_UNDERLINEHOT;
@@ -57,3 +59,5 @@ private:
     // Space spreads the focused item's check (not with Ctrl held).
     LRESULT HandleKeyDown(WPARAM key);
 };
+
+}  // namespace trellwick

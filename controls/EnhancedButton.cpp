@@ -8,6 +8,8 @@
 #include "framework/MessageMap.h"
 #include "framework/TextCopy.h"
 
+namespace trellwick {
+
 CEnhancedButton::CEnhancedButton(DWORD buttonStyle)
     : hovering(0), focused(0), pressed(0), checkState(BST_UNCHECKED), buttonStyle(buttonStyle)
 {
@@ -213,3 +215,5 @@ void CEnhancedButton::PaintCaption(HDC dc, const RECT& picture) const
         DrawFocusRect(dc, &line);
     }
 }
+
+}  // namespace trellwick

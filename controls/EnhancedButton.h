@@ -5,6 +5,8 @@
 
 #include "EnhancedControl.h"
 
+namespace trellwick {
+
 /// Kinds of an enhanced button (buttonStyle), for a button made by the kit's
 /// user; the kit's own buttons take the platform's handling as it comes.
 enum {
@@ -124,3 +126,5 @@ private:
 
     DWORD buttonStyle;
 };
+
+}  // namespace trellwick

@@ -5,6 +5,8 @@
 #include "framework/PaintScope.h"
 #include "framework/SystemColours.h"
 
+namespace trellwick {
+
 CEnhancedControl::CEnhancedControl() : handled(TRUE)
 {
 }
@@ -111,3 +113,5 @@ void CEnhancedControl::NotifyChange(DWORD event) const
     if (hwnd)
         NotifyWinEvent(event, hwnd, OBJID_CLIENT, CHILDID_SELF);
 }
+
+}  // namespace trellwick

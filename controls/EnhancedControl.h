@@ -8,6 +8,8 @@
 #include "ToolTipHelper.h"
 #include "../framework/ControlWindow.h"
 
+namespace trellwick {
+
 class CAccessibleProxy;
 
 /// The base of the kit's controls: a control bound by subclassing, with its
@@ -88,3 +90,5 @@ protected:
     CToolTipHelper toolTip;      ///< asked for by the control's set-up, made at the first pointer
     CAccessibleSlot accessible;  ///< the object of MakeAccessible, made at the first request
 };
+
+}  // namespace trellwick

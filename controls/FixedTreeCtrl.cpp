@@ -4,6 +4,8 @@
 #include "framework/Reflection.h"
 #include "framework/SystemColours.h"
 
+namespace trellwick {
+
 namespace {
 
 bool IsReflectedTreeNotify(UINT msg, LPARAM lParam, int code)
@@ -98,3 +100,5 @@ BOOL CFixedTreeCtrl::SetTreeItem(HTREEITEM item, UINT mask, LPSTR text, int imag
     record.lParam = data;
     return static_cast<BOOL>(SendMessageA(hwnd, TVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&record)));
 }
+
+}  // namespace trellwick

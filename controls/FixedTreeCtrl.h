@@ -7,6 +7,8 @@
 #include "../framework/ControlWindow.h"
 #include "../framework/CustomDrawHook.h"
 
+namespace trellwick {
+
 /// A tree view whose items expand but never collapse, drawn in text colours
 /// chosen by their item data (1 green, 2 red, 3 blue, 4 grey), or all in the
 /// user's text colour in high contrast. It answers the
@@ -39,3 +41,5 @@ public:
 
     BOOL handled;  ///< the handled flag of the map's entries
 };
+
+}  // namespace trellwick

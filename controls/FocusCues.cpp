@@ -2,6 +2,8 @@
 
 #include "framework/SystemColours.h"
 
+namespace trellwick {
+
 bool ShowsFocusCues(HWND window)
 {
     return IsHighContrastOn() || !(SendMessageA(window, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS);
@@ -21,3 +23,5 @@ bool UpdateFocusCues(HWND window, WPARAM wParam, LPARAM lParam)
     DefWindowProcA(window, WM_UPDATEUISTATE, wParam, lParam);
     return ShowsFocusCues(window) != before;
 }
+
+}  // namespace trellwick

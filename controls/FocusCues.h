@@ -1,6 +1,8 @@
 #pragma once
 #include <windows.h>
 
+namespace trellwick {
+
 // Whether the window shows its focus rectangle now: the platform hides focus
 // cues until the keyboard is used (WM_QUERYUISTATE reports UISF_HIDEFOCUS),
 // except in high contrast, where they always show.
@@ -15,3 +17,5 @@ void DrawFocusCue(HDC dc, const RECT& rect);
 // which would paint cues of its own over the control's), and true when the
 // focus cue changed, so that the control repaints.
 bool UpdateFocusCues(HWND window, WPARAM wParam, LPARAM lParam);
+
+}  // namespace trellwick

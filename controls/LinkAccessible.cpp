@@ -2,6 +2,8 @@
 
 #include "controls/LinkLabel.h"
 
+namespace trellwick {
+
 namespace {
 
 UINT activateMessage = 0;
@@ -85,3 +87,5 @@ HRESULT CLinkAccessible::OwnDoDefaultAction()
         return E_FAIL;
     return PostMessageA(label.hwnd, activateMessage, 0, 0) ? S_OK : E_FAIL;
 }
+
+}  // namespace trellwick

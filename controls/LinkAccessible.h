@@ -1,6 +1,8 @@
 #pragma once
 #include "controls/AccessibleProxy.h"
 
+namespace trellwick {
+
 class CLinkLabel;
 
 // What a screen reader learns of a link label that paints itself: a link
@@ -27,3 +29,5 @@ private:
 
     const CLinkLabel& label;  // read only while connected: the label retires the object before it goes
 };
+
+}  // namespace trellwick

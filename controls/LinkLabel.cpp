@@ -8,6 +8,8 @@
 #include "framework/SystemColours.h"
 #include "framework/SystemLibrary.h"
 
+namespace trellwick {
+
 namespace {
 
 const char* const settingsKey = "Software\\Microsoft\\Internet Explorer\\Settings";
@@ -538,3 +540,5 @@ void AttachLinkLabel(HWND dialog, int controlId, CLinkLabel& label, bool save)
         return;
     label.AttachBySubclass(GetDlgItem(dialog, controlId));
 }
+
+}  // namespace trellwick

@@ -8,6 +8,8 @@
 #include "../framework/Handles.h"
 #include "../framework/TextCopy.h"
 
+namespace trellwick {
+
 /// Style flags of a link label (linkStyle).
 enum {
     LINKSTYLE_NO_UNDERLINE = 0x01,  ///< the link is not underlined
@@ -148,3 +150,5 @@ private:
 /// The data-exchange entry of a label: on loading, attaches a label that has
 /// no window yet to the dialog's control and sets it up. Saving does nothing.
 void AttachLinkLabel(HWND dialog, int controlId, CLinkLabel& label, bool save);
+
+}  // namespace trellwick

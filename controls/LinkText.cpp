@@ -2,6 +2,8 @@
 
 #include <stdlib.h>
 
+namespace trellwick {
+
 namespace {
 
 // Colour values take at most 12 bytes; anything longer is not read.
@@ -86,3 +88,5 @@ void ReadColorValue(HKEY key, const char* name, COLORREF& color)
     if (parsed != CLR_INVALID)
         color = parsed;
 }
+
+}  // namespace trellwick

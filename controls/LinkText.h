@@ -3,6 +3,8 @@
 /// The texts a link label reads: its tagged text and the browser's colour values.
 #include <windows.h>
 
+namespace trellwick {
+
 /// The parts of a tagged label's text: pointers into it, lengths in bytes; a
 /// missing part has a null pointer and length 0.
 struct TaggedText {
@@ -26,3 +28,5 @@ COLORREF ParseColorText(char* text);
 /// Reads a colour value of the browser settings' key, at most 12 bytes of any
 /// type, into color when it is one; otherwise color keeps its value.
 void ReadColorValue(HKEY key, const char* name, COLORREF& color);
+
+}  // namespace trellwick

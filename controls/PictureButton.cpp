@@ -9,6 +9,8 @@
 
 #include <vssym32.h>
 
+namespace trellwick {
+
 namespace {
 
 const COLORREF FOCUSED_GROUND = 0x0000FF;
@@ -116,3 +118,5 @@ void CPictureButton::DropColourResources()
 {
     theme.Close();
 }
+
+}  // namespace trellwick

@@ -8,6 +8,8 @@
 #include "../framework/OwnerDrawHook.h"
 #include "../framework/VisualStyle.h"
 
+namespace trellwick {
+
 /// An owner-drawn push button that draws an 80 x 80 picture (at 96 DPI, and
 /// scaled with the DPI) on a blue ground, red while it has the focus, one pixel
 /// down and right while it is pushed. With visual styles the theme draws the
@@ -52,3 +54,5 @@ private:
     UINT pictureId;   // the bitmap resource it is loaded from
     UINT pictureDpi;
 };
+
+}  // namespace trellwick

@@ -3,6 +3,8 @@
 #include "app/AppState.h"
 #include "framework/Dpi.h"
 
+namespace trellwick {
+
 CToolTipHelper::CToolTipHelper()
     : owner(0), tipWindow(0), givenFont(0), fontDpi(0), activation(NOT_ASKED), keptTools(0), keptTextUsed(0)
 {
@@ -218,3 +220,5 @@ void CToolTipHelper::ApplyFont()
     SendMessageA(tipWindow, WM_SETFONT, reinterpret_cast<WPARAM>(made), FALSE);
     scaledFont.Reset(made);
 }
+
+}  // namespace trellwick

@@ -6,6 +6,8 @@
 
 #include "../framework/Handles.h"
 
+namespace trellwick {
+
 /// A control's own tooltip window: made for the control, fed with the
 /// control's mouse messages, and destroyed with the control's window (its
 /// owner is the control's top-level window, as a pop-up's always is).
@@ -93,3 +95,5 @@ private:
     TOOLINFOA kept[KEPT_TOOLS];
     char keptText[KEPT_TEXT];
 };
+
+}  // namespace trellwick

@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+namespace trellwick {
+
 BOOL TrackMouseLeave(const CWindowObject& object)
 {
     TRACKMOUSEEVENT track = {};
@@ -11,3 +13,5 @@ BOOL TrackMouseLeave(const CWindowObject& object)
     track.dwHoverTime = 0;
     return _TrackMouseEvent(&track);
 }
+
+}  // namespace trellwick

@@ -1,5 +1,7 @@
 #include "controls/TreeViewCtrlEx.h"
 
+namespace trellwick {
+
 namespace {
 
 HTREEITEM Insert(HWND tree, const TVINSERTSTRUCTA& insert)
@@ -66,3 +68,5 @@ BOOL CTreeNodeRef::SetNodeData(LPARAM data) const
 {
     return tree->StoreItemData(item, data);
 }
+
+}  // namespace trellwick

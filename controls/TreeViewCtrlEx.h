@@ -6,6 +6,8 @@
 
 #include "../framework/ControlWindow.h"
 
+namespace trellwick {
+
 class CTreeViewCtrlEx;
 
 /// One item of a CTreeViewCtrlEx with the tree that holds it: a value that owns
@@ -37,3 +39,5 @@ public:
     /// Stores data as an item's lParam; FALSE on failure.
     BOOL StoreItemData(HTREEITEM item, LPARAM data);
 };
+
+}  // namespace trellwick

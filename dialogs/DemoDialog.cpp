@@ -9,6 +9,8 @@
 #include "framework/MessageMap.h"
 #include "framework/SystemColours.h"
 
+using namespace trellwick;
+
 const LayoutEntry CDemoDialog::layoutMap[] = {
     {IDOK, LAYOUT_SHIFT_X},
     {IDCANCEL, LAYOUT_SHIFT_X},

@@ -15,6 +15,8 @@
 #include "framework/UiStateTable.h"
 #include "res/resource.h"
 
+using namespace trellwick;
+
 // The program's main window: a resizable modeless dialog that hosts one of
 // every enhanced control and ends the process when it closes.
 class CDemoDialog : public CDialogObject,

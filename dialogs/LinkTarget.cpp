@@ -3,6 +3,8 @@
 #include "dialogs/ProgramSettings.h"
 #include "framework/Handles.h"
 
+using namespace trellwick;
+
 const char defaultLinkTarget[] = "https://www.quillmere.example/trellwick/";
 
 namespace {

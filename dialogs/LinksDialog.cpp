@@ -6,6 +6,8 @@
 #include "framework/MessageMap.h"
 #include "framework/SystemColours.h"
 
+using namespace trellwick;
+
 const LayoutEntry CLinksDialog::layoutMap[] = {
     {IDOK, LAYOUT_SHIFT_X},
     {IDC_LINKS_TEXT, LAYOUT_STRETCH_X},

@@ -6,6 +6,8 @@
 #include "framework/LayoutResizer.h"
 #include "res/resource.h"
 
+using namespace trellwick;
+
 // The modal "About" dialog that the main dialog's "More Links" button opens:
 // the program's icon and name, and three tagged link labels that differ only
 // in style. It resizes with a grip of its own and has no minimum size.

@@ -2,6 +2,8 @@
 
 #include "framework/Handles.h"
 
+using namespace trellwick;
+
 const char programSettingsKey[] = "Software\\Trellwick";
 
 bool AsksForDynamicCodePolicy()

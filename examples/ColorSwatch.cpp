@@ -2,6 +2,8 @@
 
 #include <trellwick/controls/AccessibleProxy.h>
 
+using namespace trellwick;
+
 CColorSwatch::CColorSwatch() : color(0)
 {
     name[0] = '\0';

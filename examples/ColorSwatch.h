@@ -2,6 +2,8 @@
 #include <trellwick/controls/EnhancedControl.h>
 #include <trellwick/framework/Handles.h>
 
+using namespace trellwick;
+
 // A static turned into a colour swatch: it paints its colour over its whole
 // client area and shows it as "#RRGGBB" in a tooltip made at the first
 // pointer; the same text is the static's own, which screen readers read as the

@@ -3,6 +3,8 @@
 #include <trellwick/app/AppState.h>
 #include <trellwick/framework/MessageMap.h>
 
+using namespace trellwick;
+
 namespace {
 
 const char* const timetableAddress = "https://www.quillmere.example/ferry/timetable/";

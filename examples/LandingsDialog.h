@@ -10,6 +10,8 @@
 #include "ToggleSwitch.h"
 #include "resource.h"
 
+using namespace trellwick;
+
 // The program's one window: a resizable modeless dialog with the landings to
 // check, a button that selects them all, the ferry line's colour, a link
 // to the timetable and a switch for the return trip.

@@ -15,6 +15,8 @@
 
 #include "resource.h"
 
+using namespace trellwick;
+
 namespace {
 
 const char* const className = "TrellwickTideBoard";

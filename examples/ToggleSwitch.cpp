@@ -2,6 +2,8 @@
 
 #include <trellwick/framework/Handles.h>
 
+using namespace trellwick;
+
 CToggleSwitch::CToggleSwitch() : CEnhancedButton(EBS_CHECK_LIKE | EBS_DOUBLE_CLICK_PRESSES)
 {
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include <trellwick/controls/EnhancedButton.h>
 
+using namespace trellwick;
+
 // A two-state switch made from a push button: a track with a knob, which sits
 // at the far end on the highlight colour while the switch is on, and the
 // button's text beside it. A click, a double click, Space or a screen reader's

@@ -10,6 +10,8 @@
 
 #include "LandingsDialog.h"
 
+using namespace trellwick;
+
 namespace {
 
 int RunLandingsDialog(int showCommand)

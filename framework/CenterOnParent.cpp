@@ -1,5 +1,7 @@
 #include "framework/WindowObject.h"
 
+namespace trellwick {
+
 BOOL CWindowObject::CenterOnParent(HWND hwndCenter)
 {
     DWORD style = static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE));
@@ -54,3 +56,5 @@ BOOL CWindowObject::CenterOnParent(HWND hwndCenter)
 
     return SetWindowPos(hwnd, NULL, x, y, -1, -1, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
+
+}  // namespace trellwick

@@ -1,5 +1,7 @@
 #include "framework/ControlWindow.h"
 
+namespace trellwick {
+
 CControlWindow::CControlWindow() : prevProc(DefWindowProcA)
 {
 }
@@ -74,3 +76,5 @@ LRESULT CALLBACK ObjectWindowProc(CWindowObject* object, UINT msg, WPARAM wParam
     control->OnLastMessage(lastHwnd);
     return result;
 }
+
+}  // namespace trellwick

@@ -3,6 +3,8 @@
 /// The base of the control classes, bound to a control by subclassing.
 #include "WindowObject.h"
 
+namespace trellwick {
+
 /// The procedure of every control object: runs the object's map, passes what
 /// it leaves to the replaced procedure, and on WM_NCDESTROY puts that procedure
 /// back and unbinds the object.
@@ -47,3 +49,5 @@ protected:
     /// object did to the window and destroys the windows it made for it.
     virtual void OnDetach(HWND window);
 };
+
+}  // namespace trellwick

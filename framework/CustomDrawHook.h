@@ -6,6 +6,8 @@
 
 #include "Reflection.h"
 
+namespace trellwick {
+
 /// Turns NM_CUSTOMDRAW into one call per drawing stage. A mixin without data:
 /// THost derives from it and supplies a BOOL member `handled` and
 ///
@@ -64,3 +66,5 @@ public:
         return answer;
     }
 };
+
+}  // namespace trellwick

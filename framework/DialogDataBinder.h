@@ -3,6 +3,8 @@
 /// Data exchange between a dialog's controls and its members, with validation.
 #include <windows.h>
 
+namespace trellwick {
+
 /// What the binder hands to the dialog when a value fails its check.
 struct ValidationFailure {
     int kind;     ///< VALIDATION_INT_RANGE: an integer outside its range
@@ -46,3 +48,5 @@ public:
         return true;
     }
 };
+
+}  // namespace trellwick

@@ -3,6 +3,8 @@
 #include "framework/Dpi.h"
 #include "framework/LayoutResizer.h"
 
+namespace trellwick {
+
 namespace {
 
 LONG Scale(LONG value, UINT fromDpi, UINT toDpi)
@@ -139,3 +141,5 @@ bool CDialogDpi::ApplyDpiChange(HWND dialog, WPARAM wParam, const RECT* suggeste
     RedrawWindow(dialog, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
     return true;
 }
+
+}  // namespace trellwick

@@ -5,6 +5,8 @@
 
 #include "Handles.h"
 
+namespace trellwick {
+
 class CLayoutEngine;
 
 /// What a dialog scaled itself, made anew at a new DPI before the dialog is
@@ -65,3 +67,5 @@ private:
     HFONT initialFont;  // the dialog manager's, made from the template: never freed here
     CUniqueFont font;   // made for a change; null at the initial DPI
 };
+
+}  // namespace trellwick

@@ -2,6 +2,8 @@
 
 #include "app/AppState.h"
 
+namespace trellwick {
+
 namespace {
 
 bool ReturnsResultItself(UINT msg)
@@ -97,3 +99,5 @@ INT_PTR CALLBACK ObjectDialogProc(CWindowObject* object, UINT msg, WPARAM wParam
     }
     return FALSE;
 }
+
+}  // namespace trellwick

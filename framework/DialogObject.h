@@ -3,6 +3,8 @@
 /// The base of dialog objects, bound on the dialog's first message.
 #include "WindowObject.h"
 
+namespace trellwick {
+
 /// The dialog procedure that templates are created with: binds the object of
 /// the calling thread's pending hand-off to the dialog and passes the message on.
 INT_PTR CALLBACK BootstrapDialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
@@ -37,3 +39,5 @@ protected:
     /// A dialog of the template with this resource id.
     explicit CDialogObject(UINT templateId);
 };
+
+}  // namespace trellwick

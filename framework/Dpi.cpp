@@ -2,6 +2,8 @@
 
 #include "framework/Handles.h"
 
+namespace trellwick {
+
 namespace {
 
 typedef UINT(WINAPI* GetDpiForWindowCall)(HWND);
@@ -104,3 +106,5 @@ void KeepDialogFromDpiScaling(HWND dialog)
     if (setBehavior)
         setBehavior(dialog, DIALOG_DPI_CHANGE_DISABLE_ALL, DIALOG_DPI_CHANGE_DISABLE_ALL);
 }
+
+}  // namespace trellwick

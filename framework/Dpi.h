@@ -9,6 +9,8 @@
 #define WM_GETDPISCALEDSIZE 0x02E4
 #endif
 
+namespace trellwick {
+
 /// The DPI at which lengths are given: 100%.
 const UINT BASE_DPI = 96;
 
@@ -48,3 +50,5 @@ HICON LoadIconForSize(HINSTANCE instance, UINT id, int width, int height);
 /// changes (SetDialogDpiChangeBehavior, where it exists), so that the
 /// dialog's own handling is the only one.
 void KeepDialogFromDpiScaling(HWND dialog);
+
+}  // namespace trellwick

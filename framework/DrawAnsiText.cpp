@@ -2,6 +2,8 @@
 
 #include "framework/Memory.h"
 
+namespace trellwick {
+
 namespace {
 
 // Room for a label's words without a heap block.
@@ -47,3 +49,5 @@ UINT ReadingOrderOf(HWND window)
     const bool reversed = (exStyle & WS_EX_RTLREADING) != 0;
     return mirrored != reversed ? DT_RTLREADING : 0;
 }
+
+}  // namespace trellwick

@@ -3,6 +3,8 @@
 /// Drawing ANSI text of the process's code page.
 #include <windows.h>
 
+namespace trellwick {
+
 /// DrawTextA for text in the process's code page (GetACP), which may be
 /// UTF-8: the text is converted by that code page and drawn by DrawTextW.
 /// GDI's own "A" calls read text in the code page of the font's character
@@ -15,3 +17,5 @@ int DrawAnsiText(HDC dc, const char* text, int length, RECT* rect, UINT format);
 /// that is mirrored (WS_EX_LAYOUTRTL) or has WS_EX_RTLREADING, but not both,
 /// as under mirroring WS_EX_RTLREADING reverses the reading again; 0 otherwise.
 UINT ReadingOrderOf(HWND window);
+
+}  // namespace trellwick

@@ -8,6 +8,8 @@
 #include "framework/Memory.h"
 #include "framework/WholeCharacters.h"
 
+namespace trellwick {
+
 namespace {
 
 struct SharedEmptyBlock {
@@ -642,3 +644,5 @@ int CFmtString::MeasureFormat(const char* format, va_list args)
     va_end(walk);
     return total;
 }
+
+}  // namespace trellwick

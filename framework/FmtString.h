@@ -3,6 +3,8 @@
 /// The formatted string.
 #include <stdarg.h>
 
+namespace trellwick {
+
 /// A reference-counted ANSI string with printf-style formatting. The string
 /// holds one pointer to its characters; the block header lies in front of them.
 /// Strings that were never given text share one static empty block. A string
@@ -70,3 +72,5 @@ private:
 
     char* text;
 };
+
+}  // namespace trellwick

@@ -5,6 +5,8 @@
 
 #include "Memory.h"
 
+namespace trellwick {
+
 /// A count, a capacity and one heap block of plain values. An append to a full
 /// array doubles the capacity (from 0 to 1); a failed reallocation leaves the
 /// array as it was and reports failure. The array owns its block and frees it
@@ -62,3 +64,5 @@ private:
     int capacity;
     T* block;
 };
+
+}  // namespace trellwick

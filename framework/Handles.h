@@ -4,6 +4,8 @@
 #include <windows.h>
 #include <commctrl.h>
 
+namespace trellwick {
+
 /// \cond
 // How each kind of owned handle is given back.
 namespace HandleRelease {
@@ -160,3 +162,5 @@ private:
     HDC dc;
     HGDIOBJ previous;
 };
+
+}  // namespace trellwick

@@ -3,6 +3,8 @@
 #include "app/AppState.h"
 #include "framework/Dpi.h"
 
+namespace trellwick {
+
 namespace {
 
 const DWORD PLACEMENT_BITS = LAYOUT_STRETCH_X | LAYOUT_STRETCH_Y | LAYOUT_SHIFT_X | LAYOUT_SHIFT_Y | LAYOUT_REDRAW;
@@ -401,3 +403,5 @@ void CLayoutEngine::ClearLayout()
 {
     items.Clear();
 }
+
+}  // namespace trellwick

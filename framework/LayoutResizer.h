@@ -5,6 +5,8 @@
 
 #include "GrowArray.h"
 
+namespace trellwick {
+
 /// One row of a dialog's static layout map. The map ends with {-1, 0}; rows
 /// {-1, LAYOUT_GROUP_OPEN} and {-1, LAYOUT_GROUP_CLOSE} bracket a group, whose
 /// members keep their proportions within the group's extent.
@@ -152,3 +154,5 @@ public:
 private:
     HWND DialogWindow() const { return static_cast<const THost*>(this)->hwnd; }
 };
+
+}  // namespace trellwick

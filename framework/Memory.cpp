@@ -3,6 +3,8 @@
 #include <stdlib.h>
 #include <windows.h>
 
+namespace trellwick {
+
 namespace {
 
 void* DefaultRealloc(void* block, size_t bytes)
@@ -70,3 +72,5 @@ ReallocFunction SetPageFunction(ReallocFunction function)
     pageFunction = function ? function : DefaultPages;
     return previous;
 }
+
+}  // namespace trellwick

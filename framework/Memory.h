@@ -3,6 +3,8 @@
 /// The kit's heap: every block it allocates goes through these functions.
 #include <stddef.h>
 
+namespace trellwick {
+
 /// Every heap block of the framework is reallocated and freed through one
 /// function, so that a test can make an allocation fail and check that the
 /// caller keeps its data unchanged, or see where blocks move and go.
@@ -28,3 +30,5 @@ void MemFreePages(void* pages);
 
 /// Replaces the page allocator; returns the previous one. Pass null for the default.
 ReallocFunction SetPageFunction(ReallocFunction function);
+
+}  // namespace trellwick

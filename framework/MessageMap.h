@@ -18,6 +18,8 @@
 /// map, to the window's own procedure.
 #include <windows.h>
 
+namespace trellwick {
+
 /// WM_COMMAND from the given id; the notification code is not compared.
 inline bool IsCommand(UINT msg, WPARAM wParam, UINT id)
 {
@@ -84,3 +86,5 @@ bool RunCommandHandler(THost* host, LRESULT& result, void (THost::*handler)(UINT
     result = 0;
     return host->handled != FALSE;
 }
+
+}  // namespace trellwick

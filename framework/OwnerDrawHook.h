@@ -6,6 +6,8 @@
 #include "Handles.h"
 #include "Reflection.h"
 
+namespace trellwick {
+
 /// Turns the four owner-draw messages into calls of one handler each. A mixin
 /// without data: THost derives from it and from CWindowObject, and supplies a
 /// BOOL member `handled` and void HandleDrawItem(DRAWITEMSTRUCT* record), which
@@ -74,3 +76,5 @@ public:
     /// An item's deletion needs nothing freed.
     void HandleDeleteItem(DELETEITEMSTRUCT*) {}
 };
+
+}  // namespace trellwick

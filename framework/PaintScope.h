@@ -1,6 +1,8 @@
 #pragma once
 #include <windows.h>
 
+namespace trellwick {
+
 // BeginPaint for the life of a local object, EndPaint at its end.
 class CPaintScope {
 public:
@@ -21,3 +23,5 @@ private:
     CPaintScope(const CPaintScope&);
     CPaintScope& operator=(const CPaintScope&);
 };
+
+}  // namespace trellwick

@@ -4,6 +4,8 @@
 
 #include "app/AppState.h"
 
+namespace trellwick {
+
 namespace {
 
 #if !defined(_M_IX86) && !defined(__i386__) && !defined(_M_X64) && !defined(__x86_64__)
@@ -293,3 +295,5 @@ CreateHandoff* CProcThunk::HandoffRecord() const
 {
     return slot ? &static_cast<Slot*>(slot)->handoff : 0;
 }
+
+}  // namespace trellwick

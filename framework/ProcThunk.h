@@ -5,6 +5,8 @@
 
 #include "Memory.h"
 
+namespace trellwick {
+
 struct CreateHandoff;
 
 /// The window (or dialog) procedure of one window object: a stub of a few
@@ -73,3 +75,5 @@ ReallocFunction SetThunkSlotFunction(ReallocFunction function);
 /// makes no pages each time. For a count of what is still had; the process's
 /// end frees it anyway.
 void ReleaseSpareThunkPages();
+
+}  // namespace trellwick

@@ -1,5 +1,7 @@
 #include "framework/ProcessPolicy.h"
 
+namespace trellwick {
+
 namespace {
 
 // Named here: older headers lack them, and the calls are looked up anyway.
@@ -30,3 +32,5 @@ bool ProhibitDynamicCode()
     DWORD flags = prohibitDynamicCode;
     return call && call(dynamicCodePolicy, &flags, sizeof flags);
 }
+
+}  // namespace trellwick

@@ -3,6 +3,8 @@
 /// Process-wide protections a program asks for at its start.
 #include <windows.h>
 
+namespace trellwick {
+
 /// Asks that libraries load from the system folder only
 /// (SetDefaultDllDirectories with LOAD_LIBRARY_SEARCH_SYSTEM32), so that no DLL
 /// beside the program or in the current folder is ever loaded in place of a
@@ -21,3 +23,5 @@ bool LoadLibrariesFromSystemFolderOnly();
 /// one alive: the objects bound at any one time then share its stubs (256 on
 /// x86, 169 on x64), and an object beyond them is left unbound.
 bool ProhibitDynamicCode();
+
+}  // namespace trellwick

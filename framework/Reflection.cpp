@@ -2,6 +2,8 @@
 
 #include "framework/WindowObject.h"
 
+namespace trellwick {
+
 namespace {
 
 HWND ChildOfItemRecord(HWND parent, UINT controlId)
@@ -81,3 +83,5 @@ bool AnswerReflectedDefault(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, L
     result = DefWindowProcA(hwnd, msg - REFLECT_BASE, wParam, lParam);
     return true;
 }
+
+}  // namespace trellwick

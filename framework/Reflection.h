@@ -3,6 +3,8 @@
 /// Notification reflection: a parent sends its children's notifications back to them.
 #include <windows.h>
 
+namespace trellwick {
+
 /// A reflected message's number: the number of the message it stands for,
 /// raised by this base, with the same wParam and lParam.
 const UINT REFLECT_BASE = 0x2000;
@@ -17,3 +19,5 @@ bool AnswerReflectedDefault(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, L
 /// raised by REFLECT_BASE, with the child's reply in result. False, and
 /// nothing sent, when the message names no child or is not one that is reflected.
 bool ReflectNotification(HWND parent, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
+
+}  // namespace trellwick

@@ -3,6 +3,8 @@
 #include "framework/Dpi.h"
 #include "framework/Handles.h"
 
+namespace trellwick {
+
 namespace {
 
 // A 32-bit top-down DIB section; its pixels are written in place.
@@ -111,3 +113,5 @@ HBITMAP LoadBitmapForDpi(HINSTANCE instance, UINT id, UINT dpi, int cellWidth)
                   cells * scaledCell, scaledCell, scaledHeight);
     return scaled.Detach();
 }
+
+}  // namespace trellwick

@@ -3,6 +3,8 @@
 /// Bitmap resources at a window's DPI.
 #include <windows.h>
 
+namespace trellwick {
+
 /// A bitmap resource at the DPI given, as a DIB section whatever the screen's
 /// colour depth: as it is at 96 DPI, otherwise scaled
 /// once with HALFTONE filtering. A strip of images of cellWidth each is scaled
@@ -10,3 +12,5 @@
 /// takes the whole bitmap as one cell). Null when it cannot be loaded; the
 /// caller owns it.
 HBITMAP LoadBitmapForDpi(HINSTANCE instance, UINT id, UINT dpi, int cellWidth);
+
+}  // namespace trellwick

@@ -1,5 +1,7 @@
 #include "framework/SystemColours.h"
 
+namespace trellwick {
+
 namespace {
 
 // -1: not asked since the last change; else the answer.
@@ -40,3 +42,5 @@ void ForwardColourChange(HWND window, UINT msg, WPARAM wParam, LPARAM lParam)
     }
     RedrawWindow(window, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }
+
+}  // namespace trellwick

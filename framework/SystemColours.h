@@ -4,6 +4,8 @@
 /// does when the colours, the contrast setting or the theme change.
 #include <windows.h>
 
+namespace trellwick {
+
 /// Whether the user has high contrast on (SPI_GETHIGHCONTRAST reports
 /// HCF_HIGHCONTRASTON). Asked once and kept until ForgetHighContrast; false
 /// when the setting cannot be read.
@@ -20,3 +22,5 @@ bool IsColourChange(UINT msg, WPARAM wParam);
 /// on their parents; WM_THEMECHANGED reaches every window by itself) and
 /// repaints the window with all its children.
 void ForwardColourChange(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
+
+}  // namespace trellwick

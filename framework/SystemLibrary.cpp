@@ -2,6 +2,8 @@
 
 #include <objbase.h>
 
+namespace trellwick {
+
 HMODULE LoadSystemLibrary(const char* name)
 {
     char path[MAX_PATH];
@@ -55,3 +57,5 @@ HINSTANCE ShellExecuteOnDemand(HWND window, const char* verb, const char* file, 
         return reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(SE_ERR_NOASSOC));
     return call(window, verb, file, parameters, directory, showCommand);
 }
+
+}  // namespace trellwick

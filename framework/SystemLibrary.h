@@ -3,6 +3,8 @@
 /// Libraries loaded when they are first needed, instead of at start.
 #include <windows.h>
 
+namespace trellwick {
+
 /// A library of the system folder, loaded when it is not already; null when it
 /// cannot be. A library of the same name beside the program or in the current
 /// folder is never taken instead. It stays loaded for the process.
@@ -22,3 +24,5 @@ void UninitializeComOnDemand();
 /// folder at its first use: a program needs them only when it opens something.
 HINSTANCE ShellExecuteOnDemand(HWND window, const char* verb, const char* file, const char* parameters,
                                const char* directory, int showCommand);
+
+}  // namespace trellwick

@@ -1,5 +1,7 @@
 #include "framework/TextCopy.h"
 
+namespace trellwick {
+
 bool CopyText(const char* text, CUniqueText& copy)
 {
     char* made = static_cast<char*>(MemRealloc(NULL, lstrlenA(text) + 1));
@@ -24,3 +26,5 @@ bool CopyWindowText(HWND window, CUniqueText& copy)
     copy.Reset(NULL);
     return false;
 }
+
+}  // namespace trellwick

@@ -4,6 +4,8 @@
 #include "Handles.h"
 #include "Memory.h"
 
+namespace trellwick {
+
 /// \cond
 namespace HandleRelease {
 struct HeapText {
@@ -22,3 +24,5 @@ bool CopyText(const char* text, CUniqueText& copy);
 /// Replaces copy by a copy of the window's text. False when the window has no
 /// text or the block cannot be allocated; copy is then empty.
 bool CopyWindowText(HWND window, CUniqueText& copy);
+
+}  // namespace trellwick

@@ -4,6 +4,8 @@
 
 #include "framework/Memory.h"
 
+namespace trellwick {
+
 CUiStateTable::CUiStateTable(const UiMapEntry* map) : map(map), states(0), dirtyKinds(0)
 {
     int rows = 1;
@@ -105,3 +107,5 @@ void CUiStateTable::ApplyToChild(UINT id, const UiState& state, HWND parent)
     if (state.bits & UISTATE_OWNS_TEXT)
         SetWindowTextA(control, state.text);
 }
+
+}  // namespace trellwick

@@ -5,6 +5,8 @@
 
 #include "GrowArray.h"
 
+namespace trellwick {
+
 /// One row of a dialog's static update map; id 0xFFFF ends the map.
 struct UiMapEntry {
     WORD id;     ///< the control id, or UIMAP_END
@@ -68,3 +70,5 @@ private:
     CUiStateTable(const CUiStateTable&);
     CUiStateTable& operator=(const CUiStateTable&);
 };
+
+}  // namespace trellwick

@@ -2,6 +2,8 @@
 
 #include "framework/SystemLibrary.h"
 
+namespace trellwick {
+
 namespace {
 
 typedef HTHEME(WINAPI* OpenThemeDataCall)(HWND, LPCWSTR);
@@ -90,3 +92,5 @@ RECT ThemePartContent(HTHEME theme, HDC dc, int part, int state, const RECT& rec
         return rect;
     return content;
 }
+
+}  // namespace trellwick

@@ -6,6 +6,8 @@
 #include <windows.h>
 #include <uxtheme.h>
 
+namespace trellwick {
+
 /// A window's theme data for one class list, opened at its first use and
 /// closed with the object or when the theme or the colours change.
 class CThemeHandle {
@@ -35,3 +37,5 @@ private:
 bool DrawThemePart(HTHEME theme, HWND window, HDC dc, int part, int state, const RECT& rect);
 /// The part's content area within rect; rect itself when the theme cannot say.
 RECT ThemePartContent(HTHEME theme, HDC dc, int part, int state, const RECT& rect);
+
+}  // namespace trellwick

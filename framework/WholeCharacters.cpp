@@ -1,5 +1,7 @@
 #include "framework/WholeCharacters.h"
 
+namespace trellwick {
+
 namespace {
 
 // The length of the UTF-8 sequence that first starts, and the range its second
@@ -82,3 +84,5 @@ int WholeCharacterBytes(const char* text, int limit)
 {
     return WholeCharacterBytes(GetACP(), text, limit);
 }
+
+}  // namespace trellwick

@@ -3,6 +3,8 @@
 /// Where ANSI text may be cut: before a character, never inside one.
 #include <windows.h>
 
+namespace trellwick {
+
 /// The bytes of text, at most limit, that hold only whole characters of the
 /// code page codePage: a cut there never falls inside a character. UTF-8
 /// (65001) is read by its sequences, a double-byte code page (932, 936, 949,
@@ -15,3 +17,5 @@ int WholeCharacterBytes(UINT codePage, const char* text, int limit);
 
 /// WholeCharacterBytes in the process's code page (GetACP).
 int WholeCharacterBytes(const char* text, int limit);
+
+}  // namespace trellwick

@@ -1,5 +1,7 @@
 #include "framework/WindowObject.h"
 
+namespace trellwick {
+
 CWindowObject::CWindowObject() : hwnd(0)
 {
 }
@@ -11,3 +13,5 @@ CWindowObject::~CWindowObject()
 void CWindowObject::OnLastMessage(HWND)
 {
 }
+
+}  // namespace trellwick

@@ -5,6 +5,9 @@
 
 #include "ProcThunk.h"
 
+/// The Trellwick kit: its framework, its controls and their process-wide state.
+namespace trellwick {
+
 class CWindowObject;
 
 /// The address a thunk jumps to: a window or dialog procedure that takes the
@@ -48,3 +51,5 @@ private:
     CWindowObject(const CWindowObject&);
     CWindowObject& operator=(const CWindowObject&);
 };
+
+}  // namespace trellwick

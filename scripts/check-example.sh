@@ -216,7 +216,7 @@ foreach(target Trellwick TrellwickDialogs TrellwickDemoKit TrellwickBench Progra
 endforeach()
 file(WRITE "\${CMAKE_FIND_PACKAGE_REDIRECTS_DIR}/trellwick-config.cmake" "")
 file(WRITE "\${CMAKE_FIND_PACKAGE_REDIRECTS_DIR}/trellwick-config-version.cmake"
-  "set(PACKAGE_VERSION 1.0.0)\nset(PACKAGE_VERSION_COMPATIBLE TRUE)\n")
+  "set(PACKAGE_VERSION $version)\nset(PACKAGE_VERSION_COMPATIBLE TRUE)\n")
 add_subdirectory("$ROOT/examples" example)
 CMAKE
 build_with_cmake "$work/checkout" "" "$work/checkout/build" "$kitCompiler" || fail "the checkout could not be built"

@@ -11,6 +11,8 @@
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/ThreadWindows.h"
 
+using namespace trellwick;
+
 namespace {
 
 // One run of the program's user interface as WinMain runs it, driven from a

@@ -7,6 +7,8 @@
 #include "app/AppState.h"
 #include "tests/support/FailingAllocator.h"
 
+using namespace trellwick;
+
 namespace {
 
 // A state of its own for each test; the objects and pumps are only addresses.

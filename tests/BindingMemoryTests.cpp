@@ -9,6 +9,8 @@
 #include "framework/DialogObject.h"
 #include "tests/support/WritableCode.h"
 
+using namespace trellwick;
+
 namespace {
 
 const UINT probeTemplate = 200;  // a static (10) and a button (11)

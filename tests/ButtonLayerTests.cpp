@@ -13,6 +13,8 @@
 #include "tests/support/UiStateStandIn.h"
 #include "tests/support/WinEventListener.h"
 
+using namespace trellwick;
+
 namespace {
 
 const COLORREF PICTURE = RGB(0, 0, 0x80);

@@ -19,6 +19,8 @@
 #include "tests/support/UiStateStandIn.h"
 #include "tests/support/WinEventListener.h"
 
+using namespace trellwick;
+
 namespace {
 
 const int BUTTON_ID = 21;

@@ -12,6 +12,8 @@
 #include "tests/support/ResourceCounter.h"
 #include "tests/support/WinEventListener.h"
 
+using namespace trellwick;
+
 namespace {
 
 const COLORREF SEA_GREEN = RGB(0x2E, 0x8B, 0x57);

@@ -17,6 +17,8 @@
 #include "tests/support/MainDialogFixture.h"
 #include "tests/support/Pixels.h"
 
+using namespace trellwick;
+
 // Windows' high contrast where Wine has none: Wine 8 cannot switch it on
 // (SPI_SETHIGHCONTRAST fails with error 1439) and SPI_GETHIGHCONTRAST always
 // says off. The stand-in answers the program's own question as Windows would.

@@ -5,6 +5,8 @@
 #include "framework/SystemLibrary.h"
 #include "tests/support/ImportHook.h"
 
+using namespace trellwick;
+
 namespace {
 
 // The mode the kit asks of COM, through its import of CoInitializeEx.

@@ -7,6 +7,8 @@
 #include "framework/MessageMap.h"
 #include "tests/support/AllocationCounter.h"
 
+using namespace trellwick;
+
 namespace {
 
 struct Seen {

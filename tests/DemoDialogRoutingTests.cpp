@@ -12,6 +12,8 @@
 #include "dialogs/DemoDialog.h"
 #include "tests/support/MainDialogFixture.h"
 
+using namespace trellwick;
+
 namespace {
 
 // Reflected numbers that reach a control, seen by a procedure put in front of

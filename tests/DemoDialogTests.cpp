@@ -16,6 +16,8 @@
 #include "tests/support/MainDialogFixture.h"
 #include "tests/support/SavedKey.h"
 
+using namespace trellwick;
+
 namespace {
 
 class DemoDialogTest : public CMainDialogFixture {

@@ -9,6 +9,8 @@
 #include "framework/MessageMap.h"
 #include "tests/support/AllocationCounter.h"
 
+using namespace trellwick;
+
 namespace {
 
 const UINT probeTemplate = 200;

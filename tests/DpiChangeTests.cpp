@@ -18,6 +18,8 @@
 #include "tests/support/ResourceCounter.h"
 #include "tests/support/TopLevelRedrawWatch.h"
 
+using namespace trellwick;
+
 // WM_DPICHANGED as Windows sends it when the main dialog moves to a screen of
 // another scale: under Wine nothing sends it, so the test does, with the new
 // DPI and the suggested rectangle. Afterwards every control sits where the

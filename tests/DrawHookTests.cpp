@@ -9,6 +9,8 @@
 #include "tests/support/ImportHook.h"
 #include "tests/support/ResourceCounter.h"
 
+using namespace trellwick;
+
 namespace {
 
 // A host of both hooks that records which of its handlers ran.

@@ -14,6 +14,8 @@
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/ResourceCounter.h"
 
+using namespace trellwick;
+
 // End of life: each dialog, used and then destroyed in this process, gives
 // back every GDI object, image list, borrowed DC, window and framework heap
 // block that it took, counted from before its object was constructed. The

@@ -19,6 +19,8 @@
 #include "tests/support/ScriptTexts.h"
 #include "tests/support/SystemPrintf.h"
 
+using namespace trellwick;
+
 namespace {
 
 // The text must be what the program's C run time writes, and the measure must hold the

@@ -20,6 +20,8 @@
 #include "tests/support/MeasureFormat.h"
 #include "tests/support/ScriptTexts.h"
 
+using namespace trellwick;
+
 // Random texts, each placed against a guard page: a read or write past the
 // text, or past a formatted string's block, ends the program naming the seed
 // and the case, which the same seed gives again on every build.

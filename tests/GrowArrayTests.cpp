@@ -7,6 +7,8 @@
 #include "framework/GrowArray.h"
 #include "tests/support/FailingAllocator.h"
 
+using namespace trellwick;
+
 namespace {
 
 // Moves every block it grows and poisons the old one, which it keeps until the

@@ -8,6 +8,8 @@
 #include "framework/TextCopy.h"
 #include "tests/support/FailingAllocator.h"
 
+using namespace trellwick;
+
 namespace {
 
 // The values of the handles given back, in order.

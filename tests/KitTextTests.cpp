@@ -20,6 +20,8 @@
 #include "tests/support/ProgramDriver.h"
 #include "tests/support/ScriptTexts.h"
 
+using namespace trellwick;
+
 // The kit as another program uses it, in a process whose manifest declares
 // the UTF-8 code page: every control is given text of several scripts
 // through the "A" calls and gives it back whole, to the program and to a

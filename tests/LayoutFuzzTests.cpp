@@ -8,6 +8,8 @@
 #include "tests/support/CheckScale.h"
 #include "tests/support/GuardPage.h"
 
+using namespace trellwick;
+
 // Random layout maps, malformed ones included, through one engine on one
 // dialog: each map is laid out at a random size and back at the start size.
 

@@ -12,6 +12,8 @@
 #include "framework/DialogObject.h"
 #include "framework/LayoutResizer.h"
 
+using namespace trellwick;
+
 namespace {
 
 // Templates of LayoutTests.rc.

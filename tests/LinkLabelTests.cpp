@@ -22,6 +22,8 @@
 #include "tests/support/UiStateStandIn.h"
 #include "tests/support/WinEventListener.h"
 
+using namespace trellwick;
+
 namespace {
 
 // Template and controls of LinkLabelTests.rc.

@@ -9,6 +9,8 @@
 #include "dialogs/LinkTarget.h"
 #include "tests/support/GuardPage.h"
 
+using namespace trellwick;
+
 namespace {
 
 // A text whose NUL is the last byte before an inaccessible page: reading

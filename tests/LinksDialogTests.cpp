@@ -21,6 +21,8 @@
 #include "tests/support/SavedKey.h"
 #include "tests/support/TopLevelRedrawWatch.h"
 
+using namespace trellwick;
+
 namespace {
 
 // What the test does once the modal loop of the links dialog first idles:

@@ -13,6 +13,8 @@
 #include "tests/support/ProgramDriver.h"
 #include "tests/support/ResourceCounter.h"
 
+using namespace trellwick;
+
 // Long use of the main dialog in one process, with real pointer input: after
 // the first cycle of each kind, the program's own GDI objects, image lists and
 // borrowed DCs, the process's windows and the framework's heap blocks stay

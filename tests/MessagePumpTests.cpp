@@ -9,6 +9,8 @@
 
 #include "app/MessagePump.h"
 
+using namespace trellwick;
+
 namespace {
 
 class CRecordingFilter : public IPumpFilter {

@@ -11,6 +11,8 @@
 #include "dialogs/DemoDialog.h"
 #include "tests/support/MainDialogFixture.h"
 
+using namespace trellwick;
+
 // Messages at odd times for the main dialog: before its layout exists, for
 // controls that do not exist or are being destroyed, and the dialog's own
 // last message while one of its handlers still runs.

@@ -18,6 +18,8 @@
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/ProgramDriver.h"
 
+using namespace trellwick;
+
 namespace {
 
 const int controlId = 100;

@@ -20,6 +20,8 @@
 #include "tests/support/ResourceCounter.h"
 #include "tests/support/ThreadWindows.h"
 
+using namespace trellwick;
+
 // The platform's calls failing, one at a time: for each kind of call that can
 // fail for lack of resources, the k-th call of that kind fails in a run of its
 // own, over the path of a user who starts the program, hovers and activates

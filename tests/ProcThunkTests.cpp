@@ -12,6 +12,8 @@
 #include "tests/support/ImportHook.h"
 #include "tests/support/WritableCode.h"
 
+using namespace trellwick;
+
 TEST(ProcThunk, EncodesLoadOfObjectStoreOverHandleAndIndirectJumpForX86)
 {
     const unsigned char expected[CProcThunk::stubSize] = {

@@ -7,6 +7,8 @@
 #include "framework/ControlWindow.h"
 #include "framework/Reflection.h"
 
+using namespace trellwick;
+
 namespace {
 
 struct Received {

@@ -11,6 +11,8 @@
 #include "tests/support/ProgramDriver.h"
 #include "tests/support/WinEventListener.h"
 
+using namespace trellwick;
+
 namespace {
 
 void SendButtonInput(const std::vector<DWORD>& flags)

@@ -8,6 +8,8 @@
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/FailingAllocator.h"
 
+using namespace trellwick;
+
 namespace {
 
 const UINT probeTemplate = 200;  // a static 10 and a push button 11

@@ -11,6 +11,8 @@
 #include "tests/support/ImportHook.h"
 #include "tests/support/ScriptTexts.h"
 
+using namespace trellwick;
+
 namespace {
 
 const char* OwnScript(UINT codePage)

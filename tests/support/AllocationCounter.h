@@ -6,6 +6,8 @@
 #include "framework/Memory.h"
 #include "framework/ProcThunk.h"
 
+using namespace trellwick;
+
 // Counts every allocation of the framework, heap blocks, thunk slots and the
 // pages of the thunks' stubs alike (a reallocation that grows or shrinks a block counts as one),
 // can make exactly one of them fail, and keeps the blocks still alive, so

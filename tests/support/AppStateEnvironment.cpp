@@ -4,6 +4,8 @@
 #include "app/AppState.h"
 #include "tests/support/WritableCode.h"
 
+using namespace trellwick;
+
 // Windows and dialogs of the framework need the process-wide state, as in the
 // program; and no memory the run makes may be writable and executable at once.
 namespace {

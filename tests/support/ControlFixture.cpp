@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+using namespace trellwick;
+
 namespace {
 
 const char PARENT_CLASS[] = "TrellwickTestParent";

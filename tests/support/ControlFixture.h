@@ -9,6 +9,8 @@
 #include "framework/Dpi.h"
 #include "tests/support/ProgramDriver.h"
 
+using namespace trellwick;
+
 // What a control's parent heard: a WM_COMMAND's notification code, with the
 // check state that BM_GETCHECK gave while the parent handled it.
 struct CHeard {

@@ -3,6 +3,8 @@
 
 #include "framework/Memory.h"
 
+using namespace trellwick;
+
 // Makes the framework's allocations fail from the given one on (0 = the next),
 // for the life of the object.
 class CFailingAllocator {

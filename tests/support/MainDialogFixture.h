@@ -6,6 +6,8 @@
 #include "app/MessagePump.h"
 #include "dialogs/DemoDialog.h"
 
+using namespace trellwick;
+
 // The main dialog in this process, registered with a pump as the program does.
 class CMainDialogFixture : public ::testing::Test {
 protected:

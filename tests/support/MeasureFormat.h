@@ -3,6 +3,8 @@
 
 #include "framework/FmtString.h"
 
+using namespace trellwick;
+
 // What CFmtString::MeasureFormat gives for the format with the arguments of the call.
 inline int Measure(const char* format, ...)
 {
