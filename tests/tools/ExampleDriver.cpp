@@ -39,15 +39,41 @@ void Expect(bool condition, const char* what)
     }
 }
 
+struct SeenWindow {
+    DWORD processId;
+    HWND window;
+};
+
+BOOL CALLBACK FirstWindowOfProcess(HWND window, LPARAM lParam)
+{
+    SeenWindow& seen = *reinterpret_cast<SeenWindow*>(lParam);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner != seen.processId)
+        return TRUE;
+    seen.window = window;
+    return FALSE;
+}
+
 HWND WaitForDialog(const PROCESS_INFORMATION& process, const char* caption)
 {
-    for (int tries = 0; tries < 300; ++tries) {
+    // A minute: with every build's suites beside it a program's start can take many seconds.
+    for (int tries = 0; tries < 1200; ++tries) {
         HWND found = FindWindowOfProcess(process.dwProcessId, caption, NULL);
         if (found && WaitForForeground(found))
             return found;
         if (WaitForSingleObject(process.hProcess, 50) == WAIT_OBJECT_0)
             return NULL;
     }
+    // What there is instead, for the log.
+    SeenWindow seen = {process.dwProcessId, NULL};
+    EnumWindows(FirstWindowOfProcess, reinterpret_cast<LPARAM>(&seen));
+    char text[64] = "";
+    if (seen.window)
+        GetWindowTextA(seen.window, text, sizeof(text));
+    fprintf(stderr, "ExampleDriver: no window \"%s\" in the foreground; %s \"%s\", foreground %p\n", caption,
+            !seen.window ? "the program has no window, not even" : IsWindowVisible(seen.window) ? "a visible window" : "a hidden window",
+            text, static_cast<void*>(GetForegroundWindow()));
     return NULL;
 }
 
