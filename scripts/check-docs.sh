@@ -86,8 +86,8 @@ fi
 version=$(sed -n 's/^project(Trellwick VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 # The README and the pages its sections moved to: the packages by the
 # project version, every link and picture there, every path named.
-pages=(README.md docs/kit.md docs/screen-readers.md docs/languages.md docs/scaling.md docs/performance.md
-       docs/reliability.md docs/using-the-controls.md)
+pages=(README.md docs/kit.md docs/screen-readers.md docs/languages.md docs/scaling.md docs/windows-only.md
+       docs/performance.md docs/reliability.md docs/using-the-controls.md)
 named=$(grep -ohE 'Trellwick-(kit-)?[0-9][0-9.]*[0-9]-win(32|64)(-[a-z]+)?\.zip' "${pages[@]}" | sort -u || true)
 [ -n "$named" ] || fault "README.md names no package"
 for package in $named; do
