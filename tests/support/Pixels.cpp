@@ -57,14 +57,21 @@ CPixels CPixels::OfPrintClient(HWND window, COLORREF background)
 {
     RECT client;
     GetClientRect(window, &client);
-    CMemoryBitmap memory(client.right, client.bottom);
-    HBRUSH brush = CreateSolidBrush(background);
-    FillRect(memory.dc, &client, brush);
-    DeleteObject(brush);
-    SendMessageA(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory.dc), PRF_CLIENT);
+    return OfDrawing(client.right, client.bottom, [&](HDC dc) {
+        HBRUSH brush = CreateSolidBrush(background);
+        FillRect(dc, &client, brush);
+        DeleteObject(brush);
+        SendMessageA(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+    });
+}
+
+CPixels CPixels::OfDrawing(int width, int height, const std::function<void(HDC)>& draw)
+{
+    CMemoryBitmap memory(width, height);
+    draw(memory.dc);
     CPixels result;
-    result.width = client.right;
-    result.height = client.bottom;
+    result.width = width;
+    result.height = height;
     memory.ReadInto(result.pixels);
     return result;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <windows.h>
 
+#include <functional>
 #include <vector>
 
 // The colours of a rectangle of pixels, read from the screen as a user sees
@@ -12,6 +13,8 @@ public:
     // The window's client area as WM_PRINTCLIENT paints it into a memory DC
     // that was filled with background first.
     static CPixels OfPrintClient(HWND window, COLORREF background);
+    // What draw paints into a width x height memory DC, 32 bits a pixel.
+    static CPixels OfDrawing(int width, int height, const std::function<void(HDC)>& draw);
     // A bitmap's pixels, which must not be selected into a DC.
     static CPixels OfBitmap(HBITMAP bitmap);
 

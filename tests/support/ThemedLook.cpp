@@ -8,25 +8,12 @@ namespace {
 // What the theme draws for a push button of the size in the state.
 CPixels DrawnButton(HTHEME theme, int width, int height, int state)
 {
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    HDC dc = CreateCompatibleDC(NULL);
-    void* bits = NULL;
-    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, NULL, 0);
-    HGDIOBJ previous = SelectObject(dc, bitmap);
-    RECT rect = {0, 0, width, height};
-    // What shows through the edge is the dialog's ground.
-    FillRect(dc, &rect, GetSysColorBrush(COLOR_BTNFACE));
-    DrawThemeBackground(theme, dc, BP_PUSHBUTTON, state, &rect, NULL);
-    SelectObject(dc, previous);
-    DeleteDC(dc);
-    CPixels pixels = CPixels::OfBitmap(bitmap);
-    DeleteObject(bitmap);
-    return pixels;
+    return CPixels::OfDrawing(width, height, [&](HDC dc) {
+        RECT rect = {0, 0, width, height};
+        // What shows through the edge is the dialog's ground.
+        FillRect(dc, &rect, GetSysColorBrush(COLOR_BTNFACE));
+        DrawThemeBackground(theme, dc, BP_PUSHBUTTON, state, &rect, NULL);
+    });
 }
 
 }  // namespace
