@@ -34,6 +34,11 @@ UINT CButtonAccessible::DefaultActionMessage()
     return defaultActionMessage;
 }
 
+UINT CButtonAccessible::PostedDefaultActionMessage()
+{
+    return defaultActionMessage;
+}
+
 HRESULT CButtonAccessible::OwnName(BSTR* result)
 {
     if (!name && SUCCEEDED(NameOfLabelBefore(window, result)))

@@ -29,6 +29,9 @@ public:
     /// the first call, and 0 only when it cannot be. A push button's default
     /// action tells the parent of a click itself.
     static UINT DefaultActionMessage();
+    /// The same message once registered, else 0, without registering it: for
+    /// a map, which cannot be sent it before a default action has posted it.
+    static UINT PostedDefaultActionMessage();
 
 private:
     CButtonAccessible(HWND button, const CUniqueText* name, long role, const char* defaultAction);

@@ -45,7 +45,7 @@ BOOL CEnhancedButton::RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
         return TRUE;
     if (msg == BM_GETSTATE && RunHandler(this, result, [&] { return HandleGetState(); }))
         return TRUE;
-    if (msg != 0 && msg == CButtonAccessible::DefaultActionMessage() &&
+    if (msg != 0 && msg == CButtonAccessible::PostedDefaultActionMessage() &&
         RunHandler(this, result, [&] { return HandleDefaultAction(); }))
         return TRUE;
     return FALSE;
