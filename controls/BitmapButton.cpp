@@ -67,7 +67,7 @@ HIMAGELIST LoadImageStripForDpi(HINSTANCE instance, UINT bitmapId, int imageWidt
 
 CBitmapButton::CBitmapButton(DWORD options, HIMAGELIST imageList)
     : CEnhancedButton(0), options(options), sharedImageList(NULL), normalImage(-1), pushedImage(-1), focusImage(-1),
-      disabledImage(-1)
+      disabledImage(-1), stripInstance(NULL), stripId(0), stripWidth(0)
 {
     if (options & BBO_SHARED_IMAGELIST)
         sharedImageList = imageList;
@@ -316,7 +316,7 @@ bool CBitmapButton::PaintUsersLook(HDC dc)
         PaintHighContrastFace(dc);
         return true;
     }
-    const HTHEME data = theme.For(hwnd, L"BUTTON");
+    const HTHEME data = theme.For(hwnd, L"BUTTON", ControlDpi());
     return data && PaintThemedFace(dc, data);
 }
 
@@ -380,6 +380,8 @@ void CBitmapButton::DropColourResources()
 void CBitmapButton::PrepareWindow()
 {
     CEnhancedButton::PrepareWindow();  // the owner-draw type bits, then the tooltip
+    if (stripId)
+        ReloadImageStrip(ControlDpi());
     if (toolTipText)
         ShowToolText(toolTipText.Get(), NULL, 0);
     if (ImageList() && (options & BBO_FIT_TO_IMAGE))
@@ -398,6 +400,31 @@ void CBitmapButton::ShareImageList(HIMAGELIST list)
     imageList.Reset(NULL);
     sharedImageList = list;
     ImagesChanged();
+}
+
+bool CBitmapButton::LoadImageStrip(HINSTANCE instance, UINT bitmapId, int imageWidth)
+{
+    stripInstance = instance;
+    stripId = bitmapId;
+    stripWidth = imageWidth;
+    return !hwnd || ReloadImageStrip(ControlDpi());
+}
+
+bool CBitmapButton::ReloadImageStrip(UINT dpi)
+{
+    // Images that cannot be made leave those shown, the button fitted to them again.
+    HIMAGELIST images = LoadImageStripForDpi(stripInstance, stripId, stripWidth, dpi);
+    if (images)
+        TakeImageList(images);
+    else
+        ImagesChanged();
+    return images != NULL;
+}
+
+void CBitmapButton::FollowDpi(UINT dpi)
+{
+    if (stripId)
+        ReloadImageStrip(dpi);
 }
 
 void CBitmapButton::ImagesChanged()

@@ -65,6 +65,12 @@ public:
     /// Shows list, which stays the caller's and must outlive its use here; a
     /// list the button had taken goes now.
     void ShareImageList(HIMAGELIST list);
+    /// Takes its images from a strip of imageWidth each (at 96 DPI) in the
+    /// bitmap resource bitmapId of instance, loaded at the button's DPI now
+    /// (or at set-up) and again at each change of it: LoadImageStripForDpi.
+    /// Images that cannot be loaded leave the ones shown. False when none
+    /// could be loaded now.
+    bool LoadImageStrip(HINSTANCE instance, UINT bitmapId, int imageWidth);
     /// Copies the tooltip text (null turns the tooltip off); false when the copy
     /// cannot be allocated, the button then without text.
     bool AssignToolTipText(const char* text);
@@ -88,6 +94,10 @@ private:
     // Stops the repeat and gives the button its push-button type back.
     void OnDetach(HWND window) override;
     void DropColourResources() override;
+    // The image strip at the new DPI.
+    void FollowDpi(UINT dpi) override;
+    // The strip of LoadImageStrip at dpi, taken; false when it cannot be loaded.
+    bool ReloadImageStrip(UINT dpi);
 
     // The look that the user's settings ask for instead of the images'
     // frames: true when it was drawn, in high contrast or by the theme.
@@ -123,6 +133,9 @@ private:
     int disabledImage;  // or -1
     CUniqueText toolTipText;
     CThemeHandle theme;
+    HINSTANCE stripInstance;  // where LoadImageStrip's images come from
+    UINT stripId;             // 0 without a strip
+    int stripWidth;
 };
 
 }  // namespace trellwick

@@ -24,9 +24,10 @@ public:
     ~CEnhancedControl();
     /// The shared entries, for a control's map to call first: the mouse
     /// messages to the tooltip (and on), WM_ERASEBKGND, WM_PAINT and
-    /// WM_PRINTCLIENT by PaintControl, new colours or theme by
-    /// HandleColourChange (and on), and WM_GETOBJECT with the object of
-    /// MakeAccessible. Map id 0 only.
+    /// WM_PRINTCLIENT by PaintControl (not for a control that draws from the
+    /// reflected WM_DRAWITEM), new colours or theme by HandleColourChange (and
+    /// on), a new DPI by HandleDpiChange (and on), and WM_GETOBJECT with the
+    /// object of MakeAccessible. Map id 0 only.
     BOOL RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId) override;
     /// Retires the accessible object and destroys the tooltip with the window;
     /// a control that overrides it calls this one too.
@@ -37,9 +38,9 @@ public:
     /// by WM_SETFONT (which the tooltip follows); null for the tooltip's own.
     /// The font stays the caller's.
     void SetToolTipFont(HFONT font) { toolTip.SetFont(font); }
-    /// For a change of DPI, which the tooltip (a pop-up) does not get: its
-    /// font at the new DPI.
-    void ScaleToolTipForDpi(UINT dpi) { toolTip.ScaleFontForDpi(dpi); }
+    /// The DPI the control made its fonts, theme data and pictures at: its
+    /// window's, or the last change's (HandleDpiChange).
+    UINT ControlDpi();
 
     BOOL handled;  ///< the handled flag of the map's entries
 
@@ -69,6 +70,16 @@ protected:
     /// colours or the theme; it makes them anew when it next paints.
     virtual void DropColourResources();
 
+    /// Entry for WM_DPICHANGED_AFTERPARENT, from the platform (wParam 0: the
+    /// window's DPI) or from the kit's dialogs (wParam the new DPI): at a DPI
+    /// other than ControlDpi, the tooltip's font at it, FollowDpi, and a
+    /// repaint; the message goes on to the control's own procedure.
+    LRESULT HandleDpiChange(WPARAM wParam);
+    /// Remakes what the control made at the old DPI but its tooltip's font and
+    /// its theme data (CThemeHandle::For at ControlDpi reopens it): its own
+    /// fonts, pictures and measures. Nothing here.
+    virtual void FollowDpi(UINT dpi);
+
     /// Retires the accessible object, destroys the tooltip and repaints the
     /// window, which paints itself from now on; a control that overrides it
     /// calls this one too.
@@ -89,6 +100,12 @@ protected:
 
     CToolTipHelper toolTip;      ///< asked for by the control's set-up, made at the first pointer
     CAccessibleSlot accessible;  ///< the object of MakeAccessible, made at the first request
+    /// Set by a control that draws from the reflected WM_DRAWITEM: the shared
+    /// entries leave erasing and painting to the button's own procedure.
+    bool drawsFromDrawItem;
+
+private:
+    UINT followedDpi;  // ControlDpi's; 0 until asked or changed
 };
 
 }  // namespace trellwick

@@ -4,6 +4,7 @@
 #include "controls/LinkAccessible.h"
 #include "controls/TrackMouseLeave.h"
 #include "framework/DrawAnsiText.h"
+#include "framework/Dpi.h"
 #include "framework/MessageMap.h"
 #include "framework/SystemColours.h"
 #include "framework/SystemLibrary.h"
@@ -87,6 +88,8 @@ BOOL CLinkLabel::RouteMessage(HWND, UINT msg, WPARAM wParam, LPARAM lParam, LRES
     if (msg == WM_UPDATEUISTATE && RunHandler(this, result, [&] { return HandleUpdateUiState(wParam, lParam); }))
         return TRUE;
     if (IsColourChange(msg, wParam) && RunHandler(this, result, [&] { return HandleColourChange(); }))
+        return TRUE;
+    if (msg == WM_DPICHANGED_AFTERPARENT && RunHandler(this, result, [&] { return HandleDpiChange(wParam); }))
         return TRUE;
     // Last, so that every other message takes the path it took before.
     if (msg == WM_GETOBJECT && RunHandler(this, result, [&] { return HandleGetObject(wParam, lParam); }))
@@ -447,6 +450,12 @@ void CLinkLabel::FollowFont()
         return;
     RemakeLinkFont();
     InvalidateRect(hwnd, NULL, TRUE);
+}
+
+void CLinkLabel::FollowDpi(UINT)
+{
+    // The font came with WM_SETFONT, before the label took its new size when it shrank.
+    FollowFont();
 }
 
 void CLinkLabel::RemakeLinkFont()

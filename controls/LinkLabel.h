@@ -58,7 +58,8 @@ public:
     /// A link font of the label's own made anew from the font the label has
     /// now, and the link area and its tool with it. WM_SETFONT does the same
     /// once the label is set up (and gives the font to the static and the
-    /// tooltip): this is for a font the label was not sent.
+    /// tooltip), and so does a change of DPI: this is for a font the label
+    /// was not sent.
     void FollowFont();
     /// Draws the text, the link in its colour and font, and the focus rectangle.
     void PaintLabel(HDC dc);
@@ -102,6 +103,8 @@ private:
     CAccessibleProxy* MakeAccessible() override;
     // Gives the static the font the label was given.
     void OnDetach(HWND window) override;
+    // The link font, area and tool anew from the font the label has now.
+    void FollowDpi(UINT dpi) override;
 
     LRESULT HandleCreate();
     LRESULT HandleFocus();

@@ -41,6 +41,7 @@ int ThemeStateOf(UINT itemState)
 CPictureButton::CPictureButton(UINT pictureId)
     : pictureId(pictureId), pictureDpi(WindowDpi(NULL))
 {
+    drawsFromDrawItem = true;
     picture.Reset(LoadBitmapForDpi(appState.resourceInstance, pictureId, pictureDpi, 0));
 }
 
@@ -53,12 +54,18 @@ BOOL CPictureButton::RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
         return TRUE;
     if (AnswerReflectedDefault(hwnd, msg, wParam, lParam, result))
         return TRUE;
-    if (IsColourChange(msg, wParam) && RunHandler(this, result, [&] { return HandleColourChange(); }))
-        return TRUE;
-    // Last, so that every other message takes the path it took before.
-    if (msg == WM_GETOBJECT && RunHandler(this, result, [&] { return HandleGetObject(wParam, lParam); }))
-        return TRUE;
-    return FALSE;
+    // The shared entries, which leave the painting to the reflected WM_DRAWITEM.
+    return CEnhancedControl::RouteMessage(hwnd, msg, wParam, lParam, result, mapId);
+}
+
+void CPictureButton::PrepareWindow()
+{
+    ScaleForDpi(ControlDpi());
+}
+
+void CPictureButton::FollowDpi(UINT dpi)
+{
+    ScaleForDpi(dpi);
 }
 
 void CPictureButton::ScaleForDpi(UINT dpi)
@@ -107,7 +114,7 @@ RECT CPictureButton::DrawThemedEdge(const DRAWITEMSTRUCT& item)
 {
     if (IsHighContrastOn())
         return item.rcItem;
-    const HTHEME data = theme.For(hwnd, L"BUTTON");
+    const HTHEME data = theme.For(hwnd, L"BUTTON", ControlDpi());
     const int state = ThemeStateOf(item.itemState);
     if (!data || !DrawThemePart(data, hwnd, item.hDC, BP_PUSHBUTTON, state, item.rcItem))
         return item.rcItem;

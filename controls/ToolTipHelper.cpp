@@ -32,6 +32,13 @@ HWND CToolTipHelper::MakeWindow()
         SendMessageA(tipWindow, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&kept[i]));
     if (tipWindow && activation != NOT_ASKED)
         SendMessageA(tipWindow, TTM_ACTIVATE, activation == ACTIVE, 0);
+    // The tooltip's own font is of the system DPI: a control on a screen of
+    // another one has it at its own from the start.
+    if (tipWindow && !fontDpi) {
+        const UINT ownerDpi = WindowDpi(owner);
+        if (ownerDpi != WindowDpi(NULL))
+            fontDpi = ownerDpi;
+    }
     if (tipWindow && (givenFont || fontDpi))
         ApplyFont();
     keptTools = 0;

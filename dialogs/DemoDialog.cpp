@@ -126,7 +126,6 @@ BOOL CDemoDialog::HandleInitDialog(WPARAM, LPARAM)
     }
     ExchangeData(false, -1);
     MarkStartStep(START_ATTACH_CONTROLS);
-    pictureButton.ScaleForDpi(scaling.Dpi());
     FillFixedTree();
     MarkStartStep(START_FIXED_TREE);
     SetUpBitmapButton();
@@ -170,13 +169,6 @@ LRESULT CDemoDialog::HandleDpiChanged(WPARAM wParam, LPARAM lParam)
 void CDemoDialog::RescaleForDpi(UINT dpi)
 {
     SetIcons(dpi);
-    link.FollowFont();
-    link.ScaleToolTipForDpi(dpi);
-    bitmapButton.ScaleToolTipForDpi(dpi);
-    pictureButton.ScaleForDpi(dpi);
-    // Images that cannot be made at the new scale leave those of the last, the button fitted to them.
-    HIMAGELIST images = LoadImageStripForDpi(appState.resourceInstance, IDB_BITMAP_BUTTON, BITMAP_IMAGE_WIDTH, dpi);
-    bitmapButton.TakeImageList(images ? images : bitmapButton.ImageList());
     ScaleTreeIndents(dpi);
     SendMessageA(checkList.hwnd, LVM_SETCOLUMNWIDTH, 0, MAKELPARAM(LVSCW_AUTOSIZE_USEHEADER, 0));
 }
@@ -227,13 +219,12 @@ void CDemoDialog::HandleMoreLinks(UINT, int, HWND)
 
 void CDemoDialog::SetUpBitmapButton()
 {
-    HIMAGELIST images =
-        LoadImageStripForDpi(appState.resourceInstance, IDB_BITMAP_BUTTON, BITMAP_IMAGE_WIDTH, scaling.Dpi());
     bitmapButton.AttachBySubclass(GetDlgItem(hwnd, IDC_BITMAP_BUTTON));
     char tip[TEXT_SIZE] = "";
     LoadStringA(appState.resourceInstance, IDS_BITMAP_BUTTON_TIP, tip, TEXT_SIZE);
     bitmapButton.AssignToolTipText(tip);
-    bitmapButton.TakeImageList(images);
+    // At the button's DPI, and again at each change of it.
+    bitmapButton.LoadImageStrip(appState.resourceInstance, IDB_BITMAP_BUTTON, BITMAP_IMAGE_WIDTH);
     bitmapButton.SetImageIndexes(0, 1, 2, 3);
 }
 

@@ -57,8 +57,7 @@ public:
     LRESULT HandleDpiChanged(WPARAM wParam, LPARAM lParam);
     // New colours, high contrast or theme: the children are told and repainted.
     LRESULT HandleColourChange(UINT msg, WPARAM wParam, LPARAM lParam);
-    // The icons, the link's font and area, the pictures, the image strip, the
-    // tree indents and the list column.
+    // The icons, the tree indents and the list column: the controls follow by themselves.
     void RescaleForDpi(UINT dpi);
 
     bool ExchangeData(bool save, int controlId);

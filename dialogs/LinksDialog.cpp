@@ -59,6 +59,8 @@ BOOL CLinksDialog::HandleInitDialog(WPARAM, LPARAM)
     InitLayout(true, false, WS_CLIPCHILDREN);
     CenterOnParent(GetParent(hwnd));
     ExchangeData(false, -1);
+    // Made on a screen of another scale than the system's, it has its icon from the first paint.
+    ScaleIcon(scaling.Dpi());
 
     char target[LINK_TARGET_SIZE];
     const char* address = ReadLinkTarget(target);
@@ -113,26 +115,22 @@ LRESULT CLinksDialog::HandleColourChange(UINT msg, WPARAM wParam, LPARAM lParam)
 
 void CLinksDialog::RescaleForDpi(UINT dpi)
 {
-    link1008.FollowFont();
-    link1009.FollowFont();
-    link1010.FollowFont();
-    link1008.ScaleToolTipForDpi(dpi);
-    link1009.ScaleToolTipForDpi(dpi);
-    link1010.ScaleToolTipForDpi(dpi);
     ScaleIcon(dpi);
 }
 
 void CLinksDialog::ScaleIcon(UINT dpi)
 {
+    // The dialog manager's icon, at the system DPI's size, serves there; it
+    // is shared, and never destroyed here. Until it is replaced it is shown.
+    const bool systemDpi = dpi == WindowDpi(NULL);
+    if (systemDpi && !templateIcon)
+        return;
     HWND iconStatic = IconStatic();
     if (!iconStatic)
         return;
-    // The dialog manager's icon, at the system's size, serves at the DPI the
-    // dialog started at; it is shared, and never destroyed here.
-    HICON given = dpi == scaling.InitialDpi()
-                      ? templateIcon
-                      : LoadIconForSize(appState.resourceInstance, IDI_TRELLWICK, SystemMetricForDpi(SM_CXICON, dpi),
-                                        SystemMetricForDpi(SM_CYICON, dpi));
+    HICON given = systemDpi ? templateIcon
+                            : LoadIconForSize(appState.resourceInstance, IDI_TRELLWICK,
+                                              SystemMetricForDpi(SM_CXICON, dpi), SystemMetricForDpi(SM_CYICON, dpi));
     if (!given)
         return;
     HICON previous = reinterpret_cast<HICON>(SendMessageA(iconStatic, STM_SETICON, reinterpret_cast<WPARAM>(given), 0));

@@ -36,7 +36,7 @@ public:
     LRESULT HandleDpiChanged(WPARAM wParam, LPARAM lParam);
     // New colours, high contrast or theme: the children are told and repainted.
     LRESULT HandleColourChange(UINT msg, WPARAM wParam, LPARAM lParam);
-    // The labels' link fonts and areas, their tooltips' fonts and the icon.
+    // The icon: the labels follow by themselves.
     void RescaleForDpi(UINT dpi);
     // The icon static's icon at the size of dpi.
     void ScaleIcon(UINT dpi);
