@@ -21,13 +21,6 @@ enum {
     BBO_REPEAT_CLICKS = 0x20      ///< held down, the button clicks at the keyboard repeat rate
 };
 
-/// The period before the first repeated click in milliseconds, from the
-/// keyboard delay setting; read tells whether the setting could be read.
-UINT FirstRepeatPeriod(bool read, UINT delay);
-/// The period between repeated clicks in milliseconds, from the keyboard
-/// speed setting; read tells whether the setting could be read.
-UINT RepeatPeriod(bool read, UINT speed);
-
 /// A strip of images of imageWidth each from a bitmap resource, as an image
 /// list at the DPI given (scaled once when it is not 96); the caller owns it,
 /// null when the bitmap cannot be loaded.
@@ -49,9 +42,10 @@ public:
     /// Gives the button back (Detach) before its images go.
     ~CBitmapButton();
 
-    /// The button's map: the shared entries of the button layer, then the
-    /// pointer, Space, the repeat timers and the look's state; the rest goes
-    /// to the button.
+    /// The button's map: its creation, then the button layer's entries, with
+    /// the pressed look, and with the options the hot look, presses by the
+    /// pointer alone (BBO_TRACK_HOVER) and repeated clicks
+    /// (BBO_REPEAT_CLICKS); the rest goes to the button.
     BOOL RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId) override;
 
     /// Once after binding: makes the button owner-drawn, creates the tooltip and
@@ -108,18 +102,6 @@ private:
     int PlainImage() const;
 
     LRESULT HandleCreate();
-    // Press, double click and release: the button's own procedure runs
-    // inside, with the message as it came.
-    LRESULT HandleLButtonDown(UINT msg, WPARAM wParam, LPARAM lParam);
-    LRESULT HandleLButtonDblClk(UINT msg, WPARAM wParam, LPARAM lParam);
-    LRESULT HandleLButtonUp(UINT msg, WPARAM wParam, LPARAM lParam);
-    LRESULT HandleCaptureChanged();
-    LRESULT HandleMouseMove(POINT point);
-    LRESULT HandleMouseLeave();
-    LRESULT HandleKeyDown(WPARAM key);
-    LRESULT HandleKeyUp(WPARAM key);
-    LRESULT HandleTimer(WPARAM timerId);
-    LRESULT HandleGetState();
 
     bool InHoverMode() const { return (options & BBO_TRACK_HOVER) != 0; }
     void ImagesChanged();

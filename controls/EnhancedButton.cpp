@@ -11,7 +11,7 @@
 namespace trellwick {
 
 CEnhancedButton::CEnhancedButton(DWORD buttonStyle)
-    : hovering(0), focused(0), pressed(0), checkState(BST_UNCHECKED), buttonStyle(buttonStyle)
+    : focused(0), pressed(0), checkState(BST_UNCHECKED), buttonStyle(buttonStyle)
 {
 }
 
@@ -31,11 +31,11 @@ BOOL CEnhancedButton::RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
         return TRUE;
     if (!buttonStyle)
         return FALSE;
-    if (msg == WM_LBUTTONDBLCLK && (buttonStyle & EBS_DOUBLE_CLICK_PRESSES) &&
+    if (msg == WM_LBUTTONDBLCLK && (buttonStyle & EBS_DOUBLE_CLICK_PRESSES) && !(buttonStyle & EBS_PRESSED_LOOK) &&
         RunHandler(this, result, [&] { return HandleDoubleClick(wParam, lParam); }))
         return TRUE;
     if (!(buttonStyle & EBS_CHECK_LIKE))
-        return FALSE;
+        return RoutePress(msg, wParam, lParam, result);
     if ((msg == WM_LBUTTONUP || (msg == WM_KEYUP && wParam == VK_SPACE)) &&
         RunHandler(this, result, [&] { return HandleRelease(msg, lParam); }))
         return TRUE;
@@ -48,7 +48,7 @@ BOOL CEnhancedButton::RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
     if (msg != 0 && msg == CButtonAccessible::PostedDefaultActionMessage() &&
         RunHandler(this, result, [&] { return HandleDefaultAction(); }))
         return TRUE;
-    return FALSE;
+    return RoutePress(msg, wParam, lParam, result);
 }
 
 void CEnhancedButton::PrepareWindow()
@@ -110,9 +110,16 @@ LRESULT CEnhancedButton::HandleRelease(UINT msg, LPARAM lParam)
 
 LRESULT CEnhancedButton::HandleGetState()
 {
+    LRESULT state = CallWindowProcA(prevProc, hwnd, BM_GETSTATE, 0, 0);
+    // The pushed and hot looks are the button's own when it keeps one.
+    if (buttonStyle & (EBS_PRESSED_LOOK | EBS_TRACK_HOVER)) {
+        state &= ~static_cast<LRESULT>(BST_PUSHED | BST_HOT);
+        state |= (pressed ? BST_PUSHED : 0) | (IsHovering() ? BST_HOT : 0);
+    }
     // The low bits are the check state, as a check box's are.
-    const LRESULT look = CallWindowProcA(prevProc, hwnd, BM_GETSTATE, 0, 0) & ~static_cast<LRESULT>(3);
-    return look | checkState;
+    if (buttonStyle & EBS_CHECK_LIKE)
+        state = (state & ~static_cast<LRESULT>(3)) | checkState;
+    return state;
 }
 
 LRESULT CEnhancedButton::HandleDefaultAction()
@@ -156,6 +163,19 @@ void CEnhancedButton::StateChanged()
 {
     Repaint();
     NotifyChange(EVENT_OBJECT_STATECHANGE);
+}
+
+void CEnhancedButton::SetPressed(bool on)
+{
+    if ((pressed != 0) == on)
+        return;
+    pressed = on ? 1 : 0;
+    StateChanged();
+}
+
+void CEnhancedButton::HoverChanged()
+{
+    StateChanged();
 }
 
 void CEnhancedButton::SendClick()

@@ -1,6 +1,7 @@
 #include "controls/EnhancedControl.h"
 
 #include "controls/AccessibleProxy.h"
+#include "controls/TrackMouseLeave.h"
 #include "framework/Dpi.h"
 #include "framework/MessageMap.h"
 #include "framework/PaintScope.h"
@@ -8,7 +9,7 @@
 
 namespace trellwick {
 
-CEnhancedControl::CEnhancedControl() : handled(TRUE), drawsFromDrawItem(false), followedDpi(0)
+CEnhancedControl::CEnhancedControl() : handled(TRUE), drawsFromDrawItem(false), followedDpi(0), hovering(0)
 {
 }
 
@@ -123,6 +124,21 @@ LRESULT CEnhancedControl::HandleDpiChange(WPARAM wParam)
 }
 
 void CEnhancedControl::FollowDpi(UINT)
+{
+}
+
+bool CEnhancedControl::TrackHover(bool over)
+{
+    if ((hovering != 0) == over)
+        return false;
+    hovering = over ? 1 : 0;
+    HoverChanged();
+    if (over)
+        TrackMouseLeave(*this);
+    return true;
+}
+
+void CEnhancedControl::HoverChanged()
 {
 }
 

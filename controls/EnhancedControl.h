@@ -42,6 +42,10 @@ public:
     /// window's, or the last change's (HandleDpiChange).
     UINT ControlDpi();
 
+    /// Whether the pointer is over the part of the control that hovers, for
+    /// a control that tracks it (TrackHover).
+    bool IsHovering() const { return hovering != 0; }
+
     BOOL handled;  ///< the handled flag of the map's entries
 
 protected:
@@ -100,12 +104,22 @@ protected:
 
     CToolTipHelper toolTip;      ///< asked for by the control's set-up, made at the first pointer
     CAccessibleSlot accessible;  ///< the object of MakeAccessible, made at the first request
+    /// Hover tracking, for a control that shows the pointer over it: the
+    /// pointer is over the part that hovers (over) or has left it (from
+    /// WM_MOUSEMOVE, or false at WM_MOUSELEAVE). A change of IsHovering runs
+    /// HoverChanged, and then, entering, asks for WM_MOUSELEAVE. True when
+    /// IsHovering changed.
+    bool TrackHover(bool over);
+    /// Shows a change of IsHovering: repaints what shows it. Nothing here.
+    virtual void HoverChanged();
+
     /// Set by a control that draws from the reflected WM_DRAWITEM: the shared
     /// entries leave erasing and painting to the button's own procedure.
     bool drawsFromDrawItem;
 
 private:
     UINT followedDpi;  // ControlDpi's; 0 until asked or changed
+    BYTE hovering;     // TrackHover's
 };
 
 }  // namespace trellwick

@@ -2,7 +2,6 @@
 
 #include "controls/FocusCues.h"
 #include "controls/LinkAccessible.h"
-#include "controls/TrackMouseLeave.h"
 #include "framework/DrawAnsiText.h"
 #include "framework/Dpi.h"
 #include "framework/MessageMap.h"
@@ -40,8 +39,7 @@ CLinkLabel::CLinkLabel(DWORD style)
       visitedColor(RGB(128, 0, 128)),
       linkStyle(style),
       paintsItself(1),
-      visited(0),
-      hovering(0)
+      visited(0)
 {
     SetRectEmpty(&linkRect);
 }
@@ -283,7 +281,7 @@ void CLinkLabel::PaintBackground(HDC dc)
 void CLinkLabel::PaintLabel(HDC dc)
 {
     COLORREF color = LinkColorNow();
-    HFONT font = linkFont && (!(linkStyle & LINKSTYLE_HOVER_FONT) || hovering) ? linkFont.Get() : normalFont;
+    HFONT font = linkFont && (!(linkStyle & LINKSTYLE_HOVER_FONT) || IsHovering()) ? linkFont.Get() : normalFont;
     RECT link = linkRect;
     const UINT readingOrder = ReadingOrderOf(hwnd);
 
@@ -336,11 +334,8 @@ LRESULT CLinkLabel::HandleMouseMove(POINT point)
     if (IsLive() && PtInRect(&linkRect, point)) {
         if (linkCursor)
             SetCursor(linkCursor);
-        if ((linkStyle & LINKSTYLE_HOVER_FONT) && !hovering) {
-            hovering = 1;
-            RepaintLink();
-            TrackMouseLeave(*this);
-        }
+        if (linkStyle & LINKSTYLE_HOVER_FONT)
+            TrackHover(true);
         return 0;
     }
     StopHovering();
@@ -515,6 +510,11 @@ bool CLinkLabel::IsActivation(UINT msg) const
     return accessible.IsMade() && msg == CLinkAccessible::ActivateMessage() && msg != 0;
 }
 
+void CLinkLabel::HoverChanged()
+{
+    RepaintLink();  // the hover font
+}
+
 void CLinkLabel::RepaintLink()
 {
     InvalidateRect(hwnd, &linkRect, TRUE);
@@ -523,10 +523,8 @@ void CLinkLabel::RepaintLink()
 
 void CLinkLabel::StopHovering()
 {
-    if (!(linkStyle & LINKSTYLE_HOVER_FONT) || !hovering)
-        return;
-    hovering = 0;
-    RepaintLink();
+    if (linkStyle & LINKSTYLE_HOVER_FONT)
+        TrackHover(false);
 }
 
 CLinkLabel::~CLinkLabel()

@@ -25,7 +25,8 @@ enum {
 /// LINKSTYLE_TAGGED only the part between <A> and </A>, is drawn as a link in
 /// the browser's link colours and opens its target through the shell, or tells
 /// the parent instead. The label owns copies of its texts and the link font it
-/// makes; the tooltip window goes with the static's window.
+/// makes; the tooltip window goes with the static's window. With
+/// LINKSTYLE_HOVER_FONT, IsHovering says whether the pointer is over the link.
 class CLinkLabel : public CEnhancedControl {
 public:
     /// An unbound label with the LINKSTYLE_ flags in style.
@@ -81,8 +82,6 @@ public:
     const RECT& LinkRect() const { return linkRect; }
     /// Whether the link shows as visited.
     bool IsVisited() const { return visited != 0; }
-    /// Whether the pointer is over the link (with LINKSTYLE_HOVER_FONT only).
-    bool IsHovering() const { return hovering != 0; }
     /// Picture and frame statics paint themselves.
     bool PaintsItself() const { return paintsItself != 0; }
     /// The link's font, the label's own; null before set-up.
@@ -105,6 +104,7 @@ private:
     void OnDetach(HWND window) override;
     // The link font, area and tool anew from the font the label has now.
     void FollowDpi(UINT dpi) override;
+    void HoverChanged() override;
 
     LRESULT HandleCreate();
     LRESULT HandleFocus();
@@ -147,7 +147,6 @@ private:
     DWORD linkStyle;
     BYTE paintsItself : 1;
     BYTE visited : 1;   // set once the shell took the target
-    BYTE hovering : 1;  // the pointer is over the link (hover font only)
 };
 
 /// The data-exchange entry of a label: on loading, attaches a label that has
