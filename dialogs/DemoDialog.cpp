@@ -48,7 +48,7 @@ HICON LoadIconFrame(int widthMetric, int heightMetric, UINT dpi)
 }  // namespace
 
 CDemoDialog::CDemoDialog()
-    : CDialogObject(templateId), CUiStateTable(updateMap), handled(TRUE), pictureButton(IDB_PICTURE), link(0),
+    : CProgramDialog(templateId), CUiStateTable(updateMap), pictureButton(IDB_PICTURE), link(0),
       season(3), bitmapButton(BBO_FIT_TO_IMAGE, NULL)
 {
 }
@@ -70,13 +70,7 @@ BOOL CDemoDialog::RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
     if (IsCommand(msg, wParam, IDC_MORE_LINKS) &&
         RunCommandHandler(this, result, &CDemoDialog::HandleMoreLinks, wParam, lParam))
         return TRUE;
-    if (msg == WM_GETDPISCALEDSIZE &&
-        RunHandler(this, result, [&] { return HandleGetDpiScaledSize(wParam, lParam); }))
-        return TRUE;
-    if (msg == WM_DPICHANGED && RunHandler(this, result, [&] { return HandleDpiChanged(wParam, lParam); }))
-        return TRUE;
-    if (IsColourChange(msg, wParam) &&
-        RunHandler(this, result, [&] { return HandleColourChange(msg, wParam, lParam); }))
+    if (RouteSharedEntries(msg, wParam, lParam, result))
         return TRUE;
     if (CCustomDrawHook<CDemoDialog>::RouteMessage(hwnd, msg, wParam, lParam, result, 0))
         return TRUE;
@@ -85,13 +79,6 @@ BOOL CDemoDialog::RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
     if (RunHandler(this, result, [&] { return HandleChildNotify(msg, wParam, lParam); }))
         return TRUE;
     return FALSE;
-}
-
-LRESULT CDemoDialog::HandleColourChange(UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    ForwardColourChange(hwnd, msg, wParam, lParam);
-    handled = FALSE;
-    return 0;
 }
 
 LRESULT CDemoDialog::HandleChildNotify(UINT msg, WPARAM wParam, LPARAM lParam)
@@ -153,17 +140,6 @@ void CDemoDialog::SetIcons(UINT dpi)
         SendMessageA(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
         smallIcon.Reset(small);
     }
-}
-
-LRESULT CDemoDialog::HandleGetDpiScaledSize(WPARAM wParam, LPARAM lParam)
-{
-    return scaling.ScaledSize(hwnd, LOWORD(wParam), reinterpret_cast<SIZE*>(lParam));
-}
-
-LRESULT CDemoDialog::HandleDpiChanged(WPARAM wParam, LPARAM lParam)
-{
-    scaling.ApplyDpiChange(hwnd, wParam, reinterpret_cast<const RECT*>(lParam), this, this);
-    return 0;
 }
 
 void CDemoDialog::RescaleForDpi(UINT dpi)

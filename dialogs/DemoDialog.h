@@ -7,9 +7,8 @@
 #include "controls/PictureButton.h"
 #include "controls/TreeViewCtrlEx.h"
 #include "framework/CustomDrawHook.h"
+#include "dialogs/ProgramDialog.h"
 #include "framework/DialogDataBinder.h"
-#include "framework/DialogDpi.h"
-#include "framework/DialogObject.h"
 #include "framework/Handles.h"
 #include "framework/LayoutResizer.h"
 #include "framework/UiStateTable.h"
@@ -19,10 +18,9 @@ using namespace trellwick;
 
 // The program's main window: a resizable modeless dialog that hosts one of
 // every enhanced control and ends the process when it closes.
-class CDemoDialog : public CDialogObject,
+class CDemoDialog : public CProgramDialog,
                     public IPumpFilter,
                     public IPumpIdle,
-                    public IDpiRescale,
                     public CUiStateTable,
                     public CDialogDataBinder<CDemoDialog>,
                     public CCustomDrawHook<CDemoDialog>,
@@ -35,6 +33,7 @@ public:
     CDemoDialog();
 
     BOOL RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId);
+    CLayoutEngine* LayoutEngine() { return this; }
     // Destroys the icons, which the window no longer shows.
     void OnLastMessage(HWND lastHwnd);
 
@@ -51,12 +50,6 @@ public:
     void CloseAndQuit(int code);
     // Sends a child's notification back to it; the child's reply is the result.
     LRESULT HandleChildNotify(UINT msg, WPARAM wParam, LPARAM lParam);
-    // The window size at the new DPI; see CDialogDpi::ScaledSize.
-    LRESULT HandleGetDpiScaledSize(WPARAM wParam, LPARAM lParam);
-    // Takes the new DPI from the message; see CDialogDpi.
-    LRESULT HandleDpiChanged(WPARAM wParam, LPARAM lParam);
-    // New colours, high contrast or theme: the children are told and repainted.
-    LRESULT HandleColourChange(UINT msg, WPARAM wParam, LPARAM lParam);
     // The icons, the tree indents and the list column: the controls follow by themselves.
     void RescaleForDpi(UINT dpi);
 
@@ -75,8 +68,6 @@ public:
     void FillCheckList();
     void FillWrapperTree();
 
-    BOOL handled;
-    CDialogDpi scaling;
     CUniqueIcon bigIcon;
     CUniqueIcon smallIcon;
     CFixedTreeCtrl fixedTree;

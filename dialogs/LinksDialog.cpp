@@ -4,7 +4,6 @@
 #include "dialogs/LinkTarget.h"
 #include "framework/Dpi.h"
 #include "framework/MessageMap.h"
-#include "framework/SystemColours.h"
 
 using namespace trellwick;
 
@@ -18,7 +17,7 @@ const LayoutEntry CLinksDialog::layoutMap[] = {
 };
 
 CLinksDialog::CLinksDialog()
-    : CDialogObject(templateId), handled(TRUE), link1008(0), link1009(0), link1010(0), templateIcon(NULL)
+    : CProgramDialog(templateId), link1008(0), link1009(0), link1010(0), templateIcon(NULL)
 {
 }
 
@@ -35,13 +34,7 @@ BOOL CLinksDialog::RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
     if (IsCommand(msg, wParam, IDCANCEL) &&
         RunCommandHandler(this, result, &CLinksDialog::HandleCloseCommand, wParam, lParam))
         return TRUE;
-    if (msg == WM_GETDPISCALEDSIZE &&
-        RunHandler(this, result, [&] { return HandleGetDpiScaledSize(wParam, lParam); }))
-        return TRUE;
-    if (msg == WM_DPICHANGED && RunHandler(this, result, [&] { return HandleDpiChanged(wParam, lParam); }))
-        return TRUE;
-    if (IsColourChange(msg, wParam) &&
-        RunHandler(this, result, [&] { return HandleColourChange(msg, wParam, lParam); }))
+    if (RouteSharedEntries(msg, wParam, lParam, result))
         return TRUE;
     if (CLayoutResizer<CLinksDialog>::RouteMessage(hwnd, msg, wParam, lParam, result, 0))
         return TRUE;
@@ -93,24 +86,6 @@ void CLinksDialog::OnLastMessage(HWND)
 void CLinksDialog::HandleCloseCommand(UINT, int id, HWND)
 {
     EndDialog(hwnd, id);
-}
-
-LRESULT CLinksDialog::HandleGetDpiScaledSize(WPARAM wParam, LPARAM lParam)
-{
-    return scaling.ScaledSize(hwnd, LOWORD(wParam), reinterpret_cast<SIZE*>(lParam));
-}
-
-LRESULT CLinksDialog::HandleDpiChanged(WPARAM wParam, LPARAM lParam)
-{
-    scaling.ApplyDpiChange(hwnd, wParam, reinterpret_cast<const RECT*>(lParam), this, this);
-    return 0;
-}
-
-LRESULT CLinksDialog::HandleColourChange(UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    ForwardColourChange(hwnd, msg, wParam, lParam);
-    handled = FALSE;
-    return 0;
 }
 
 void CLinksDialog::RescaleForDpi(UINT dpi)

@@ -1,8 +1,7 @@
 #pragma once
 #include "controls/LinkLabel.h"
+#include "dialogs/ProgramDialog.h"
 #include "framework/DialogDataBinder.h"
-#include "framework/DialogDpi.h"
-#include "framework/DialogObject.h"
 #include "framework/LayoutResizer.h"
 #include "res/resource.h"
 
@@ -11,8 +10,7 @@ using namespace trellwick;
 // The modal "About" dialog that the main dialog's "More Links" button opens:
 // the program's icon and name, and three tagged link labels that differ only
 // in style. It resizes with a grip of its own and has no minimum size.
-class CLinksDialog : public CDialogObject,
-                     public IDpiRescale,
+class CLinksDialog : public CProgramDialog,
                      public CDialogDataBinder<CLinksDialog>,
                      public CLayoutResizer<CLinksDialog> {
 public:
@@ -24,18 +22,13 @@ public:
     CLinksDialog();
 
     BOOL RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId);
+    CLayoutEngine* LayoutEngine() { return this; }
     // The icon made for a change of DPI goes with the window.
     void OnLastMessage(HWND lastHwnd);
 
     BOOL HandleInitDialog(WPARAM wParam, LPARAM lParam);
     void KeepIconsUnmirrored();
     void HandleCloseCommand(UINT notifyCode, int id, HWND control);
-    // The window size at the new DPI; see CDialogDpi::ScaledSize.
-    LRESULT HandleGetDpiScaledSize(WPARAM wParam, LPARAM lParam);
-    // Takes the new DPI from the message; see CDialogDpi.
-    LRESULT HandleDpiChanged(WPARAM wParam, LPARAM lParam);
-    // New colours, high contrast or theme: the children are told and repainted.
-    LRESULT HandleColourChange(UINT msg, WPARAM wParam, LPARAM lParam);
     // The icon: the labels follow by themselves.
     void RescaleForDpi(UINT dpi);
     // The icon static's icon at the size of dpi.
@@ -45,8 +38,6 @@ public:
 
     bool ExchangeData(bool save, int controlId);
 
-    BOOL handled;
-    CDialogDpi scaling;
     CLinkLabel link1008;
     CLinkLabel link1009;
     CLinkLabel link1010;
