@@ -123,9 +123,9 @@ own_figure() {
 in_process_figures() {
   local code=0
   if [ "$mode" = short ]; then
-    wine "$ROOT/build/$1/$2.exe" --short </dev/null | tr -d '\r' || code=$?
+    wine "$ROOT/build/$1/$2.exe" --short ${3:+"$3"} </dev/null | tr -d '\r' || code=$?
   else
-    wine "$ROOT/build/$1/$2.exe" </dev/null | tr -d '\r' || code=$?
+    wine "$ROOT/build/$1/$2.exe" ${3:+"$3"} </dev/null | tr -d '\r' || code=$?
   fi
   [ "$code" -ne 2 ] && { [ "$mode" = short ] || [ "$code" -eq 0 ]; }
 }
@@ -159,5 +159,9 @@ for preset in "${presets[@]}"; do
   fi
   in_process_figures "$preset" TrellwickColourBench || status=1
   in_process_figures "$preset" TrellwickDpiBench || status=1
+  if [ "$mode" = full ] && [ -e "$DESKTOPS_DIR/benchthemed.env" ]; then
+    # The change of scale with the visual style on, against the bare dialog there.
+    (source "$DESKTOPS_DIR/benchthemed.env"; in_process_figures "$preset" TrellwickDpiBench themed) || status=1
+  fi
 done
 exit $status
