@@ -23,6 +23,7 @@ void CEnhancedControl::OnDetach(HWND window)
     accessible.Retire();
     toolTip.Destroy();
     followedDpi = 0;
+    hovering = 0;
     InvalidateRect(window, NULL, TRUE);
 }
 
