@@ -196,8 +196,7 @@ void CBitmapButton::DropColourResources()
 void CBitmapButton::PrepareWindow()
 {
     CEnhancedButton::PrepareWindow();  // the owner-draw type bits, then the tooltip
-    if (stripId)
-        ReloadImageStrip(ControlDpi());
+    FollowDpi(ControlDpi());  // the images of LoadImageStrip
     if (toolTipText)
         ShowToolText(toolTipText.Get(), NULL, 0);
     if (ImageList() && (options & BBO_FIT_TO_IMAGE))
@@ -223,24 +222,22 @@ bool CBitmapButton::LoadImageStrip(HINSTANCE instance, UINT bitmapId, int imageW
     stripInstance = instance;
     stripId = bitmapId;
     stripWidth = imageWidth;
-    return !hwnd || ReloadImageStrip(ControlDpi());
+    const HIMAGELIST shown = ImageList();
+    if (hwnd)
+        FollowDpi(ControlDpi());
+    return !hwnd || ImageList() != shown;
 }
 
-bool CBitmapButton::ReloadImageStrip(UINT dpi)
+void CBitmapButton::FollowDpi(UINT dpi)
 {
+    if (!stripId)
+        return;
     // Images that cannot be made leave those shown, the button fitted to them again.
     HIMAGELIST images = LoadImageStripForDpi(stripInstance, stripId, stripWidth, dpi);
     if (images)
         TakeImageList(images);
     else
         ImagesChanged();
-    return images != NULL;
-}
-
-void CBitmapButton::FollowDpi(UINT dpi)
-{
-    if (stripId)
-        ReloadImageStrip(dpi);
 }
 
 void CBitmapButton::ImagesChanged()

@@ -88,10 +88,8 @@ private:
     // Stops the repeat and gives the button its push-button type back.
     void OnDetach(HWND window) override;
     void DropColourResources() override;
-    // The image strip at the new DPI.
+    // The strip of LoadImageStrip at dpi, taken; the images shown stay when it cannot be loaded.
     void FollowDpi(UINT dpi) override;
-    // The strip of LoadImageStrip at dpi, taken; false when it cannot be loaded.
-    bool ReloadImageStrip(UINT dpi);
 
     // The look that the user's settings ask for instead of the images'
     // frames: true when it was drawn, in high contrast or by the theme.

@@ -51,6 +51,7 @@ CDemoDialog::CDemoDialog()
     : CProgramDialog(templateId), CUiStateTable(updateMap), pictureButton(IDB_PICTURE), link(0),
       season(3), bitmapButton(BBO_FIT_TO_IMAGE, NULL)
 {
+    layout = this;
 }
 
 BOOL CDemoDialog::RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId)

@@ -33,7 +33,6 @@ public:
     CDemoDialog();
 
     BOOL RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId);
-    CLayoutEngine* LayoutEngine() { return this; }
     // Destroys the icons, which the window no longer shows.
     void OnLastMessage(HWND lastHwnd);
 

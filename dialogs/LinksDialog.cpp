@@ -19,6 +19,7 @@ const LayoutEntry CLinksDialog::layoutMap[] = {
 CLinksDialog::CLinksDialog()
     : CProgramDialog(templateId), link1008(0), link1009(0), link1010(0), templateIcon(NULL)
 {
+    layout = this;
 }
 
 BOOL CLinksDialog::RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId)

@@ -22,7 +22,6 @@ public:
     CLinksDialog();
 
     BOOL RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId);
-    CLayoutEngine* LayoutEngine() { return this; }
     // The icon made for a change of DPI goes with the window.
     void OnLastMessage(HWND lastHwnd);
 

@@ -11,20 +11,17 @@ using namespace trellwick;
 // each kit control follows the change by itself.
 class CProgramDialog : public CDialogObject, public IDpiRescale {
 public:
-    // WM_GETDPISCALEDSIZE, WM_DPICHANGED and the colour changes, in that order.
+    // WM_GETDPISCALEDSIZE (the window size at the new DPI: see
+    // CDialogDpi::ScaledSize), WM_DPICHANGED (the new DPI from the message:
+    // see CDialogDpi) and new colours, high contrast or theme (the children
+    // told and repainted), in that order.
     BOOL RouteSharedEntries(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
-    // The window size at the new DPI; see CDialogDpi::ScaledSize.
-    LRESULT HandleGetDpiScaledSize(WPARAM wParam, LPARAM lParam);
-    // Takes the new DPI from the message; see CDialogDpi.
-    LRESULT HandleDpiChanged(WPARAM wParam, LPARAM lParam);
-    // New colours, high contrast or theme: the children are told and repainted.
-    LRESULT HandleColourChange(UINT msg, WPARAM wParam, LPARAM lParam);
 
     BOOL handled;
     CDialogDpi scaling;
 
 protected:
-    explicit CProgramDialog(UINT templateId);
-    // The dialog's layout, which a change of DPI scales; null for none.
-    virtual CLayoutEngine* LayoutEngine() = 0;
+    explicit CProgramDialog(UINT templateId) : CDialogObject(templateId), handled(TRUE), layout(NULL) {}
+
+    CLayoutEngine* layout;  // which a change of DPI scales, set by the dialog; null for none
 };
