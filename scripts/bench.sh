@@ -158,10 +158,13 @@ for preset in "${presets[@]}"; do
     start_figure "$preset" 96 hc "high contrast" classic program || status=1
   fi
   in_process_figures "$preset" TrellwickColourBench || status=1
-  in_process_figures "$preset" TrellwickDpiBench || status=1
   if [ "$mode" = full ] && [ -e "$DESKTOPS_DIR/benchthemed.env" ]; then
-    # The change of scale with the visual style on, against the bare dialog there.
+    # The change of scale against the bare dialog on a classic desktop and
+    # with the visual style on (Wine's own prefix has it on).
+    (source "$DESKTOPS_DIR/bench96.env"; in_process_figures "$preset" TrellwickDpiBench classic) || status=1
     (source "$DESKTOPS_DIR/benchthemed.env"; in_process_figures "$preset" TrellwickDpiBench themed) || status=1
+  else
+    in_process_figures "$preset" TrellwickDpiBench || status=1
   fi
 done
 exit $status
