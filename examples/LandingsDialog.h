@@ -7,6 +7,7 @@
 #include <trellwick/framework/LayoutResizer.h>
 
 #include "ColorSwatch.h"
+#include "StarRating.h"
 #include "ToggleSwitch.h"
 #include "resource.h"
 
@@ -14,7 +15,7 @@ using namespace trellwick;
 
 // The program's one window: a resizable modeless dialog with the landings to
 // check, a button that selects them all, the ferry line's colour, a link
-// to the timetable and a switch for the return trip.
+// to the timetable, a switch for the return trip and a rating of the crossing.
 class CLandingsDialog : public CDialogObject, public IPumpFilter, public CLayoutResizer<CLandingsDialog> {
 public:
     enum { templateId = IDD_LANDINGS };
@@ -32,6 +33,7 @@ private:
     void HandleSelectAll(UINT notifyCode, int id, HWND control);
     void HandleOk(UINT notifyCode, int id, HWND control);
     void HandleCancel(UINT notifyCode, int id, HWND control);
+    void HandleRating(UINT notifyCode, int id, HWND control);
     int CountCheckedLandings() const;
     void CloseAndQuit(int code);
 
@@ -40,4 +42,6 @@ private:
     CColorSwatch lineColour;
     CLinkLabel timetable;
     CToggleSwitch returnTrip;
+    CStarRating crossing;
+    int starsHeard;  // the rating as the last RATING_CHANGED told it
 };
