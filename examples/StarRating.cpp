@@ -30,7 +30,10 @@ BOOL CStarRating::RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
     trellwick::CKeepHandled keep(handled);
     if (CEnhancedControl::RouteMessage(hwnd, msg, wParam, lParam, result, mapId))
         return TRUE;
-    // With SS_NOTIFY a quick second click comes as a double click.
+    // With SS_NOTIFY a quick second click comes as a double click. Answered
+    // here, the press goes no further: the static's procedure would tell the
+    // parent STN_CLICKED and STN_DBLCLK beside the change (STN_ENABLE and
+    // STN_DISABLE it still tells).
     if ((msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK) && RunHandler(this, result, [&] { return HandlePress(lParam); }))
         return TRUE;
     if (msg == WM_KEYDOWN && RunHandler(this, result, [&] { return HandleKeyDown(wParam); }))
