@@ -6,6 +6,7 @@
 #include "examples/StarRating.h"
 #include "tests/support/AccessibleClient.h"
 #include "tests/support/ControlFixture.h"
+#include "tests/support/HighContrastStandIn.h"
 #include "tests/support/Pixels.h"
 #include "tests/support/ProgramDriver.h"
 #include "tests/support/TestLanguage.h"
@@ -214,4 +215,32 @@ TEST_F(StarRatingTest, ScreenReadersHearASliderNamedByItsLabelWithItsValue)
     EXPECT_EQ(std::vector<DWORD>{EVENT_OBJECT_STATECHANGE}, listener.EventsOf(window));
     EXPECT_TRUE(reader.State() & STATE_SYSTEM_UNAVAILABLE);
     EXPECT_FALSE(reader.State() & STATE_SYSTEM_FOCUSABLE);
+}
+
+// In high contrast the focus rectangle shows before the keyboard is used, as
+// a line in the text colour (the kit's focus-cue rule), and the stars keep
+// the scheme's colours.
+TEST_F(StarRatingTest, HighContrastShowsTheFocusAtOnceInTheSchemesColours)
+{
+    CHighContrastStandIn highContrast(true);
+    ASSERT_TRUE(highContrast.IsReady());
+    CUiStateStandIn cues;
+    ASSERT_TRUE(cues.IsReady());
+    control->Detach();
+    ASSERT_TRUE(cues.Serve(window, UISF_HIDEFOCUS));
+    ASSERT_TRUE(control->AttachBySubclass(window));
+    control->SetValue(2);
+    const CPixels unfocused = CPixels::OfPrintClient(window, MAGENTA);
+    SetFocus(window);
+    DispatchFor(50);
+    const CPixels focused = CPixels::OfPrintClient(window, MAGENTA);
+    // The rectangle's top edge runs along the whole row, above the stars' points.
+    const int size = StarSize();
+    const RECT edge = {0, 0, CStarRating::STARS * size, 1};
+    EXPECT_EQ(edge.right, focused.CountIn(GetSysColor(COLOR_WINDOWTEXT), edge)) << "a solid line in the text colour";
+    EXPECT_LT(unfocused.CountIn(GetSysColor(COLOR_WINDOWTEXT), edge), edge.right);
+    EXPECT_GT(focused.Count(GetSysColor(COLOR_HIGHLIGHT)), 0);
+    control->Detach();
+    DestroyWindow(window);
+    window = NULL;
 }
