@@ -11,15 +11,15 @@
 #include "ToggleSwitch.h"
 #include "resource.h"
 
-using namespace trellwick;
-
 // The program's one window: a resizable modeless dialog with the landings to
 // check, a button that selects them all, the ferry line's colour, a link
 // to the timetable, a switch for the return trip and a rating of the crossing.
-class CLandingsDialog : public CDialogObject, public IPumpFilter, public CLayoutResizer<CLandingsDialog> {
+class CLandingsDialog : public trellwick::CDialogObject,
+                        public trellwick::IPumpFilter,
+                        public trellwick::CLayoutResizer<CLandingsDialog> {
 public:
     enum { templateId = IDD_LANDINGS };
-    static const LayoutEntry layoutMap[];
+    static const trellwick::LayoutEntry layoutMap[];
 
     CLandingsDialog();
 
@@ -37,10 +37,10 @@ private:
     int CountCheckedLandings() const;
     void CloseAndQuit(int code);
 
-    CCheckListViewCtrl landings;
-    CBitmapButton selectAll;
+    trellwick::CCheckListViewCtrl landings;
+    trellwick::CBitmapButton selectAll;
     CColorSwatch lineColour;
-    CLinkLabel timetable;
+    trellwick::CLinkLabel timetable;
     CToggleSwitch returnTrip;
     CStarRating crossing;
     int starsHeard;  // the rating as the last RATING_CHANGED told it

@@ -9,8 +9,6 @@
 #include "framework/Dpi.h"
 #include "tests/support/ProgramDriver.h"
 
-using namespace trellwick;
-
 // What a control's parent heard by WM_COMMAND: the notification code and the
 // sender's id, with the check state that BM_GETCHECK gave while the parent
 // handled it.

@@ -3,8 +3,6 @@
 
 #include "framework/Memory.h"
 
-using namespace trellwick;
-
 // Makes the framework's allocations fail from the given one on (0 = the next),
 // for the life of the object.
 class CFailingAllocator {
@@ -12,9 +10,9 @@ public:
     explicit CFailingAllocator(int allowedBeforeFailure = 0)
     {
         remaining = allowedBeforeFailure;
-        previous = SetReallocFunction(Realloc);
+        previous = trellwick::SetReallocFunction(Realloc);
     }
-    ~CFailingAllocator() { SetReallocFunction(previous); }
+    ~CFailingAllocator() { trellwick::SetReallocFunction(previous); }
 
 private:
     static void* Realloc(void* block, size_t bytes)
@@ -29,7 +27,7 @@ private:
     }
 
     static int remaining;
-    ReallocFunction previous;
+    trellwick::ReallocFunction previous;
 };
 
 inline int CFailingAllocator::remaining = 0;
