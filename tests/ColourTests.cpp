@@ -14,6 +14,7 @@
 #include "framework/Dpi.h"
 #include "framework/SystemColours.h"
 #include "tests/support/HighContrastStandIn.h"
+#include "tests/support/LinkLabelParts.h"
 #include "tests/support/MainDialogFixture.h"
 #include "tests/support/Pixels.h"
 
@@ -73,7 +74,7 @@ protected:
         } looks[] = {
             {dialog.fixedTree.hwnd, {0x008000, 0x0000FF, 0xFF0000, 0xC4C4C4}},
             {dialog.checkList.hwnd, {0x0000FF, 0x00FF00, 0xFF0000}},
-            {dialog.link.hwnd, {dialog.link.LinkColor(), dialog.link.VisitedColor()}},
+            {dialog.link.hwnd, {LinkColorOf(dialog.link), VisitedColorOf(dialog.link)}},
         };
         std::set<COLORREF> shown;
         for (const auto& look : looks) {

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "framework/Memory.h"
+#include "framework/MemoryHooks.h"
 #include "framework/ProcThunk.h"
 
 // Counts every allocation of the framework, heap blocks, thunk slots and the

@@ -2,6 +2,7 @@
 #include <stdlib.h>
 
 #include "framework/Memory.h"
+#include "framework/MemoryHooks.h"
 
 // Makes the framework's allocations fail from the given one on (0 = the next),
 // for the life of the object.
