@@ -53,7 +53,10 @@ BOOL CEnhancedControl::RouteMessage(HWND, UINT msg, WPARAM wParam, LPARAM lParam
         return FALSE;
     if (msg == WM_GETDLGCODE && RunHandler(this, result, [&] { return HandleGetDlgCode(wParam, lParam); }))
         return TRUE;
-    if ((msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK) && RunHandler(this, result, [&] { return HandlePressFocus(); }))
+    // With SS_NOTIFY a quick second press comes as a double click.
+    if ((msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK) && RunHandler(this, result, [&] { return HandlePress(lParam); }))
+        return TRUE;
+    if (msg == WM_KEYDOWN && RunHandler(this, result, [&] { return HandleKeyDown(wParam); }))
         return TRUE;
     return FALSE;
 }
@@ -142,12 +145,28 @@ LRESULT CEnhancedControl::HandleGetDlgCode(WPARAM wParam, LPARAM lParam)
     return CallWindowProcA(prevProc, hwnd, WM_GETDLGCODE, wParam, lParam) | DLGC_WANTARROWS;
 }
 
-LRESULT CEnhancedControl::HandlePressFocus()
+LRESULT CEnhancedControl::HandlePress(LPARAM lParam)
 {
     if (GetFocus() != hwnd && IsWindowEnabled(hwnd))
         SetFocus(hwnd);
-    handled = FALSE;
+    handled = OnPress(PointOf(lParam)) ? TRUE : FALSE;
     return 0;
+}
+
+LRESULT CEnhancedControl::HandleKeyDown(WPARAM key)
+{
+    handled = OnKeyDown(key) ? TRUE : FALSE;
+    return 0;
+}
+
+bool CEnhancedControl::OnPress(POINT)
+{
+    return false;
+}
+
+bool CEnhancedControl::OnKeyDown(WPARAM)
+{
+    return false;
 }
 
 void CEnhancedControl::DropColourResources()

@@ -21,10 +21,13 @@ enum {
     /// (WM_UPDATEUISTATE) and repaints when the focus cue comes or goes.
     ECK_FOCUSABLE = 0x01,
     /// Focusable, and takes the arrow keys, with which a dialog would
-    /// otherwise move the focus: WM_GETDLGCODE adds DLGC_WANTARROWS, a click
-    /// gives the control the focus (a static's procedure does not take it),
-    /// and the set-up gives the window WS_TABSTOP and, to a static, SS_NOTIFY,
-    /// without which the static lets the mouse through to its parent.
+    /// otherwise move the focus: WM_GETDLGCODE adds DLGC_WANTARROWS, a press
+    /// of the left button (or the second of a double click) gives the control
+    /// the focus (a static's procedure does not take it) and goes to OnPress,
+    /// a key to OnKeyDown, and the set-up gives the window WS_TABSTOP and, to
+    /// a static, SS_NOTIFY, without which the static lets the mouse through
+    /// to its parent (with it, the static's procedure tells the parent
+    /// STN_ENABLE and STN_DISABLE as well).
     ECK_TAKES_ARROWS = 0x02 | ECK_FOCUSABLE
 };
 
@@ -44,7 +47,8 @@ public:
     /// HandleColourChange (and on), and WM_GETOBJECT with the object of
     /// MakeAccessible; for the ECK_ kinds, WM_SETFOCUS and WM_KILLFOCUS
     /// (repaint, and on), WM_ENABLE (state change, and on), WM_UPDATEUISTATE
-    /// and, with ECK_TAKES_ARROWS, WM_GETDLGCODE and the click that focuses.
+    /// and, with ECK_TAKES_ARROWS, WM_GETDLGCODE, the press that focuses (and
+    /// OnPress) and WM_KEYDOWN (OnKeyDown).
     /// Map id 0 only.
     BOOL RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId) override;
     /// Retires the accessible object and destroys the tooltip with the window;
@@ -103,8 +107,22 @@ protected:
     /// and DLGC_WANTARROWS.
     LRESULT HandleGetDlgCode(WPARAM wParam, LPARAM lParam);
     /// Entry for the left button's press with ECK_TAKES_ARROWS: the focus to
-    /// an enabled control, and on.
-    LRESULT HandlePressFocus();
+    /// an enabled control, then OnPress; on unless OnPress took it.
+    LRESULT HandlePress(LPARAM lParam);
+    /// Entry for WM_KEYDOWN with ECK_TAKES_ARROWS: OnKeyDown; on unless it
+    /// took the key.
+    LRESULT HandleKeyDown(WPARAM key);
+
+    /// A press of the left button at point (client coordinates, which run
+    /// from the line's start in a mirrored window too), with ECK_TAKES_ARROWS:
+    /// true when the control took it, which then goes no further (a static
+    /// with SS_NOTIFY would tell the parent STN_CLICKED or STN_DBLCLK).
+    /// None is taken unless overridden.
+    virtual bool OnPress(POINT point);
+    /// A key pressed while the control has the focus, with ECK_TAKES_ARROWS:
+    /// true when the control took it (ArrowStep reads the arrows). None is
+    /// taken unless overridden.
+    virtual bool OnKeyDown(WPARAM key);
 
     /// Drops the brushes, theme data and fonts that the control made from the
     /// colours or the theme; it makes them anew when it next paints.

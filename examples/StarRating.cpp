@@ -3,11 +3,8 @@
 #include <trellwick/controls/FocusCues.h>
 #include <trellwick/controls/ValueAccessible.h>
 #include <trellwick/framework/Handles.h>
-#include <trellwick/framework/MessageMap.h>
 
 #include <string>
-
-using trellwick::RunHandler;
 
 namespace {
 
@@ -21,24 +18,6 @@ const int starPoints = sizeof(starShape) / sizeof(starShape[0]);
 CStarRating::CStarRating() : CEnhancedControl(trellwick::ECK_TAKES_ARROWS), value(0)
 {
     ShowValue();
-}
-
-BOOL CStarRating::RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId)
-{
-    if (mapId != 0)
-        return FALSE;
-    trellwick::CKeepHandled keep(handled);
-    if (CEnhancedControl::RouteMessage(hwnd, msg, wParam, lParam, result, mapId))
-        return TRUE;
-    // With SS_NOTIFY a quick second click comes as a double click. Answered
-    // here, the press goes no further: the static's procedure would tell the
-    // parent STN_CLICKED and STN_DBLCLK beside the change (STN_ENABLE and
-    // STN_DISABLE it still tells).
-    if ((msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK) && RunHandler(this, result, [&] { return HandlePress(lParam); }))
-        return TRUE;
-    if (msg == WM_KEYDOWN && RunHandler(this, result, [&] { return HandleKeyDown(wParam); }))
-        return TRUE;
-    return FALSE;
 }
 
 void CStarRating::SetValue(int stars, bool notify)
@@ -76,16 +55,18 @@ void CStarRating::ShowValue()
     NotifyChange(EVENT_OBJECT_VALUECHANGE);
 }
 
-LRESULT CStarRating::HandlePress(LPARAM lParam)
+// The base gives the focus first, and a press taken here goes no further: the
+// static's procedure would tell the parent STN_CLICKED or STN_DBLCLK beside
+// the change.
+bool CStarRating::OnPress(POINT point)
 {
-    // Client coordinates run from the line's start in a mirrored window too.
-    const int star = trellwick::PointOf(lParam).x / StarSize();
+    const int star = point.x / StarSize();
     if (star < STARS)
         SetValue(star + 1, true);
-    return 0;
+    return true;
 }
 
-LRESULT CStarRating::HandleKeyDown(WPARAM key)
+bool CStarRating::OnKeyDown(WPARAM key)
 {
     const int step = ArrowStep(key);
     if (step)
@@ -94,9 +75,7 @@ LRESULT CStarRating::HandleKeyDown(WPARAM key)
         SetValue(0, true);
     else if (key == VK_END)
         SetValue(STARS, true);
-    else
-        handled = FALSE;
-    return 0;
+    return step || key == VK_HOME || key == VK_END;
 }
 
 int CStarRating::StarSize() const

@@ -14,8 +14,6 @@ public:
 
     CStarRating();
 
-    BOOL RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId) override;
-
     int Value() const { return value; }
     // Shows stars (0 to STARS; others are taken as the nearest). A value the
     // program sets tells the parent nothing unless notify says so.
@@ -26,8 +24,8 @@ public:
     bool SetValueFormat(const char* format);
 
 private:
-    LRESULT HandlePress(LPARAM lParam);
-    LRESULT HandleKeyDown(WPARAM key);
+    bool OnPress(POINT point) override;
+    bool OnKeyDown(WPARAM key) override;
     void PaintControl(HDC dc) override;
     trellwick::CAccessibleProxy* MakeAccessible() override;
     int StarSize() const;
