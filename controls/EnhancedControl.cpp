@@ -8,7 +8,15 @@
 
 namespace trellwick {
 
-CEnhancedControl::CEnhancedControl(DWORD controlKind) : handled(TRUE), focused(0), controlKind(controlKind)
+const CEnhancedControl::ArrowKeyEntries CEnhancedControl::takesArrows = {RouteArrowKeys, PrepareForArrows};
+
+CEnhancedControl::CEnhancedControl(EnhancedControlKind controlKind)
+    : handled(TRUE), focused(0), controlKind(controlKind), arrowKeys(0)
+{
+}
+
+CEnhancedControl::CEnhancedControl(EnhancedKeyControlKind controlKind)
+    : handled(TRUE), focused(0), controlKind(controlKind), arrowKeys(&takesArrows)
 {
 }
 
@@ -49,28 +57,37 @@ BOOL CEnhancedControl::RouteMessage(HWND, UINT msg, WPARAM wParam, LPARAM lParam
         return TRUE;
     if (msg == WM_UPDATEUISTATE && RunHandler(this, result, [&] { return HandleUpdateUiState(wParam, lParam); }))
         return TRUE;
-    if ((controlKind & ECK_TAKES_ARROWS) != ECK_TAKES_ARROWS)
-        return FALSE;
-    if (msg == WM_GETDLGCODE && RunHandler(this, result, [&] { return HandleGetDlgCode(wParam, lParam); }))
+    return arrowKeys && arrowKeys->route(*this, msg, wParam, lParam, result);
+}
+
+BOOL CEnhancedControl::RouteArrowKeys(CEnhancedControl& control, UINT msg, WPARAM wParam, LPARAM lParam,
+                                      LRESULT& result)
+{
+    if (msg == WM_GETDLGCODE && RunHandler(&control, result, [&] { return control.HandleGetDlgCode(wParam, lParam); }))
         return TRUE;
     // With SS_NOTIFY a quick second press comes as a double click.
-    if ((msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK) && RunHandler(this, result, [&] { return HandlePress(lParam); }))
+    if ((msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK) &&
+        RunHandler(&control, result, [&] { return control.HandlePress(lParam); }))
         return TRUE;
-    if (msg == WM_KEYDOWN && RunHandler(this, result, [&] { return HandleKeyDown(wParam); }))
+    if (msg == WM_KEYDOWN && RunHandler(&control, result, [&] { return control.HandleKeyDown(wParam); }))
         return TRUE;
     return FALSE;
 }
 
 void CEnhancedControl::PrepareWindow()
 {
-    if ((controlKind & ECK_TAKES_ARROWS) != ECK_TAKES_ARROWS)
-        return;
-    LONG style = GetWindowLongA(hwnd, GWL_STYLE) | WS_TABSTOP;
+    if (arrowKeys)
+        arrowKeys->prepare(*this);
+}
+
+void CEnhancedControl::PrepareForArrows(CEnhancedControl& control)
+{
+    LONG style = GetWindowLongA(control.hwnd, GWL_STYLE) | WS_TABSTOP;
     // A class name longer than "static" is cut short here and never equals it.
     char className[8];
-    if (GetClassNameA(hwnd, className, sizeof(className)) && lstrcmpiA(className, "static") == 0)
+    if (GetClassNameA(control.hwnd, className, sizeof(className)) && lstrcmpiA(className, "static") == 0)
         style |= SS_NOTIFY;
-    SetWindowLongA(hwnd, GWL_STYLE, style);
+    SetWindowLongA(control.hwnd, GWL_STYLE, style);
 }
 
 void CEnhancedControl::OnLastMessage(HWND)

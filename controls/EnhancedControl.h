@@ -12,14 +12,19 @@ namespace trellwick {
 
 class CAccessibleProxy;
 
-/// Kinds of an enhanced control (controlKind), which a control's constructor
-/// gives its base; a control of none takes no keys and shows no focus.
-enum {
+/// Kinds of an enhanced control, which a control's constructor gives its
+/// base; a control of none takes no keys and shows no focus.
+enum EnhancedControlKind {
     /// The control takes the focus and shows it: it repaints as it gains or
     /// loses the focus and as it is enabled or disabled (telling screen
     /// readers of the latter), keeps the window's keyboard cues
     /// (WM_UPDATEUISTATE) and repaints when the focus cue comes or goes.
-    ECK_FOCUSABLE = 0x01,
+    ECK_FOCUSABLE = 0x01
+};
+
+/// The kind of a control that takes keys, a type of its own so that only a
+/// program with such a control links what it adds.
+enum EnhancedKeyControlKind {
     /// Focusable, and takes the arrow keys, with which a dialog would
     /// otherwise move the focus: WM_GETDLGCODE adds DLGC_WANTARROWS, a press
     /// of the left button (or the second of a double click) gives the control
@@ -74,7 +79,10 @@ public:
 protected:
     /// An unbound control of the ECK_ kinds given, without tooltip or
     /// screen-reader object.
-    explicit CEnhancedControl(DWORD controlKind = 0);
+    explicit CEnhancedControl(EnhancedControlKind controlKind = EnhancedControlKind());
+    /// An unbound control that takes keys (ECK_TAKES_ARROWS), without tooltip
+    /// or screen-reader object.
+    explicit CEnhancedControl(EnhancedKeyControlKind controlKind);
 
     /// Entry for the mouse messages: hands each to the tooltip and lets it go on.
     LRESULT RelayToTip(UINT msg, WPARAM wParam, LPARAM lParam);
@@ -172,7 +180,19 @@ protected:
     DWORD focused : 1;           ///< a control of the ECK_ kinds has the focus
 
 private:
+    // What ECK_TAKES_ARROWS adds: its entries and its set-up.
+    struct ArrowKeyEntries {
+        /// The entries of WM_GETDLGCODE, the press and WM_KEYDOWN.
+        BOOL (*route)(CEnhancedControl& control, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
+        /// WS_TABSTOP, and SS_NOTIFY for a static.
+        void (*prepare)(CEnhancedControl& control);
+    };
+    static const ArrowKeyEntries takesArrows;
+    static BOOL RouteArrowKeys(CEnhancedControl& control, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
+    static void PrepareForArrows(CEnhancedControl& control);
+
     DWORD controlKind : 2;
+    const ArrowKeyEntries* arrowKeys;  // null but for ECK_TAKES_ARROWS
 };
 
 }  // namespace trellwick
