@@ -159,10 +159,7 @@ TEST_F(StarRatingTest, PaintsOnTheParentsGroundWithTheFocusCueRule)
     EnableWindow(window, TRUE);
 
     CUiStateStandIn cues;
-    ASSERT_TRUE(cues.IsReady());
-    control->Detach();
-    ASSERT_TRUE(cues.Serve(window, UISF_HIDEFOCUS));
-    ASSERT_TRUE(control->AttachBySubclass(window));
+    ASSERT_TRUE(ServeCues(cues, UISF_HIDEFOCUS));
     SetFocus(window);
     DispatchFor(50);
     EXPECT_TRUE(control->IsFocused());
@@ -170,9 +167,7 @@ TEST_F(StarRatingTest, PaintsOnTheParentsGroundWithTheFocusCueRule)
     CUiStateStandIn::Update(window, UIS_CLEAR, UISF_HIDEFOCUS);
     DispatchFor(50);
     EXPECT_NE(enabled, CPixels::OfPrintClient(window, MAGENTA)) << "the focus rectangle once the keyboard was used";
-    control->Detach();
-    DestroyWindow(window);
-    window = NULL;
+    DestroyControl();
 }
 
 TEST_F(StarRatingTest, ScreenReadersHearASliderNamedByItsLabelWithItsValue)
@@ -225,10 +220,7 @@ TEST_F(StarRatingTest, HighContrastShowsTheFocusAtOnceInTheSchemesColours)
     CHighContrastStandIn highContrast(true);
     ASSERT_TRUE(highContrast.IsReady());
     CUiStateStandIn cues;
-    ASSERT_TRUE(cues.IsReady());
-    control->Detach();
-    ASSERT_TRUE(cues.Serve(window, UISF_HIDEFOCUS));
-    ASSERT_TRUE(control->AttachBySubclass(window));
+    ASSERT_TRUE(ServeCues(cues, UISF_HIDEFOCUS));
     control->SetValue(2);
     const CPixels unfocused = CPixels::OfPrintClient(window, MAGENTA);
     SetFocus(window);
@@ -240,7 +232,5 @@ TEST_F(StarRatingTest, HighContrastShowsTheFocusAtOnceInTheSchemesColours)
     EXPECT_EQ(edge.right, focused.CountIn(GetSysColor(COLOR_WINDOWTEXT), edge)) << "a solid line in the text colour";
     EXPECT_LT(unfocused.CountIn(GetSysColor(COLOR_WINDOWTEXT), edge), edge.right);
     EXPECT_GT(focused.Count(GetSysColor(COLOR_HIGHLIGHT)), 0);
-    control->Detach();
-    DestroyWindow(window);
-    window = NULL;
+    DestroyControl();
 }

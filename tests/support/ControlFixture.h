@@ -8,6 +8,7 @@
 
 #include "framework/Dpi.h"
 #include "tests/support/ProgramDriver.h"
+#include "tests/support/UiStateStandIn.h"
 
 // What a control's parent heard by WM_COMMAND: the notification code and the
 // sender's id, with the check state that BM_GETCHECK gave while the parent
@@ -89,6 +90,22 @@ protected:
         DispatchFor(100);
     }
     std::string ToolTipText() const { return ToolTipTextFor(control->ToolTip().Window(), window); }
+    // Keyboard cues where Wine keeps none: cues serves the window from under
+    // the control's own subclass, starting with flags (UISF_HIDEFOCUS: the
+    // focus hidden until the keyboard is used). DestroyControl before cues goes.
+    bool ServeCues(CUiStateStandIn& cues, WORD flags)
+    {
+        control->Detach();
+        const bool served = cues.IsReady() && cues.Serve(window, flags);
+        return control->AttachBySubclass(window) && served;
+    }
+    // Takes the control and its window down now, before a stand-in of the test goes.
+    void DestroyControl()
+    {
+        control->Detach();
+        DestroyWindow(window);
+        window = NULL;
+    }
 
     const char* className = "Button";
     const char* text = "Caption";
