@@ -48,8 +48,8 @@ UINT RepeatPeriod(bool read, UINT speed);
 
 /// The base of an owner-drawn push button that paints itself in WM_PAINT
 /// (PaintControl): its set-up makes the window owner-drawn and asks for the
-/// tooltip; its map repaints on focus and enable, tells screen readers of the
-/// state, keeps the focus cues, answers with a button's screen-reader object
+/// tooltip; as a control of ECK_FOCUSABLE it repaints on focus and enable,
+/// tells screen readers of the state and keeps the focus cues; its map answers with a button's screen-reader object
 /// and, with the EBS_ kinds, keeps a check state, takes double clicks as
 /// presses, keeps the pressed and hot looks and repeats clicks. The
 /// platform's button procedure still clicks, focuses and captures. A button's map hands the message to this map first, in one line,
@@ -57,12 +57,12 @@ UINT RepeatPeriod(bool read, UINT speed);
 /// picture and leaves the rest to FillFace and PaintCaption.
 class CEnhancedButton : public CEnhancedControl {
 public:
-    /// The shared entries, before a button's own: those of CEnhancedControl,
-    /// then WM_SETFOCUS and WM_KILLFOCUS (repaint, and on), WM_ENABLE (state
-    /// change, and on), WM_UPDATEUISTATE, and for the EBS_ kinds the double
-    /// click, the release that clicks, BM_GETCHECK, BM_SETCHECK, BM_GETSTATE,
-    /// the screen reader's default action, and the press, the pointer, Space
-    /// and the repeat timers (ButtonPress.cpp).
+    /// The shared entries, before a button's own: those of CEnhancedControl
+    /// for a control of ECK_FOCUSABLE (the focus, WM_ENABLE and
+    /// WM_UPDATEUISTATE), and for the EBS_ kinds the double click, the release
+    /// that clicks, BM_GETCHECK, BM_SETCHECK, BM_GETSTATE, the screen reader's
+    /// default action, and the press, the pointer, Space and the repeat
+    /// timers (ButtonPress.cpp).
     BOOL RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId) override;
     /// Once after binding: gives the window the owner-draw type bits and asks
     /// for the tooltip. A button that overrides it calls this one first.
@@ -70,8 +70,6 @@ public:
 
     /// The EBS_ kinds.
     DWORD ButtonStyle() const { return buttonStyle; }
-    /// Whether the button has the focus.
-    bool IsFocused() const { return focused != 0; }
     /// Whether the button shows its pressed look (EBS_PRESSED_LOOK).
     bool IsPressed() const { return pressed != 0; }
     /// Whether a check-like button is checked (not clear, nor mixed).
@@ -98,20 +96,6 @@ protected:
     /// is, with the default action "Toggle", else a push button that "Press"es.
     CAccessibleProxy* MakeAccessible() override;
 
-    /// Entry for WM_SETFOCUS and WM_KILLFOCUS: keeps focused, repaints, and on.
-    LRESULT HandleFocus(bool gained);
-    /// Entry for WM_ENABLE: the state change (the platform tells of none for
-    /// an owner-drawn button), and on.
-    LRESULT HandleEnable();
-    /// Entry for WM_UPDATEUISTATE: keeps the window's new UI state; a change of
-    /// the focus cue repaints the focused button. The button's own procedure
-    /// never sees it, as it would paint cues of its own.
-    LRESULT HandleUpdateUiState(WPARAM wParam, LPARAM lParam);
-
-    /// InvalidateRect and UpdateWindow, so that the new state shows at once.
-    void Repaint();
-    /// Repaints the look of a new state and tells screen readers of it.
-    void StateChanged();
     /// The one place that changes the pressed look: sets it, and StateChanged
     /// when that changed it.
     void SetPressed(bool on);
@@ -121,9 +105,6 @@ protected:
     void HoverChanged() override;
     /// Sends the parent the button's own BN_CLICKED.
     void SendClick();
-    /// Whether the focused button draws its focus rectangle now: the platform
-    /// hides focus cues until the keyboard is used.
-    bool ShowsFocusRect() const;
 
     /// Fills the client area with the button's face, for a button that
     /// paints a picture and its caption on it.
@@ -140,13 +121,13 @@ protected:
     /// Nothing without a text.
     void PaintCaption(HDC dc, const RECT& picture) const;
 
-    DWORD focused : 1;     ///< the button has the focus
     DWORD pressed : 1;     ///< the button shows its pressed look (EBS_PRESSED_LOOK)
     DWORD checkState : 2;  ///< a check-like button's BST_ state
 
 private:
     LRESULT HandleDoubleClick(WPARAM wParam, LPARAM lParam);
     LRESULT HandleRelease(UINT msg, LPARAM lParam);
+    LRESULT HandleSetCheck(WPARAM state);
     LRESULT HandleGetState();
     LRESULT HandleDefaultAction();
     void MoveCheckOn();

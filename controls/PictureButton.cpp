@@ -60,6 +60,7 @@ BOOL CPictureButton::RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
 
 void CPictureButton::PrepareWindow()
 {
+    CEnhancedControl::PrepareWindow();
     ScaleForDpi(ControlDpi());
 }
 

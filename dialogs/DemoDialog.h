@@ -14,21 +14,19 @@
 #include "framework/UiStateTable.h"
 #include "res/resource.h"
 
-using namespace trellwick;
-
 // The program's main window: a resizable modeless dialog that hosts one of
 // every enhanced control and ends the process when it closes.
 class CDemoDialog : public CProgramDialog,
-                    public IPumpFilter,
-                    public IPumpIdle,
-                    public CUiStateTable,
-                    public CDialogDataBinder<CDemoDialog>,
-                    public CCustomDrawHook<CDemoDialog>,
-                    public CLayoutResizer<CDemoDialog> {
+                    public trellwick::IPumpFilter,
+                    public trellwick::IPumpIdle,
+                    public trellwick::CUiStateTable,
+                    public trellwick::CDialogDataBinder<CDemoDialog>,
+                    public trellwick::CCustomDrawHook<CDemoDialog>,
+                    public trellwick::CLayoutResizer<CDemoDialog> {
 public:
     enum { templateId = IDD_DEMO };
-    static const LayoutEntry layoutMap[];
-    static const UiMapEntry updateMap[];
+    static const trellwick::LayoutEntry layoutMap[];
+    static const trellwick::UiMapEntry updateMap[];
 
     CDemoDialog();
 
@@ -53,7 +51,7 @@ public:
     void RescaleForDpi(UINT dpi);
 
     bool ExchangeData(bool save, int controlId);
-    void ReportInvalidValue(UINT controlId, bool save, const ValidationFailure& failure);
+    void ReportInvalidValue(UINT controlId, bool save, const trellwick::ValidationFailure& failure);
 
     // The check list's row colours; every other control is declined.
     DWORD HandlePrePaint(int controlId, NMCUSTOMDRAW* record);
@@ -67,13 +65,13 @@ public:
     void FillCheckList();
     void FillWrapperTree();
 
-    CUniqueIcon bigIcon;
-    CUniqueIcon smallIcon;
-    CFixedTreeCtrl fixedTree;
-    CPictureButton pictureButton;
-    CLinkLabel link;
-    CCheckListViewCtrl checkList;
+    trellwick::CUniqueIcon bigIcon;
+    trellwick::CUniqueIcon smallIcon;
+    trellwick::CFixedTreeCtrl fixedTree;
+    trellwick::CPictureButton pictureButton;
+    trellwick::CLinkLabel link;
+    trellwick::CCheckListViewCtrl checkList;
     int season;
-    CTreeViewCtrlEx wrapperTree;
-    CBitmapButton bitmapButton;
+    trellwick::CTreeViewCtrlEx wrapperTree;
+    trellwick::CBitmapButton bitmapButton;
 };

@@ -4,6 +4,8 @@
 #include "framework/MessageMap.h"
 #include "framework/SystemColours.h"
 
+using namespace trellwick;
+
 BOOL CProgramDialog::RouteSharedEntries(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result)
 {
     if (msg == WM_GETDPISCALEDSIZE && RunHandler(this, result, [&] {

@@ -2,14 +2,12 @@
 #include "framework/DialogDpi.h"
 #include "framework/DialogObject.h"
 
-using namespace trellwick;
-
 // What the program's dialogs share: their DPI and its changes, and the
 // forwarding of new colours, high contrast or theme to their children. A
 // dialog's map hands the message to RouteSharedEntries after its own
 // commands; its RescaleForDpi re-makes only what is the dialog's own, as
 // each kit control follows the change by itself.
-class CProgramDialog : public CDialogObject, public IDpiRescale {
+class CProgramDialog : public trellwick::CDialogObject, public trellwick::IDpiRescale {
 public:
     // WM_GETDPISCALEDSIZE (the window size at the new DPI: see
     // CDialogDpi::ScaledSize), WM_DPICHANGED (the new DPI from the message:
@@ -18,10 +16,10 @@ public:
     BOOL RouteSharedEntries(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
     BOOL handled;
-    CDialogDpi scaling;
+    trellwick::CDialogDpi scaling;
 
 protected:
     explicit CProgramDialog(UINT templateId) : CDialogObject(templateId), handled(TRUE), layout(NULL) {}
 
-    CLayoutEngine* layout;  // which a change of DPI scales, set by the dialog; null for none
+    trellwick::CLayoutEngine* layout;  // which a change of DPI scales, set by the dialog; null for none
 };
