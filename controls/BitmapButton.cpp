@@ -217,17 +217,6 @@ void CBitmapButton::ShareImageList(HIMAGELIST list)
     ImagesChanged();
 }
 
-bool CBitmapButton::LoadImageStrip(HINSTANCE instance, UINT bitmapId, int imageWidth)
-{
-    stripInstance = instance;
-    stripId = bitmapId;
-    stripWidth = imageWidth;
-    const HIMAGELIST shown = ImageList();
-    if (hwnd)
-        FollowDpi(ControlDpi());
-    return !hwnd || ImageList() != shown;
-}
-
 void CBitmapButton::FollowDpi(UINT dpi)
 {
     if (!stripId)

@@ -64,7 +64,16 @@ public:
     /// (or at set-up) and again at each change of it: LoadImageStripForDpi.
     /// Images that cannot be loaded leave the ones shown. False when none
     /// could be loaded now.
-    bool LoadImageStrip(HINSTANCE instance, UINT bitmapId, int imageWidth);
+    bool LoadImageStrip(HINSTANCE instance, UINT bitmapId, int imageWidth)
+    {
+        stripInstance = instance;
+        stripId = bitmapId;
+        stripWidth = imageWidth;
+        const HIMAGELIST shown = ImageList();
+        if (hwnd)
+            FollowDpi(ControlDpi());
+        return !hwnd || ImageList() != shown;
+    }
     /// Copies the tooltip text (null turns the tooltip off); false when the copy
     /// cannot be allocated, the button then without text.
     bool AssignToolTipText(const char* text);

@@ -8,8 +8,6 @@ namespace trellwick {
 
 namespace {
 
-const UINT_PTR FIRST_REPEAT_TIMER = 1000;
-const UINT_PTR REPEAT_TIMER = 1001;
 const UINT FALLBACK_PERIOD = 250;
 
 }  // namespace
@@ -114,7 +112,7 @@ LRESULT CEnhancedButton::HandlePointerMove(POINT point)
         GetWindowRect(hwnd, &frame);
         SetPressed(PtInRect(&frame, point) != FALSE);
     } else if (buttonStyle & EBS_TRACK_HOVER) {
-        TrackHover(true);
+        TrackHover(true, NULL, true);  // the hot look, as StateChanged shows a state
     }
     handled = FALSE;
     return 0;
@@ -122,7 +120,7 @@ LRESULT CEnhancedButton::HandlePointerMove(POINT point)
 
 LRESULT CEnhancedButton::HandlePointerLeave()
 {
-    TrackHover(false);
+    TrackHover(false, NULL, true);
     return 0;
 }
 
@@ -154,14 +152,6 @@ LRESULT CEnhancedButton::HandleRepeatTimer(WPARAM timerId)
         handled = FALSE;  // a timer of the button's own procedure
     }
     return 0;
-}
-
-void CEnhancedButton::StopPressing(HWND window)
-{
-    KillTimer(window, FIRST_REPEAT_TIMER);
-    KillTimer(window, REPEAT_TIMER);
-    if (GetCapture() == window)
-        ReleaseCapture();
 }
 
 }  // namespace trellwick

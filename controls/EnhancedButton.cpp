@@ -137,11 +137,6 @@ void CEnhancedButton::SetPressed(bool on)
     StateChanged();
 }
 
-void CEnhancedButton::HoverChanged()
-{
-    StateChanged();
-}
-
 void CEnhancedButton::SendClick()
 {
     NotifyParent(BN_CLICKED);

@@ -100,9 +100,13 @@ protected:
     /// when that changed it.
     void SetPressed(bool on);
     /// For a button given back: no repeat timers, no capture.
-    void StopPressing(HWND window);
-    /// A change of the hot look: StateChanged.
-    void HoverChanged() override;
+    void StopPressing(HWND window)
+    {
+        KillTimer(window, FIRST_REPEAT_TIMER);
+        KillTimer(window, REPEAT_TIMER);
+        if (GetCapture() == window)
+            ReleaseCapture();
+    }
     /// Sends the parent the button's own BN_CLICKED.
     void SendClick();
 
@@ -131,6 +135,8 @@ private:
     LRESULT HandleGetState();
     LRESULT HandleDefaultAction();
     void MoveCheckOn();
+
+    enum { FIRST_REPEAT_TIMER = 1000, REPEAT_TIMER = 1001 };  // EBS_AUTO_REPEAT's
 
     // The press kinds' entries, after the check-like ones (ButtonPress.cpp).
     BOOL RoutePress(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);

@@ -229,19 +229,18 @@ void CEnhancedControl::FollowDpi(UINT)
 {
 }
 
-bool CEnhancedControl::TrackHover(bool over)
+bool CEnhancedControl::TrackHover(bool over, const RECT* area, bool tell)
 {
     if ((hovering != 0) == over)
         return false;
     hovering = over ? 1 : 0;
-    HoverChanged();
+    InvalidateRect(hwnd, area, TRUE);
+    UpdateWindow(hwnd);
+    if (tell)
+        NotifyChange(EVENT_OBJECT_STATECHANGE);
     if (over)
         TrackMouseLeave(*this);
     return true;
-}
-
-void CEnhancedControl::HoverChanged()
-{
 }
 
 void CEnhancedControl::PaintControl(HDC)

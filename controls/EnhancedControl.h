@@ -196,12 +196,11 @@ protected:
 
     /// Hover tracking, for a control that shows the pointer over it: the
     /// pointer is over the part that hovers (over) or has left it (from
-    /// WM_MOUSEMOVE, or false at WM_MOUSELEAVE). A change of IsHovering runs
-    /// HoverChanged, and then, entering, asks for WM_MOUSELEAVE. True when
-    /// IsHovering changed.
-    bool TrackHover(bool over);
-    /// Shows a change of IsHovering: repaints what shows it. Nothing here.
-    virtual void HoverChanged();
+    /// WM_MOUSEMOVE, or false at WM_MOUSELEAVE). The one place a change of
+    /// IsHovering shows: it repaints area (null: the whole control) at once,
+    /// tells screen readers of the state when tell says so, and then,
+    /// entering, asks for WM_MOUSELEAVE. True when IsHovering changed.
+    bool TrackHover(bool over, const RECT* area, bool tell);
 
     /// Set by a control that draws from the reflected WM_DRAWITEM: the shared
     /// entries leave erasing and painting to the button's own procedure.

@@ -335,7 +335,7 @@ LRESULT CLinkLabel::HandleMouseMove(POINT point)
         if (linkCursor)
             SetCursor(linkCursor);
         if (linkStyle & LINKSTYLE_HOVER_FONT)
-            TrackHover(true);
+            TrackHover(true, &linkRect, false);  // the hover font
         return 0;
     }
     StopHovering();
@@ -510,21 +510,10 @@ bool CLinkLabel::IsActivation(UINT msg) const
     return accessible.IsMade() && msg == CLinkAccessible::ActivateMessage() && msg != 0;
 }
 
-void CLinkLabel::HoverChanged()
-{
-    RepaintLink();  // the hover font
-}
-
-void CLinkLabel::RepaintLink()
-{
-    InvalidateRect(hwnd, &linkRect, TRUE);
-    UpdateWindow(hwnd);
-}
-
 void CLinkLabel::StopHovering()
 {
     if (linkStyle & LINKSTYLE_HOVER_FONT)
-        TrackHover(false);
+        TrackHover(false, &linkRect, false);
 }
 
 CLinkLabel::~CLinkLabel()

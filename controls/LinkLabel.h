@@ -106,7 +106,6 @@ private:
     void OnDetach(HWND window) override;
     // The link font, area and tool anew from the font the label has now.
     void FollowDpi(UINT dpi) override;
-    void HoverChanged() override;
 
     LRESULT HandleCreate();
     LRESULT HandleFocus();
@@ -134,7 +133,6 @@ private:
     // Tells screen readers of a new target: the value, and the name it gives
     // a label without text.
     void TargetChanged();
-    void RepaintLink();
     void StopHovering();
     bool IsActivation(UINT msg) const;
 

@@ -1,5 +1,7 @@
 #include "dialogs/DemoDialog.h"
 
+#include "dialogs/ProgramDialog.h"
+
 #include "app/AppState.h"
 #include "app/StartProfile.h"
 #include "dialogs/LinkTarget.h"
@@ -48,10 +50,9 @@ HICON LoadIconFrame(int widthMetric, int heightMetric, UINT dpi)
 }  // namespace
 
 CDemoDialog::CDemoDialog()
-    : CProgramDialog(templateId), CUiStateTable(updateMap), pictureButton(IDB_PICTURE), link(0),
+    : CDialogObject(templateId), CUiStateTable(updateMap), handled(TRUE), pictureButton(IDB_PICTURE), link(0),
       season(3), bitmapButton(BBO_FIT_TO_IMAGE, NULL)
 {
-    layout = this;
 }
 
 BOOL CDemoDialog::RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId)
@@ -71,7 +72,7 @@ BOOL CDemoDialog::RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
     if (IsCommand(msg, wParam, IDC_MORE_LINKS) &&
         RunCommandHandler(this, result, &CDemoDialog::HandleMoreLinks, wParam, lParam))
         return TRUE;
-    if (RouteSharedEntries(msg, wParam, lParam, result))
+    if (RouteSharedEntries(hwnd, scaling, this, this, msg, wParam, lParam, result, handled))
         return TRUE;
     if (CCustomDrawHook<CDemoDialog>::RouteMessage(hwnd, msg, wParam, lParam, result, 0))
         return TRUE;

@@ -7,8 +7,9 @@
 #include "controls/PictureButton.h"
 #include "controls/TreeViewCtrlEx.h"
 #include "framework/CustomDrawHook.h"
-#include "dialogs/ProgramDialog.h"
 #include "framework/DialogDataBinder.h"
+#include "framework/DialogDpi.h"
+#include "framework/DialogObject.h"
 #include "framework/Handles.h"
 #include "framework/LayoutResizer.h"
 #include "framework/UiStateTable.h"
@@ -16,7 +17,8 @@
 
 // The program's main window: a resizable modeless dialog that hosts one of
 // every enhanced control and ends the process when it closes.
-class CDemoDialog : public CProgramDialog,
+class CDemoDialog : public trellwick::CDialogObject,
+                    public trellwick::IDpiRescale,
                     public trellwick::IPumpFilter,
                     public trellwick::IPumpIdle,
                     public trellwick::CUiStateTable,
@@ -65,6 +67,8 @@ public:
     void FillCheckList();
     void FillWrapperTree();
 
+    BOOL handled;
+    trellwick::CDialogDpi scaling;
     trellwick::CUniqueIcon bigIcon;
     trellwick::CUniqueIcon smallIcon;
     trellwick::CFixedTreeCtrl fixedTree;

@@ -1,5 +1,7 @@
 #include "dialogs/LinksDialog.h"
 
+#include "dialogs/ProgramDialog.h"
+
 #include "app/AppState.h"
 #include "dialogs/LinkTarget.h"
 #include "framework/Dpi.h"
@@ -17,9 +19,8 @@ const LayoutEntry CLinksDialog::layoutMap[] = {
 };
 
 CLinksDialog::CLinksDialog()
-    : CProgramDialog(templateId), link1008(0), link1009(0), link1010(0), templateIcon(NULL)
+    : CDialogObject(templateId), handled(TRUE), link1008(0), link1009(0), link1010(0), templateIcon(NULL)
 {
-    layout = this;
 }
 
 BOOL CLinksDialog::RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId)
@@ -35,7 +36,7 @@ BOOL CLinksDialog::RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
     if (IsCommand(msg, wParam, IDCANCEL) &&
         RunCommandHandler(this, result, &CLinksDialog::HandleCloseCommand, wParam, lParam))
         return TRUE;
-    if (RouteSharedEntries(msg, wParam, lParam, result))
+    if (RouteSharedEntries(hwnd, scaling, this, this, msg, wParam, lParam, result, handled))
         return TRUE;
     if (CLayoutResizer<CLinksDialog>::RouteMessage(hwnd, msg, wParam, lParam, result, 0))
         return TRUE;

@@ -1,14 +1,16 @@
 #pragma once
 #include "controls/LinkLabel.h"
-#include "dialogs/ProgramDialog.h"
 #include "framework/DialogDataBinder.h"
+#include "framework/DialogDpi.h"
+#include "framework/DialogObject.h"
 #include "framework/LayoutResizer.h"
 #include "res/resource.h"
 
 // The modal "About" dialog that the main dialog's "More Links" button opens:
 // the program's icon and name, and three tagged link labels that differ only
 // in style. It resizes with a grip of its own and has no minimum size.
-class CLinksDialog : public CProgramDialog,
+class CLinksDialog : public trellwick::CDialogObject,
+                     public trellwick::IDpiRescale,
                      public trellwick::CDialogDataBinder<CLinksDialog>,
                      public trellwick::CLayoutResizer<CLinksDialog> {
 public:
@@ -35,6 +37,8 @@ public:
 
     bool ExchangeData(bool save, int controlId);
 
+    BOOL handled;
+    trellwick::CDialogDpi scaling;
     trellwick::CLinkLabel link1008;
     trellwick::CLinkLabel link1009;
     trellwick::CLinkLabel link1010;

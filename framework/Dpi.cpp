@@ -99,12 +99,6 @@ HICON LoadIconForSize(HINSTANCE instance, UINT id, int width, int height)
     return static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(id), IMAGE_ICON, width, height, LR_DEFAULTCOLOR));
 }
 
-void ForwardDpiChange(HWND window, UINT dpi)
-{
-    for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-        SendMessageA(child, WM_DPICHANGED_AFTERPARENT, dpi, 0);
-}
-
 void KeepDialogFromDpiScaling(HWND dialog)
 {
     SetDialogDpiChangeBehaviorCall setBehavior = reinterpret_cast<SetDialogDpiChangeBehaviorCall>(

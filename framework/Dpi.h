@@ -54,7 +54,11 @@ HICON LoadIconForSize(HINSTANCE instance, UINT id, int width, int height);
 /// a per-monitor v2 window (and nothing else does): WM_DPICHANGED_AFTERPARENT
 /// with the DPI in wParam, where the platform's own has 0. A kit control
 /// takes both alike, and the second one of a change changes nothing.
-void ForwardDpiChange(HWND window, UINT dpi);
+inline void ForwardDpiChange(HWND window, UINT dpi)
+{
+    for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        SendMessageA(child, WM_DPICHANGED_AFTERPARENT, dpi, 0);
+}
 
 /// Keeps the dialog manager from rescaling the dialog on its own when its DPI
 /// changes (SetDialogDpiChangeBehavior, where it exists), so that the
