@@ -150,7 +150,7 @@ LRESULT CBitmapButton::HandleMouseLeave()
 LRESULT CBitmapButton::HandleGetState()
 {
     // The button's own procedure knows the focus; the look is the object's.
-    LRESULT state = CallWindowProcA(prevProc, hwnd, BM_GETSTATE, 0, 0) & ~(BST_PUSHED | BST_HOT);
+    LRESULT state = CallPrevious(hwnd, BM_GETSTATE, 0, 0) & ~(BST_PUSHED | BST_HOT);
     if (pressed)
         state |= BST_PUSHED;
     if (hovering)
@@ -164,7 +164,7 @@ LRESULT CBitmapButton::HandleLButtonDown(UINT msg, WPARAM wParam, LPARAM lParam)
     if (InHoverMode())
         SetCapture(hwnd);
     else
-        result = CallWindowProcA(prevProc, hwnd, msg, wParam, lParam);  // takes the focus and the capture
+        result = CallPrevious(hwnd, msg, wParam, lParam);  // takes the focus and the capture
     if (GetCapture() == hwnd) {
         pressed = 1;
         StateChanged();
@@ -181,7 +181,7 @@ LRESULT CBitmapButton::HandleLButtonDblClk(UINT msg, WPARAM wParam, LPARAM lPara
 {
     LRESULT result = 0;
     if (!InHoverMode())
-        result = CallWindowProcA(prevProc, hwnd, msg, wParam, lParam);
+        result = CallPrevious(hwnd, msg, wParam, lParam);
     if (GetCapture() != hwnd)
         SetCapture(hwnd);
     if (!pressed) {
@@ -195,7 +195,7 @@ LRESULT CBitmapButton::HandleLButtonUp(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     LRESULT result = 0;
     if (!InHoverMode())
-        result = CallWindowProcA(prevProc, hwnd, msg, wParam, lParam);  // releases the capture and clicks
+        result = CallPrevious(hwnd, msg, wParam, lParam);  // releases the capture and clicks
     if (GetCapture() == hwnd) {
         if (InHoverMode() && pressed)
             SendClick();

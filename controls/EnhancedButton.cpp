@@ -92,14 +92,14 @@ LRESULT CEnhancedButton::HandleDoubleClick(WPARAM wParam, LPARAM lParam)
 {
     // As a press, the button's own procedure takes the focus and the capture
     // and clicks at the release.
-    return CallWindowProcA(prevProc, hwnd, WM_LBUTTONDOWN, wParam, lParam);
+    return CallPrevious(hwnd, WM_LBUTTONDOWN, wParam, lParam);
 }
 
 LRESULT CEnhancedButton::HandleRelease(UINT msg, LPARAM lParam)
 {
     // The button's own procedure clicks at this release when it shows the
     // button pushed, and for the mouse when the release is inside it.
-    const bool pushed = (CallWindowProcA(prevProc, hwnd, BM_GETSTATE, 0, 0) & BST_PUSHED) != 0;
+    const bool pushed = (CallPrevious(hwnd, BM_GETSTATE, 0, 0) & BST_PUSHED) != 0;
     RECT client;
     GetClientRect(hwnd, &client);
     if (pushed && GetCapture() == hwnd && (msg == WM_KEYUP || PtInRect(&client, PointOf(lParam))))
@@ -111,7 +111,7 @@ LRESULT CEnhancedButton::HandleRelease(UINT msg, LPARAM lParam)
 LRESULT CEnhancedButton::HandleGetState()
 {
     // The low bits are the check state, as a check box's are.
-    const LRESULT look = CallWindowProcA(prevProc, hwnd, BM_GETSTATE, 0, 0) & ~static_cast<LRESULT>(3);
+    const LRESULT look = CallPrevious(hwnd, BM_GETSTATE, 0, 0) & ~static_cast<LRESULT>(3);
     return look | checkState;
 }
 

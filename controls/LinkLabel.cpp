@@ -116,7 +116,7 @@ void CLinkLabel::PrepareWindow()
     if (paintsItself) {
         // The static's own font first: a dialog whose DPI changed gave its
         // children the new font but keeps the template's itself.
-        normalFont = reinterpret_cast<HFONT>(CallWindowProcA(prevProc, hwnd, WM_GETFONT, 0, 0));
+        normalFont = reinterpret_cast<HFONT>(CallPrevious(hwnd, WM_GETFONT, 0, 0));
         if (!normalFont)
             normalFont = reinterpret_cast<HFONT>(SendMessageA(GetParent(hwnd), WM_GETFONT, 0, 0));
         if (!normalFont)
@@ -530,7 +530,7 @@ void CLinkLabel::OnDetach(HWND window)
     StopHovering();
     // The static paints its words again, in the font the label was given.
     if (paintsItself && normalFont)
-        CallWindowProcA(prevProc, window, WM_SETFONT, reinterpret_cast<WPARAM>(normalFont), FALSE);
+        CallPrevious(window, WM_SETFONT, reinterpret_cast<WPARAM>(normalFont), FALSE);
     CEnhancedControl::OnDetach(window);
 }
 

@@ -187,16 +187,23 @@ ReallocFunction slotFunction = PoolSlot;
 
 // The procedure of a slot left to its window: passes every message on, and
 // after the window's last one puts the passed-to procedure back where the
-// stub is still the window's procedure, and gives the slot back.
+// stub is still the window's procedure, and gives the slot back. The stub was
+// put in the window in one form, "A" or "W", and passes on in that form: a
+// Unicode window's characters then reach the procedure below it whole.
+template <bool unicode>
 LRESULT CALLBACK LeftSlotProc(Slot* slot, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     const HWND window = slot->left.window;
     const WNDPROC previous = slot->left.previous;
     if (msg != WM_NCDESTROY)
-        return CallWindowProcA(previous, window, msg, wParam, lParam);
+        return unicode ? CallWindowProcW(previous, window, msg, wParam, lParam)
+                       : CallWindowProcA(previous, window, msg, wParam, lParam);
     const LONG_PTR stub = reinterpret_cast<LONG_PTR>(StubOf(slot));
-    const LRESULT result = CallWindowProcA(previous, window, msg, wParam, lParam);
-    if (GetWindowLongPtrA(window, GWLP_WNDPROC) == stub)
+    const LRESULT result = unicode ? CallWindowProcW(previous, window, msg, wParam, lParam)
+                                   : CallWindowProcA(previous, window, msg, wParam, lParam);
+    if (unicode && GetWindowLongPtrW(window, GWLP_WNDPROC) == stub)
+        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
+    else if (!unicode && GetWindowLongPtrA(window, GWLP_WNDPROC) == stub)
         SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
     slotFunction(slot, 0);
     return result;
@@ -273,14 +280,15 @@ void CProcThunk::Write(const void* procedure, const void* object)
     data->bound.procedure = procedure;
 }
 
-bool CProcThunk::LeaveToWindow(HWND window, WNDPROC previous)
+bool CProcThunk::LeaveToWindow(HWND window, WNDPROC previous, bool unicode)
 {
     if (!slot)
         return false;
     Slot* data = static_cast<Slot*>(slot);
     data->left.window = window;
     data->left.previous = previous;
-    data->left.procedure = reinterpret_cast<const void*>(LeftSlotProc);
+    data->left.procedure = unicode ? reinterpret_cast<const void*>(LeftSlotProc<true>)
+                                   : reinterpret_cast<const void*>(LeftSlotProc<false>);
     data->left.self = data;  // last: the stub reads it first
     slot = slotFunction(0, sizeof(Slot));
     return slot != 0;
