@@ -322,6 +322,27 @@ HRESULT STDMETHODCALLTYPE CAccessibleProxy::ContextSensitiveHelp(BOOL)
     return E_NOTIMPL;
 }
 
+namespace {
+
+// Leaves out the ampersands that mark mnemonics, as drawing does ("&&" gives one).
+HRESULT DropMnemonics(const AccessibilityCalls* calls, BSTR& answer, int units)
+{
+    int kept = 0;
+    for (int i = 0; i < units; ++i) {
+        if (answer[i] == L'&' && ++i == units)
+            break;  // a last lone ampersand marks nothing
+        answer[kept++] = answer[i];
+    }
+    if (kept == units)
+        return S_OK;
+    BSTR shorter = calls->sysAllocStringLen(answer, static_cast<UINT>(kept));
+    calls->sysFreeString(answer);
+    answer = shorter;
+    return shorter ? S_OK : E_OUTOFMEMORY;
+}
+
+}  // namespace
+
 HRESULT AnsiToBstr(const char* text, int length, bool dropMnemonics, BSTR* result)
 {
     if (!result)
@@ -339,21 +360,27 @@ HRESULT AnsiToBstr(const char* text, int length, bool dropMnemonics, BSTR* resul
     if (wide > 0)
         MultiByteToWideChar(CP_ACP, 0, text, length, answer, wide);
     answer[wide] = L'\0';
-    if (dropMnemonics) {
-        int kept = 0;
-        for (int i = 0; i < wide; ++i) {
-            if (answer[i] == L'&' && ++i == wide)
-                break;  // a last lone ampersand marks nothing
-            answer[kept++] = answer[i];
-        }
-        if (kept != wide) {
-            BSTR shorter = calls->sysAllocStringLen(answer, static_cast<UINT>(kept));
-            calls->sysFreeString(answer);
-            if (!shorter)
-                return E_OUTOFMEMORY;
-            answer = shorter;
-        }
-    }
+    if (dropMnemonics && FAILED(DropMnemonics(calls, answer, wide)))
+        return E_OUTOFMEMORY;
+    *result = answer;
+    return S_OK;
+}
+
+HRESULT WideToBstr(const wchar_t* text, int length, bool dropMnemonics, BSTR* result)
+{
+    if (!result)
+        return E_INVALIDARG;
+    *result = NULL;
+    const AccessibilityCalls* calls = LoadAccessibilityCalls();
+    if (!calls)
+        return E_FAIL;
+    if (length < 0)
+        length = lstrlenW(text);
+    BSTR answer = calls->sysAllocStringLen(length > 0 ? text : L"", static_cast<UINT>(length));
+    if (!answer)
+        return E_OUTOFMEMORY;
+    if (dropMnemonics && FAILED(DropMnemonics(calls, answer, length)))
+        return E_OUTOFMEMORY;
     *result = answer;
     return S_OK;
 }

@@ -194,8 +194,9 @@ RECT CEnhancedButton::PicturePlace(int width, int height) const
 
 void CEnhancedButton::PaintCaption(HDC dc, const RECT& picture) const
 {
-    CUniqueText text;
-    if (!CopyWindowText(hwnd, text) || !text.Get()[0])
+    // In UTF-16, as the button holds it: whole in any code page.
+    CUniqueWideText text;
+    if (!CopyWindowTextW(hwnd, text) || !text.Get()[0])
         return;
     RECT client;
     GetClientRect(hwnd, &client);
@@ -205,11 +206,11 @@ void CEnhancedButton::PaintCaption(HDC dc, const RECT& picture) const
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(IsWindowEnabled(hwnd) ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
     const UINT format = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | ReadingOrderOf(hwnd);
-    DrawAnsiText(dc, text.Get(), -1, &line, format);
+    DrawTextW(dc, text.Get(), -1, &line, format);
     if (ShowsFocusRect()) {
         // Around the text alone, as a check box draws it.
         line.top = 0;
-        DrawAnsiText(dc, text.Get(), -1, &line, format | DT_CALCRECT);
+        DrawTextW(dc, text.Get(), -1, &line, format | DT_CALCRECT);
         OffsetRect(&line, 0, (client.bottom - line.bottom) / 2);
         InflateRect(&line, 2, 1);
         DrawFocusRect(dc, &line);

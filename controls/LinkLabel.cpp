@@ -127,10 +127,12 @@ void CLinkLabel::PrepareWindow()
 
     toolTip.Create(hwnd);
 
-    if (!labelText) {
-        CUniqueText text;
-        if (CopyWindowText(hwnd, text))
-            SetLabelText(text.Get());
+    // The window's text stays as the window holds it, in UTF-16: shown and
+    // spoken from that, and never written back through the code page.
+    if (!labelText && CopyWindowTextW(hwnd, shownText)) {
+        if (!NarrowText(shownText.Get(), labelText))
+            shownText.Reset(NULL);
+        NotifyChange(EVENT_OBJECT_NAMECHANGE);
     }
 
     ComputeLinkRect();
@@ -155,10 +157,14 @@ bool CLinkLabel::SetLinkTarget(const char* target)
 {
     if (!target) {
         linkTarget.Reset(NULL);
+        if (!labelText)
+            WidenShownText();
         TargetChanged();
         return true;
     }
     const bool copied = CopyText(target, linkTarget);
+    if (!labelText)
+        WidenShownText();
     if (copied && !labelText)
         ComputeLinkRect();
     if (copied)
@@ -177,7 +183,9 @@ void CLinkLabel::TargetChanged()
 
 bool CLinkLabel::SetLabelText(const char* text)
 {
-    if (!CopyText(text, labelText)) {
+    if (!CopyText(text, labelText) || !WidenText(text, shownText)) {
+        labelText.Reset(NULL);
+        WidenShownText();
         NotifyChange(EVENT_OBJECT_NAMECHANGE);  // the label shows its target now
         return false;
     }
@@ -186,6 +194,12 @@ bool CLinkLabel::SetLabelText(const char* text)
         SetWindowTextA(hwnd, text);
     NotifyChange(EVENT_OBJECT_NAMECHANGE);
     return true;
+}
+
+void CLinkLabel::WidenShownText()
+{
+    // Without room the label shows nothing, as without a text.
+    WidenText(DisplayText(), shownText);
 }
 
 void CLinkLabel::SetTipText(const char* text)
@@ -205,7 +219,7 @@ void CLinkLabel::SetVisited(bool isVisited)
 
 bool CLinkLabel::ComputeLinkRect()
 {
-    if (!IsWindow(hwnd) || !DisplayText())
+    if (!IsWindow(hwnd) || !ShownText())
         return false;
     CWindowDC dc(hwnd);
     RECT client;
@@ -218,23 +232,23 @@ bool CLinkLabel::ComputeLinkRect()
         return false;  // unmeasured: the whole label is the link
 
     if (linkStyle & LINKSTYLE_TAGGED) {
-        const TaggedText parts = SplitTaggedText(DisplayText());
+        const TaggedTextW parts = SplitTaggedText(ShownText());
         CSelectObject font(dc.Get(), normalFont);
         RECT beforeRect = client;
         if (parts.beforeLength > 0)
-            DrawAnsiText(dc.Get(), parts.before, parts.beforeLength, &beforeRect, DT_CALCRECT | DT_WORDBREAK | readingOrder);
+            DrawTextW(dc.Get(), parts.before, parts.beforeLength, &beforeRect, DT_CALCRECT | DT_WORDBREAK | readingOrder);
         font.Select(linkFont.Get());
         RECT working = client;
         if (parts.beforeLength > 0)
             working.left = beforeRect.right;
-        DrawAnsiText(dc.Get(), parts.link ? parts.link : "", parts.linkLength, &working, DT_CALCRECT | DT_WORDBREAK | readingOrder);
+        DrawTextW(dc.Get(), parts.link ? parts.link : L"", parts.linkLength, &working, DT_CALCRECT | DT_WORDBREAK | readingOrder);
         linkRect = working;
         return true;
     }
 
     CSelectObject font(dc.Get(), linkFont.Get());
     const LONG style = GetWindowLongA(hwnd, GWL_STYLE);
-    DrawAnsiText(dc.Get(), DisplayText(), -1, &linkRect, AlignmentOf(style) | DT_CALCRECT | DT_WORDBREAK | readingOrder);
+    DrawTextW(dc.Get(), ShownText(), -1, &linkRect, AlignmentOf(style) | DT_CALCRECT | DT_WORDBREAK | readingOrder);
     if (style & SS_CENTER)
         OffsetRect(&linkRect, (client.right - linkRect.right) / 2, 0);
     else if (style & SS_RIGHT)
@@ -285,23 +299,23 @@ void CLinkLabel::PaintLabel(HDC dc)
     const UINT readingOrder = ReadingOrderOf(hwnd);
 
     if (linkStyle & LINKSTYLE_TAGGED) {
-        const TaggedText parts = SplitTaggedText(DisplayText());
+        const TaggedTextW parts = SplitTaggedText(ShownText());
         RECT client;
         GetClientRect(hwnd, &client);
         SetBkMode(dc, TRANSPARENT);
         CSelectObject selected(dc, normalFont);
         if (parts.beforeLength > 0)
-            DrawAnsiText(dc, parts.before, parts.beforeLength, &client, DT_WORDBREAK | readingOrder);
+            DrawTextW(dc, parts.before, parts.beforeLength, &client, DT_WORDBREAK | readingOrder);
         COLORREF previousColor = SetTextColor(dc, color);
         selected.Select(font);
         if (parts.link)
-            DrawAnsiText(dc, parts.link, parts.linkLength, &link, DT_WORDBREAK | readingOrder);
+            DrawTextW(dc, parts.link, parts.linkLength, &link, DT_WORDBREAK | readingOrder);
         SetTextColor(dc, previousColor);
         selected.Select(normalFont);
         if (parts.afterLength > 0) {
             // Its further lines wrap back to the link's right edge, not to the label's.
             RECT rest = {linkRect.right, linkRect.top, client.right, client.bottom};
-            DrawAnsiText(dc, parts.after, parts.afterLength, &rest, DT_WORDBREAK | readingOrder);
+            DrawTextW(dc, parts.after, parts.afterLength, &rest, DT_WORDBREAK | readingOrder);
         }
         if (GetFocus() == hwnd && ShowsFocusCues(hwnd))
             DrawFocusCue(dc, linkRect);
@@ -311,8 +325,8 @@ void CLinkLabel::PaintLabel(HDC dc)
     SetBkMode(dc, TRANSPARENT);
     COLORREF previousColor = SetTextColor(dc, color);
     CSelectObject selected(dc, font);
-    if (DisplayText())
-        DrawAnsiText(dc, DisplayText(), -1, &link, DT_WORDBREAK | AlignmentOf(GetWindowLongA(hwnd, GWL_STYLE)) | readingOrder);
+    if (ShownText())
+        DrawTextW(dc, ShownText(), -1, &link, DT_WORDBREAK | AlignmentOf(GetWindowLongA(hwnd, GWL_STYLE)) | readingOrder);
     if (GetFocus() == hwnd && ShowsFocusCues(hwnd))
         DrawFocusCue(dc, linkRect);
     SetTextColor(dc, previousColor);

@@ -72,8 +72,13 @@ public:
     bool IsLive() const { return linkTarget || (linkStyle & LINKSTYLE_SEND_COMMAND) != 0; }
     /// The LINKSTYLE_ flags.
     DWORD LinkStyle() const { return linkStyle; }
-    /// The label's copy of the text to show, or null.
+    /// The label's copy of the text to show, or null: in the process's code
+    /// page, as the kit's char* texts are (a text read from the window is
+    /// drawn and spoken from ShownText, whole, whatever that code page holds).
     const char* LabelText() const { return labelText.Get(); }
+    /// What the label draws and screen readers hear, in UTF-16: the window's
+    /// own text as read at set-up, or DisplayText converted; null without one.
+    const wchar_t* ShownText() const { return shownText.Get(); }
     /// The label's copy of the address to open, or null.
     const char* LinkTarget() const { return linkTarget.Get(); }
     /// The link's area in client coordinates.
@@ -129,12 +134,15 @@ private:
     // Tells screen readers of a new target: the value, and the name it gives
     // a label without text.
     void TargetChanged();
+    // ShownText from DisplayText, after a change of either text.
+    void WidenShownText();
     void RepaintLink();
     void StopHovering();
     bool IsActivation(UINT msg) const;
 
     CUniqueText labelText;   // the text shown, or null
     CUniqueText linkTarget;  // the address to open, or null
+    CUniqueWideText shownText;  // what is drawn and spoken, or null
     HCURSOR linkCursor;      // the system's hand cursor, shared
     CUniqueFont linkFont;    // made by the label from normalFont
     HFONT normalFont;        // the parent's font (or a stock one): never freed here

@@ -56,7 +56,7 @@ public:
     bool IsUnicodeSubclass() const { return unicode; }
 
 protected:
-    bool unicode;  // the form of the subclassing: the window's own
+    bool unicode;  ///< the form of the subclassing, the window's own: true for the "W" form
 
     /// Called by Detach while the window is still bound: undoes what the
     /// object did to the window and destroys the windows it made for it.
