@@ -53,16 +53,18 @@ int SystemMetricForDpi(int index, UINT dpi)
 
 HFONT MakeToolTipFontForDpi(UINT dpi)
 {
-    // A per-monitor aware process reads the metrics at the system DPI.
-    NONCLIENTMETRICSA metrics = {};
+    // A per-monitor aware process reads the metrics at the system DPI. In
+    // the "W" forms: the face name stays whole, where the "A" ones would pass
+    // it through the process's code page and GDI read it in the system's.
+    NONCLIENTMETRICSW metrics = {};
     metrics.cbSize = sizeof(metrics);
-    if (!SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0))
+    if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0))
         return NULL;
     const int systemDpi = static_cast<int>(SystemDpi());
-    LOGFONTA& font = metrics.lfStatusFont;
+    LOGFONTW& font = metrics.lfStatusFont;
     font.lfHeight = MulDiv(font.lfHeight, static_cast<int>(dpi), systemDpi);
     font.lfWidth = MulDiv(font.lfWidth, static_cast<int>(dpi), systemDpi);
-    return CreateFontIndirectA(&font);
+    return CreateFontIndirectW(&font);
 }
 
 SIZE FrameGrowthForDpi(HWND window, UINT fromDpi, UINT toDpi)

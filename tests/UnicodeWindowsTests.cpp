@@ -3,14 +3,20 @@
 #include <commctrl.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "controls/CheckListViewCtrl.h"
+#include "controls/EnhancedButton.h"
 #include "controls/FixedTreeCtrl.h"
 #include "controls/LinkLabel.h"
 #include "controls/PictureButton.h"
 #include "controls/TreeViewCtrlEx.h"
 #include "framework/ControlWindow.h"
+#include "framework/Dpi.h"
+#include "framework/Handles.h"
+#include "tests/support/AccessibleClient.h"
+#include "tests/support/Pixels.h"
 #include "tests/support/ProgramDriver.h"
 
 using namespace trellwick;
@@ -161,4 +167,156 @@ TEST(UnicodeWindows, AnAnsiWindowStaysAnsi)
     EXPECT_FALSE(IsWindowUnicode(window));
     EXPECT_EQ(reinterpret_cast<LONG_PTR>(AnsiClassProc), GetWindowLongPtrA(window, GWLP_WNDPROC));
     DestroyWindow(window);
+}
+
+namespace {
+
+// Hebrew and Japanese, none of it in the code page 1252.
+const wchar_t plainText[] = L"\x05E9\x05DC\x05D5\x05DD \x65E5\x672C\x8A9E";
+const wchar_t taggedBefore[] = L"\x65E5\x672C ";
+const wchar_t taggedLink[] = L"\x05D0\x05D1\x05D2";
+const wchar_t taggedAfter[] = L" \x7D42";
+const wchar_t labelText[] = L"\x540D\x524D:";
+const wchar_t captionText[] = L"\x3072\x3089\x304C\x306A \x05D0";
+
+// A button of the layer that draws its caption alone, on a plain face.
+class CCaptionButton : public CEnhancedButton {
+public:
+    CCaptionButton() : CEnhancedButton(0) {}
+
+private:
+    void PaintControl(HDC dc) override
+    {
+        RECT client;
+        GetClientRect(hwnd, &client);
+        FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        const RECT none = {0, 0, 0, 0};
+        PaintCaption(dc, none);
+    }
+};
+
+std::wstring WindowTextW(HWND window)
+{
+    wchar_t text[256] = L"";
+    GetWindowTextW(window, text, 256);
+    return text;
+}
+
+LRESULT CALLBACK ParentProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    return DefWindowProcW(hwnd, msg, wParam, lParam);
+}
+
+// Made as a program of the "W" calls makes its windows: a parent and its
+// statics and buttons by CreateWindowExW, with the texts in UTF-16.
+class UnicodeTexts : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(static_cast<UINT>(CP_UTF8), GetACP()) << "the program runs without the UTF-8 code page";
+        WNDCLASSW windowClass = {};
+        windowClass.lpfnWndProc = ParentProcW;
+        windowClass.hInstance = GetModuleHandleW(NULL);
+        windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+        windowClass.lpszClassName = L"TrellwickUnicodeParent";
+        RegisterClassW(&windowClass);
+        parent = CreateWindowExW(WS_EX_TOPMOST, windowClass.lpszClassName, L"", WS_POPUP | WS_VISIBLE, 40, 40, 400,
+                                 200, NULL, NULL, windowClass.hInstance, NULL);
+        ASSERT_TRUE(parent);
+        font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+        plain = Child(L"Static", plainText, SS_LEFT, 10, 10, 300, 20);
+        tagged = Child(L"Static", (std::wstring(taggedBefore) + L"<A>" + taggedLink + L"</A>" + taggedAfter).c_str(),
+                       SS_LEFT, 10, 40, 300, 20);
+        label = Child(L"Static", labelText, SS_LEFT, 10, 70, 100, 20);
+        picture = Child(L"Button", L"", BS_OWNERDRAW, 120, 70, 40, 24);
+        caption = Child(L"Button", captionText, BS_PUSHBUTTON, 10, 110, 200, 24);
+        ASSERT_TRUE(plainLink.AttachBySubclass(plain));
+        ASSERT_TRUE(taggedLinkLabel.AttachBySubclass(tagged));
+        ASSERT_TRUE(pictureButton.AttachBySubclass(picture));
+        ASSERT_TRUE(captionButton.AttachBySubclass(caption));
+        SetFocus(NULL);
+        DispatchFor(50);
+    }
+    void TearDown() override { DestroyWindow(parent); }
+
+    HWND Child(const wchar_t* className, const wchar_t* text, DWORD style, int x, int y, int width, int height)
+    {
+        HWND child = CreateWindowExW(0, className, text, WS_CHILD | WS_VISIBLE | style, x, y, width, height, parent,
+                                     NULL, GetModuleHandleW(NULL), NULL);
+        SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        return child;
+    }
+
+    HWND parent = NULL;
+    HFONT font = NULL;
+    HWND plain = NULL, tagged = NULL, label = NULL, picture = NULL, caption = NULL;
+    CLinkLabel plainLink{0};
+    CLinkLabel taggedLinkLabel{LINKSTYLE_TAGGED};
+    CPictureButton pictureButton{0};
+    CCaptionButton captionButton;
+};
+
+// What the "W" call draws of text in font and colour, at area, over white or the parent's ground.
+CPixels DrawnByW(HWND window, HBRUSH ground, HFONT font, COLORREF colour, const std::wstring& text, RECT area,
+                 UINT format)
+{
+    RECT client;
+    GetClientRect(window, &client);
+    return CPixels::OfDrawing(client.right, client.bottom, [&](HDC dc) {
+        FillRect(dc, &client, ground);
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, colour);
+        HGDIOBJ previous = SelectObject(dc, font);
+        DrawTextW(dc, text.c_str(), -1, &area, format);
+        SelectObject(dc, previous);
+    });
+}
+
+}  // namespace
+
+TEST_F(UnicodeTexts, TheWindowsKeepTheirTextsWhenTheControlsAreAttached)
+{
+    EXPECT_EQ(plainText, WindowTextW(plain));
+    EXPECT_EQ(std::wstring(taggedBefore) + L"<A>" + taggedLink + L"</A>" + taggedAfter, WindowTextW(tagged));
+    EXPECT_EQ(labelText, WindowTextW(label));
+    EXPECT_EQ(captionText, WindowTextW(caption));
+    EXPECT_EQ(plainText, std::wstring(plainLink.ShownText()));
+}
+
+TEST_F(UnicodeTexts, ScreenReadersHearTheWholeTexts)
+{
+    CComApartment com;
+    const struct {
+        HWND window;
+        std::wstring name;
+    } named[] = {
+        {plain, plainText},
+        {tagged, taggedLink},
+        {picture, L"\x540D\x524D"},  // the label before it, without its colon
+        {caption, captionText},
+    };
+    for (const auto& control : named) {
+        CAccessibleClient reader(control.window);
+        ASSERT_TRUE(reader.IsValid());
+        EXPECT_EQ(control.name, reader.NameW()) << "control " << (&control - named);
+    }
+}
+
+TEST_F(UnicodeTexts, TheControlsDrawWhatTheWideCallDraws)
+{
+    // The plain label: its whole text in the link's font and colour.
+    HBRUSH ground = reinterpret_cast<HBRUSH>(
+        SendMessageW(parent, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(GetDC(plain)), reinterpret_cast<LPARAM>(plain)));
+    EXPECT_TRUE(CPixels::OfPrintClient(plain, RGB(1, 2, 3)) ==
+                DrawnByW(plain, ground, plainLink.LinkFont(), plainLink.LinkColor(), plainText, plainLink.LinkRect(),
+                         DT_WORDBREAK))
+        << "the label";
+    // The layer's caption: the button's font, beside the picture's place.
+    RECT line;
+    GetClientRect(caption, &line);
+    line.left = ScaleToDpi(6, WindowDpi(caption));
+    EXPECT_TRUE(CPixels::OfPrintClient(caption, RGB(1, 2, 3)) ==
+                DrawnByW(caption, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)), font,
+                         GetSysColor(COLOR_BTNTEXT), captionText, line, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX))
+        << "the caption";
 }
