@@ -469,14 +469,7 @@ void CBitmapButton::OnDetach(HWND window)
     KillTimer(window, REPEAT_TIMER);
     if (GetCapture() == window)
         ReleaseCapture();
-    const LONG style = GetWindowLongA(window, GWL_STYLE);
-    if ((style & BS_TYPEMASK) == BS_OWNERDRAW) {
-        // Drawn by the button again; the default one of its dialog shows as such.
-        const LRESULT defaultId = SendMessageA(GetParent(window), DM_GETDEFID, 0, 0);
-        const bool isDefault = HIWORD(defaultId) == DC_HASDEFID && LOWORD(defaultId) == GetDlgCtrlID(window);
-        SetWindowLongA(window, GWL_STYLE, (style & ~BS_TYPEMASK) | (isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON));
-    }
-    CEnhancedControl::OnDetach(window);
+    CEnhancedButton::OnDetach(window);  // the type the button had
 }
 
 }  // namespace trellwick

@@ -11,8 +11,31 @@
 namespace trellwick {
 
 CEnhancedButton::CEnhancedButton(DWORD buttonStyle)
-    : hovering(0), focused(0), pressed(0), checkState(BST_UNCHECKED), buttonStyle(buttonStyle)
+    : hovering(0), focused(0), pressed(0), checkState(BST_UNCHECKED), setUpType(BS_OWNERDRAW),
+      buttonStyle(buttonStyle)
 {
+}
+
+CEnhancedButton::~CEnhancedButton()
+{
+    Detach();
+}
+
+void CEnhancedButton::OnDetach(HWND window)
+{
+    const LONG style = GetWindowLongA(window, GWL_STYLE);
+    if ((style & BS_TYPEMASK) == BS_OWNERDRAW && setUpType != BS_OWNERDRAW) {
+        LONG type = static_cast<LONG>(setUpType);
+        if (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON) {
+            // Drawn by the button again; the default one of its dialog shows as such.
+            const LRESULT defaultId = SendMessageA(GetParent(window), DM_GETDEFID, 0, 0);
+            if (HIWORD(defaultId) == DC_HASDEFID)
+                type = LOWORD(defaultId) == GetDlgCtrlID(window) ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+        }
+        SetWindowLongA(window, GWL_STYLE, (style & ~BS_TYPEMASK) | type);
+    }
+    setUpType = BS_OWNERDRAW;
+    CEnhancedControl::OnDetach(window);
 }
 
 BOOL CEnhancedButton::RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId)
@@ -54,8 +77,10 @@ BOOL CEnhancedButton::RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
 void CEnhancedButton::PrepareWindow()
 {
     LONG style = GetWindowLongA(hwnd, GWL_STYLE);
-    if ((style & BS_TYPEMASK) != BS_OWNERDRAW)
+    if ((style & BS_TYPEMASK) != BS_OWNERDRAW) {
+        setUpType = static_cast<DWORD>(style & BS_TYPEMASK);  // given back at detaching
         SetWindowLongA(hwnd, GWL_STYLE, (style & ~BS_TYPEMASK) | BS_OWNERDRAW);
+    }
     toolTip.Create(hwnd);
 }
 

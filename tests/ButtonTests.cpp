@@ -182,6 +182,9 @@ TEST_F(BitmapButtonTest, ButtonOfAnyTypeBecomesOwnerDrawnKeepingItsOtherBits)
         EXPECT_EQ(static_cast<DWORD>(BS_OWNERDRAW), style & BS_TYPEMASK);
         EXPECT_EQ(otherBits, style & otherBits);
         EXPECT_EQ(imageColours[0], Shown()) << "the button draws no image of its own";
+        button->Detach();
+        EXPECT_EQ(type | otherBits, static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE)) & (BS_TYPEMASK | otherBits))
+            << "detaching gives the type back";
     }
 }
 
