@@ -11,11 +11,13 @@
 #include "controls/FixedTreeCtrl.h"
 #include "controls/LinkLabel.h"
 #include "controls/PictureButton.h"
+#include "controls/ToolTipHelper.h"
 #include "controls/TreeViewCtrlEx.h"
 #include "framework/ControlWindow.h"
 #include "framework/Dpi.h"
 #include "framework/Handles.h"
 #include "tests/support/AccessibleClient.h"
+#include "tests/support/ImportHook.h"
 #include "tests/support/Pixels.h"
 #include "tests/support/ProgramDriver.h"
 
@@ -319,4 +321,56 @@ TEST_F(UnicodeTexts, TheControlsDrawWhatTheWideCallDraws)
                 DrawnByW(caption, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)), font,
                          GetSysColor(COLOR_BTNTEXT), captionText, line, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX))
         << "the caption";
+}
+
+namespace {
+
+// Meiryo's name in Japanese: a status font named so on a Japanese system.
+const wchar_t statusFace[] = L"\x30E1\x30A4\x30EA\x30AA";
+
+BOOL(WINAPI* systemParametersInfoW)(UINT, UINT, PVOID, UINT);
+
+BOOL WINAPI StatusFontNamedInJapanese(UINT action, UINT size, PVOID value, UINT flags)
+{
+    const BOOL got = systemParametersInfoW(action, size, value, flags);
+    if (got && action == SPI_GETNONCLIENTMETRICS)
+        lstrcpyW(static_cast<NONCLIENTMETRICSW*>(value)->lfStatusFont.lfFaceName, statusFace);
+    return got;
+}
+
+// The "A" form gives the same face through the process's code page, as Windows does.
+BOOL(WINAPI* systemParametersInfoA)(UINT, UINT, PVOID, UINT);
+
+BOOL WINAPI StatusFontNamedInJapaneseA(UINT action, UINT size, PVOID value, UINT flags)
+{
+    const BOOL got = systemParametersInfoA(action, size, value, flags);
+    if (got && action == SPI_GETNONCLIENTMETRICS) {
+        LOGFONTA& font = static_cast<NONCLIENTMETRICSA*>(value)->lfStatusFont;
+        WideCharToMultiByte(CP_ACP, 0, statusFace, -1, font.lfFaceName, LF_FACESIZE, NULL, NULL);
+    }
+    return got;
+}
+
+}  // namespace
+
+// The tooltip's font at a change of DPI is the status font, by its face name
+// as the system gives it: read and made in the "W" forms, where the "A" ones
+// would pass the name through the code page 1252.
+TEST_F(UnicodeTexts, TheTooltipTakesTheStatusFontsFaceWhole)
+{
+    CImportHook<decltype(&SystemParametersInfoW)> standIn("user32.dll", "SystemParametersInfoW",
+                                                          StatusFontNamedInJapanese);
+    ASSERT_TRUE(standIn.IsHooked()) << "the font is read by the \"W\" form";
+    systemParametersInfoW = standIn.original;
+    // Hooked where the program imports it.
+    CImportHook<decltype(&SystemParametersInfoA)> ansiStandIn("user32.dll", "SystemParametersInfoA",
+                                                              StatusFontNamedInJapaneseA);
+    systemParametersInfoA = ansiStandIn.original;
+    CToolTipHelper tip;
+    tip.Create(parent);
+    ASSERT_TRUE(IsWindow(tip.MakeWindow()));
+    tip.ScaleFontForDpi(WindowDpi(NULL) * 3 / 2);
+    LOGFONTW font = {};
+    ASSERT_TRUE(GetObjectW(reinterpret_cast<HFONT>(SendMessageW(tip.Window(), WM_GETFONT, 0, 0)), sizeof(font), &font));
+    EXPECT_EQ(std::wstring(statusFace), font.lfFaceName);
 }
