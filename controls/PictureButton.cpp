@@ -18,7 +18,7 @@ const COLORREF GROUND = 0xFF0000;
 
 COLORREF GroundOf(UINT itemState)
 {
-    const bool focus = (itemState & ODS_FOCUS) != 0;
+    const bool focus = (itemState & ODS_FOCUS) != 0 && !(itemState & ODS_DISABLED);
     if (IsHighContrastOn())
         return GetSysColor(focus ? COLOR_HIGHLIGHT : COLOR_BTNFACE);
     return focus ? FOCUSED_GROUND : GROUND;
@@ -91,9 +91,15 @@ void CPictureButton::HandleDrawItem(DRAWITEMSTRUCT* item)
     SetBkColor(dc, GroundOf(item->itemState));
     ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &inside, NULL, 0, NULL);
     // Without its picture, or a DC to hold it, the button shows its ground alone.
-    if (memory && picture && SelectObject(memory.Get(), picture.Get())) {
+    const int size = ScaleToDpi(pictureSize, pictureDpi);
+    if (picture && IsHighContrastOn() && (item->itemState & ODS_DISABLED)) {
+        // The platform's disabled look of an image, embossed in the scheme's
+        // 3-D colours: the photograph's own would say nothing of the state.
+        IntersectClipRect(dc, inside.left, inside.top, inside.right, inside.bottom);
+        DrawStateW(dc, NULL, NULL, reinterpret_cast<LPARAM>(picture.Get()), 0, inside.left, inside.top, size, size,
+                   DST_BITMAP | DSS_DISABLED);
+    } else if (memory && picture && SelectObject(memory.Get(), picture.Get())) {
         const int offset = (item->itemState & ODS_SELECTED) ? 1 : 0;
-        const int size = ScaleToDpi(pictureSize, pictureDpi);
         IntersectClipRect(dc, inside.left, inside.top, inside.right, inside.bottom);
         // In a mirrored dialog the DC is mirrored too; the photograph is not.
         BitBlt(dc, inside.left + offset, inside.top + offset, size, size, memory.Get(), 0, 0,
@@ -105,8 +111,17 @@ void CPictureButton::HandleDrawItem(DRAWITEMSTRUCT* item)
 
 RECT CPictureButton::DrawThemedEdge(const DRAWITEMSTRUCT& item)
 {
-    if (IsHighContrastOn())
-        return item.rcItem;
+    if (IsHighContrastOn()) {
+        // A border in the scheme's text colour, grey when disabled, as its push buttons have.
+        const bool disabled = (item.itemState & ODS_DISABLED) != 0;
+        RECT inside = item.rcItem;
+        const int width = ScaleToDpi(1, pictureDpi);
+        for (int i = 0; i < width; ++i) {
+            FrameRect(item.hDC, &inside, GetSysColorBrush(disabled ? COLOR_GRAYTEXT : COLOR_BTNTEXT));
+            InflateRect(&inside, -1, -1);
+        }
+        return inside;
+    }
     const HTHEME data = theme.For(hwnd, L"BUTTON");
     const int state = ThemeStateOf(item.itemState);
     if (!data || !DrawThemePart(data, hwnd, item.hDC, BP_PUSHBUTTON, state, item.rcItem))
