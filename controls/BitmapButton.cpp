@@ -212,11 +212,16 @@ LRESULT CBitmapButton::HandleMouseMove(POINT point)
         RECT frame;
         GetWindowRect(hwnd, &frame);
         const DWORD inside = PtInRect(&frame, point) ? 1 : 0;
-        if (inside != pressed) {
+        // Hot as the pointer is over it, outside hover mode, whose look keeps its own rule.
+        const DWORD hot = InHoverMode() ? hovering : inside;
+        if (inside != pressed || hot != hovering) {
             pressed = inside;
+            hovering = hot;
             StateChanged();
         }
-    } else if (InHoverMode() && !hovering) {
+    } else if (!hovering) {
+        // In either mode, as version 6 buttons are hot under the pointer;
+        // only hover mode's pictures and frame follow it.
         hovering = 1;
         StateChanged();
         TrackMouseLeave(*this);
@@ -350,10 +355,10 @@ bool CBitmapButton::PaintThemedFace(HDC dc, HTHEME data)
         state = PBS_DISABLED;
     else if (pressed)
         state = PBS_PRESSED;
-    else if (InHoverMode() && hovering)
+    else if (hovering)
         state = PBS_HOT;
-    else if (!InHoverMode() && focused)
-        state = PBS_DEFAULTED;
+    else if (IsDialogDefault(hwnd))
+        state = PBS_DEFAULTED;  // the focus shows by its rectangle, below
     if (!DrawThemePart(data, hwnd, dc, BP_PUSHBUTTON, state, rect))
         return false;
     // The picture in the middle of the face, cut to it.

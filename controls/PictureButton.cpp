@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "controls/ButtonAccessible.h"
+#include "controls/FocusCues.h"
 #include "framework/Dpi.h"
 #include "framework/MessageMap.h"
 #include "framework/ScaledBitmap.h"
@@ -24,14 +25,16 @@ COLORREF GroundOf(UINT itemState)
     return focus ? FOCUSED_GROUND : GROUND;
 }
 
-// The look of a disabled button is not the picture button's.
-int ThemeStateOf(UINT itemState)
+// The look of a disabled button is not the picture button's. The default
+// look is the dialog's default button's alone; the focus shows by the focus
+// rectangle.
+int ThemeStateOf(UINT itemState, HWND window)
 {
     if (itemState & ODS_SELECTED)
         return PBS_PRESSED;
     if (itemState & ODS_HOTLIGHT)
         return PBS_HOT;
-    if (itemState & ODS_FOCUS)
+    if (IsDialogDefault(window))
         return PBS_DEFAULTED;
     return PBS_NORMAL;
 }
@@ -87,7 +90,8 @@ void CPictureButton::HandleDrawItem(DRAWITEMSTRUCT* item)
     SaveDC(dc);
     if (memory)
         SaveDC(memory.Get());
-    const RECT inside = DrawThemedEdge(*item);
+    bool themed = false;
+    const RECT inside = DrawThemedEdge(*item, themed);
     SetBkColor(dc, GroundOf(item->itemState));
     ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &inside, NULL, 0, NULL);
     // Without its picture, or a DC to hold it, the button shows its ground alone.
@@ -106,10 +110,14 @@ void CPictureButton::HandleDrawItem(DRAWITEMSTRUCT* item)
                SRCCOPY | NOMIRRORBITMAP);
         RestoreDC(memory.Get(), -1);
     }
+    // The themed button's focus, around the face, under the focus-cue rule.
+    const UINT state = item->itemState;
+    if (themed && (state & ODS_FOCUS) && !(state & ODS_NOFOCUSRECT) && ShowsFocusCues(hwnd))
+        DrawFocusRect(dc, &inside);
     RestoreDC(dc, -1);
 }
 
-RECT CPictureButton::DrawThemedEdge(const DRAWITEMSTRUCT& item)
+RECT CPictureButton::DrawThemedEdge(const DRAWITEMSTRUCT& item, bool& themed)
 {
     if (IsHighContrastOn()) {
         // A border in the scheme's text colour, grey when disabled, as its push buttons have.
@@ -123,9 +131,10 @@ RECT CPictureButton::DrawThemedEdge(const DRAWITEMSTRUCT& item)
         return inside;
     }
     const HTHEME data = theme.For(hwnd, L"BUTTON");
-    const int state = ThemeStateOf(item.itemState);
+    const int state = ThemeStateOf(item.itemState, hwnd);
     if (!data || !DrawThemePart(data, hwnd, item.hDC, BP_PUSHBUTTON, state, item.rcItem))
         return item.rcItem;
+    themed = true;
     return ThemePartContent(data, item.hDC, BP_PUSHBUTTON, state, item.rcItem);
 }
 
