@@ -180,13 +180,18 @@ TEST_F(ImageButtons, PictureButtonDrawsOnItsGroundAndTogglesTheBitmapButton)
     EXPECT_NE(BLUE_GROUND, corner);
 
     Click(CentreOf(pictureButton));
-    EXPECT_EQ(RED_GROUND, PicturePixel(face.right - 2, face.bottom - 2)) << "focused";
+    // Beside the themed look's focus rectangle, which a mirrored DC may draw a pixel aside.
+    const COLORREF focusedGround[2] = {PicturePixel(face.right - 2, face.bottom - 2),
+                                       PicturePixel(face.right - 3, face.bottom - 2)};
+    EXPECT_TRUE(focusedGround[0] == RED_GROUND || focusedGround[1] == RED_GROUND) << "focused";
     EXPECT_FALSE(IsWindowEnabled(bitmapButton));
     EXPECT_EQ("disabled", BitmapButtonShows());
 
     PressLeftButton(CentreOf(pictureButton));
-    // Beside the dots of the themed look's focus rectangle.
-    EXPECT_EQ(RED_GROUND, PicturePixel(face.left, face.top + 1)) << "pushed: the picture moves one pixel away from the corner";
+    // Between the dots of the themed look's focus rectangle, whose phase a mirrored DC may turn.
+    const COLORREF edge[2] = {PicturePixel(face.left, face.top + 1), PicturePixel(face.left, face.top + 2)};
+    EXPECT_TRUE(edge[0] == RED_GROUND || edge[1] == RED_GROUND)
+        << "pushed: the picture moves one pixel away from the corner";
     EXPECT_EQ(corner, PicturePixel(face.left + 1, face.top + 1));
     ReleaseLeftButton();
     EXPECT_TRUE(IsWindowEnabled(bitmapButton)) << "the second click enables it again";
@@ -213,8 +218,11 @@ TEST_F(ImageButtons, FocusedImageButtonsAreDrawnNormalWithAFocusRectangleAndOkDe
         SendMessageA(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(button), TRUE);
         Sleep(300);
         const CPixels shown = CPixels::OfScreen(ScreenRectOfClient(button));
-        EXPECT_TRUE(ThemeDrewState(shown, PBS_NORMAL)) << "normal, not defaulted";
-        EXPECT_FALSE(ThemeDrewState(shown, PBS_DEFAULTED));
+        // The picture button fills its ground over a mirrored edge's inner line under Wine.
+        const auto drew = button == pictureButton && CurrentTestLanguage().rightToLeft ? ThemeDrewStateAtTop
+                                                                                        : ThemeDrewState;
+        EXPECT_TRUE(drew(shown, PBS_NORMAL)) << "normal, not defaulted";
+        EXPECT_FALSE(drew(shown, PBS_DEFAULTED));
         EXPECT_TRUE(HasFocusRectangle(shown)) << "the focus rectangle round the face";
         EXPECT_TRUE(ThemeDrewState(CPixels::OfScreen(ScreenRectOfClient(ok)), PBS_DEFAULTED)) << "OK defaulted";
     }
@@ -276,7 +284,7 @@ TEST_F(ImageButtons, ScreenReaderInAnotherProcessIsToldWhenTheBitmapButtonIsPres
     EXPECT_FALSE(bitmap.State() & STATE_SYSTEM_PRESSED);
 
     ArriveAt(CentreOf(pictureButton));
-    listener.Pump(300);
+    listener.Pump(500);  // the bitmap button's leave, once it is seen
     listener.Clear();
     Click(CentreOf(pictureButton));  // disables the bitmap button
     listener.Pump(300);
