@@ -322,27 +322,6 @@ HRESULT STDMETHODCALLTYPE CAccessibleProxy::ContextSensitiveHelp(BOOL)
     return E_NOTIMPL;
 }
 
-namespace {
-
-// Leaves out the ampersands that mark mnemonics, as drawing does ("&&" gives one).
-HRESULT DropMnemonics(const AccessibilityCalls* calls, BSTR& answer, int units)
-{
-    int kept = 0;
-    for (int i = 0; i < units; ++i) {
-        if (answer[i] == L'&' && ++i == units)
-            break;  // a last lone ampersand marks nothing
-        answer[kept++] = answer[i];
-    }
-    if (kept == units)
-        return S_OK;
-    BSTR shorter = calls->sysAllocStringLen(answer, static_cast<UINT>(kept));
-    calls->sysFreeString(answer);
-    answer = shorter;
-    return shorter ? S_OK : E_OUTOFMEMORY;
-}
-
-}  // namespace
-
 HRESULT AnsiToBstr(const char* text, int length, bool dropMnemonics, BSTR* result)
 {
     if (!result)
@@ -360,10 +339,13 @@ HRESULT AnsiToBstr(const char* text, int length, bool dropMnemonics, BSTR* resul
     if (wide > 0)
         MultiByteToWideChar(CP_ACP, 0, text, length, answer, wide);
     answer[wide] = L'\0';
-    if (dropMnemonics && FAILED(DropMnemonics(calls, answer, wide)))
-        return E_OUTOFMEMORY;
-    *result = answer;
-    return S_OK;
+    if (!dropMnemonics) {
+        *result = answer;
+        return S_OK;
+    }
+    const HRESULT made = WideToBstr(answer, wide, true, result);
+    calls->sysFreeString(answer);
+    return made;
 }
 
 HRESULT WideToBstr(const wchar_t* text, int length, bool dropMnemonics, BSTR* result)
@@ -376,11 +358,24 @@ HRESULT WideToBstr(const wchar_t* text, int length, bool dropMnemonics, BSTR* re
         return E_FAIL;
     if (length < 0)
         length = lstrlenW(text);
-    BSTR answer = calls->sysAllocStringLen(length > 0 ? text : L"", static_cast<UINT>(length));
+    BSTR answer = calls->sysAllocStringLen(length > 0 ? text : NULL, static_cast<UINT>(length > 0 ? length : 0));
     if (!answer)
         return E_OUTOFMEMORY;
-    if (dropMnemonics && FAILED(DropMnemonics(calls, answer, length)))
-        return E_OUTOFMEMORY;
+    // The ampersands that mark mnemonics are left out, as drawing leaves them out.
+    int kept = 0;
+    for (int i = 0; dropMnemonics && i < length; ++i) {
+        if (answer[i] == L'&' && ++i == length)
+            break;  // a last lone ampersand marks nothing
+        answer[kept++] = answer[i];
+    }
+    if (dropMnemonics && kept != length) {
+        answer[kept] = L'\0';
+        BSTR shorter = calls->sysAllocStringLen(answer, static_cast<UINT>(kept));
+        calls->sysFreeString(answer);
+        if (!shorter)
+            return E_OUTOFMEMORY;
+        answer = shorter;
+    }
     *result = answer;
     return S_OK;
 }

@@ -95,12 +95,10 @@ HRESULT NameOfLabelBefore(HWND window, BSTR* name)
     const LONG style = GetWindowLongA(label, GWL_STYLE);
     if (!IsTextType(style & SS_TYPEMASK))
         return E_FAIL;
-    if (GetWindowTextLengthW(label) <= 0)
-        return E_FAIL;
     // In UTF-16, as the static holds it: whole in any code page.
     CUniqueWideText text;
     if (!CopyWindowTextW(label, text))
-        return E_OUTOFMEMORY;
+        return E_FAIL;  // no text, or no room for it
     int got = lstrlenW(text.Get());
     if (got > 0 && text.Get()[got - 1] == L':')
         --got;

@@ -26,12 +26,9 @@ void CEnhancedButton::OnDetach(HWND window)
     const LONG style = GetWindowLongA(window, GWL_STYLE);
     if ((style & BS_TYPEMASK) == BS_OWNERDRAW && setUpType != BS_OWNERDRAW) {
         LONG type = static_cast<LONG>(setUpType);
-        if (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON) {
-            // Drawn by the button again; the default one of its dialog shows as such.
-            const LRESULT defaultId = SendMessageA(GetParent(window), DM_GETDEFID, 0, 0);
-            if (HIWORD(defaultId) == DC_HASDEFID)
-                type = LOWORD(defaultId) == GetDlgCtrlID(window) ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
-        }
+        // Drawn by the button again; the default one of its dialog shows as such.
+        if (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON)
+            type = IsDialogDefault(window) ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
         SetWindowLongA(window, GWL_STYLE, (style & ~BS_TYPEMASK) | type);
     }
     setUpType = BS_OWNERDRAW;

@@ -75,8 +75,8 @@ protected:
     ~CEnhancedButton();
 
     /// Gives the window back the type bits it had before PrepareWindow (a
-    /// push button the default one of its dialog, or not, as the dialog says
-    /// now), then CEnhancedControl's. A button that overrides it calls this one last.
+    /// push button the default one, or not, as its dialog says now), then
+    /// CEnhancedControl's. A button that overrides it calls this one last.
     void OnDetach(HWND window) override;
 
     /// A CButtonAccessible named by the label before the button (or its own

@@ -155,20 +155,19 @@ void CLinkLabel::PrepareWindow()
 
 bool CLinkLabel::SetLinkTarget(const char* target)
 {
-    if (!target) {
+    bool copied = true;
+    if (target)
+        copied = CopyText(target, linkTarget);
+    else
         linkTarget.Reset(NULL);
-        if (!labelText)
-            WidenShownText();
-        TargetChanged();
-        return true;
-    }
-    const bool copied = CopyText(target, linkTarget);
+    // Without a text of its own the label shows its target; without room, nothing.
     if (!labelText)
-        WidenShownText();
-    if (copied && !labelText)
-        ComputeLinkRect();
-    if (copied)
+        WidenText(DisplayText(), shownText);
+    if (target && copied) {
+        if (!labelText)
+            ComputeLinkRect();
         ShowToolText(linkTarget.Get(), &linkRect, 1);
+    }
     TargetChanged();
     return copied;
 }
@@ -185,7 +184,7 @@ bool CLinkLabel::SetLabelText(const char* text)
 {
     if (!CopyText(text, labelText) || !WidenText(text, shownText)) {
         labelText.Reset(NULL);
-        WidenShownText();
+        WidenText(DisplayText(), shownText);  // the target, without room nothing
         NotifyChange(EVENT_OBJECT_NAMECHANGE);  // the label shows its target now
         return false;
     }
@@ -194,12 +193,6 @@ bool CLinkLabel::SetLabelText(const char* text)
         SetWindowTextA(hwnd, text);
     NotifyChange(EVENT_OBJECT_NAMECHANGE);
     return true;
-}
-
-void CLinkLabel::WidenShownText()
-{
-    // Without room the label shows nothing, as without a text.
-    WidenText(DisplayText(), shownText);
 }
 
 void CLinkLabel::SetTipText(const char* text)

@@ -134,8 +134,6 @@ private:
     // Tells screen readers of a new target: the value, and the name it gives
     // a label without text.
     void TargetChanged();
-    // ShownText from DisplayText, after a change of either text.
-    void WidenShownText();
     void RepaintLink();
     void StopHovering();
     bool IsActivation(UINT msg) const;

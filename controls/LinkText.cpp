@@ -25,17 +25,14 @@ int LengthOf(const wchar_t* text)
     return lstrlenW(text);
 }
 
-bool IsSameTag(const char* text, const char* tag, int tagLength)
+// The tags are ASCII, and no byte of them is the trail byte of a character of
+// a double-byte code page: each unit is compared without regard to case.
+template <class Char>
+bool IsSameTag(const Char* text, const char* tag, int tagLength)
 {
-    return CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE, text, tagLength, tag, tagLength) == CSTR_EQUAL;
-}
-
-bool IsSameTag(const wchar_t* text, const char* tag, int tagLength)
-{
-    // The tags are ASCII: each unit is compared without regard to case.
     for (int i = 0; i < tagLength; ++i) {
-        const wchar_t unit = text[i] >= L'a' && text[i] <= L'z' ? static_cast<wchar_t>(text[i] - 32) : text[i];
-        if (unit != static_cast<wchar_t>(tag[i]))
+        const Char unit = text[i] >= 'a' && text[i] <= 'z' ? static_cast<Char>(text[i] - ('a' - 'A')) : text[i];
+        if (unit != static_cast<Char>(tag[i]))
             return false;
     }
     return true;

@@ -95,23 +95,20 @@ void CPictureButton::HandleDrawItem(DRAWITEMSTRUCT* item)
     SetBkColor(dc, GroundOf(item->itemState));
     ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &inside, NULL, 0, NULL);
     // Without its picture, or a DC to hold it, the button shows its ground alone.
+    const UINT state = item->itemState;
     const int size = ScaleToDpi(pictureSize, pictureDpi);
-    if (picture && IsHighContrastOn() && (item->itemState & ODS_DISABLED)) {
-        // The platform's disabled look of an image, embossed in the scheme's
-        // 3-D colours: the photograph's own would say nothing of the state.
-        IntersectClipRect(dc, inside.left, inside.top, inside.right, inside.bottom);
-        DrawStateW(dc, NULL, NULL, reinterpret_cast<LPARAM>(picture.Get()), 0, inside.left, inside.top, size, size,
-                   DST_BITMAP | DSS_DISABLED);
-    } else if (memory && picture && SelectObject(memory.Get(), picture.Get())) {
-        const int offset = (item->itemState & ODS_SELECTED) ? 1 : 0;
-        IntersectClipRect(dc, inside.left, inside.top, inside.right, inside.bottom);
+    IntersectClipRect(dc, inside.left, inside.top, inside.right, inside.bottom);
+    // Disabled in high contrast, the face in the scheme's colours alone, in
+    // its grey border: the photograph's own colours would say nothing of the state.
+    const bool greyed = IsHighContrastOn() && (state & ODS_DISABLED);
+    if (!greyed && memory && picture && SelectObject(memory.Get(), picture.Get())) {
+        const int offset = (state & ODS_SELECTED) ? 1 : 0;
         // In a mirrored dialog the DC is mirrored too; the photograph is not.
         BitBlt(dc, inside.left + offset, inside.top + offset, size, size, memory.Get(), 0, 0,
                SRCCOPY | NOMIRRORBITMAP);
         RestoreDC(memory.Get(), -1);
     }
     // The themed button's focus, around the face, under the focus-cue rule.
-    const UINT state = item->itemState;
     if (themed && (state & ODS_FOCUS) && !(state & ODS_NOFOCUSRECT) && ShowsFocusCues(hwnd))
         DrawFocusRect(dc, &inside);
     RestoreDC(dc, -1);
@@ -121,13 +118,13 @@ RECT CPictureButton::DrawThemedEdge(const DRAWITEMSTRUCT& item, bool& themed)
 {
     if (IsHighContrastOn()) {
         // A border in the scheme's text colour, grey when disabled, as its push buttons have.
+        // Filled in it, the ground then filling all but the border.
         const bool disabled = (item.itemState & ODS_DISABLED) != 0;
+        SetBkColor(item.hDC, GetSysColor(disabled ? COLOR_GRAYTEXT : COLOR_BTNTEXT));
+        ExtTextOutA(item.hDC, 0, 0, ETO_OPAQUE, &item.rcItem, NULL, 0, NULL);
         RECT inside = item.rcItem;
         const int width = ScaleToDpi(1, pictureDpi);
-        for (int i = 0; i < width; ++i) {
-            FrameRect(item.hDC, &inside, GetSysColorBrush(disabled ? COLOR_GRAYTEXT : COLOR_BTNTEXT));
-            InflateRect(&inside, -1, -1);
-        }
+        InflateRect(&inside, -width, -width);
         return inside;
     }
     const HTHEME data = theme.For(hwnd, L"BUTTON");

@@ -65,6 +65,13 @@ HWND CControlWindow::Detach()
     return window;
 }
 
+LRESULT CControlWindow::CallPrevious(HWND window, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (unicode)
+        return CallWindowProcW(prevProc, window, msg, wParam, lParam);
+    return CallWindowProcA(prevProc, window, msg, wParam, lParam);
+}
+
 void CControlWindow::OnDetach(HWND)
 {
 }

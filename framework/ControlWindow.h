@@ -47,11 +47,7 @@ public:
     /// Calls the replaced procedure in the form the window was subclassed in:
     /// "W" for a Unicode window, which so stays Unicode and gets its
     /// characters (a surrogate pair's two units among them) untranslated.
-    LRESULT CallPrevious(HWND window, UINT msg, WPARAM wParam, LPARAM lParam)
-    {
-        return unicode ? CallWindowProcW(prevProc, window, msg, wParam, lParam)
-                       : CallWindowProcA(prevProc, window, msg, wParam, lParam);
-    }
+    LRESULT CallPrevious(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
     /// Whether the window was subclassed with the "W" forms (IsWindowUnicode at attaching).
     bool IsUnicodeSubclass() const { return unicode; }
 

@@ -188,23 +188,25 @@ ReallocFunction slotFunction = PoolSlot;
 // The procedure of a slot left to its window: passes every message on, and
 // after the window's last one puts the passed-to procedure back where the
 // stub is still the window's procedure, and gives the slot back. The stub was
-// put in the window in one form, "A" or "W", and passes on in that form: a
-// Unicode window's characters then reach the procedure below it whole.
-template <bool unicode>
-LRESULT CALLBACK LeftSlotProc(Slot* slot, UINT msg, WPARAM wParam, LPARAM lParam)
+// put in the window in one form, "A" or "W", and passes on in that form, so
+// that a Unicode window's characters reach the procedure below it whole: the
+// slot's address that the stub hands over has its lowest bit set for "W".
+LRESULT CALLBACK LeftSlotProc(UINT_PTR tagged, UINT msg, WPARAM wParam, LPARAM lParam)
 {
+    Slot* slot = reinterpret_cast<Slot*>(tagged & ~static_cast<UINT_PTR>(1));
+    const bool unicode = (tagged & 1) != 0;
     const HWND window = slot->left.window;
     const WNDPROC previous = slot->left.previous;
-    if (msg != WM_NCDESTROY)
-        return unicode ? CallWindowProcW(previous, window, msg, wParam, lParam)
-                       : CallWindowProcA(previous, window, msg, wParam, lParam);
-    const LONG_PTR stub = reinterpret_cast<LONG_PTR>(StubOf(slot));
     const LRESULT result = unicode ? CallWindowProcW(previous, window, msg, wParam, lParam)
                                    : CallWindowProcA(previous, window, msg, wParam, lParam);
+    if (msg != WM_NCDESTROY)
+        return result;
+    const LONG_PTR stub = reinterpret_cast<LONG_PTR>(StubOf(slot));
+    const LONG_PTR passedTo = reinterpret_cast<LONG_PTR>(previous);
     if (unicode && GetWindowLongPtrW(window, GWLP_WNDPROC) == stub)
-        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
+        SetWindowLongPtrW(window, GWLP_WNDPROC, passedTo);
     else if (!unicode && GetWindowLongPtrA(window, GWLP_WNDPROC) == stub)
-        SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
+        SetWindowLongPtrA(window, GWLP_WNDPROC, passedTo);
     slotFunction(slot, 0);
     return result;
 }
@@ -287,9 +289,9 @@ bool CProcThunk::LeaveToWindow(HWND window, WNDPROC previous, bool unicode)
     Slot* data = static_cast<Slot*>(slot);
     data->left.window = window;
     data->left.previous = previous;
-    data->left.procedure = unicode ? reinterpret_cast<const void*>(LeftSlotProc<true>)
-                                   : reinterpret_cast<const void*>(LeftSlotProc<false>);
-    data->left.self = data;  // last: the stub reads it first
+    data->left.procedure = reinterpret_cast<const void*>(LeftSlotProc);
+    // Last: the stub reads it first. Slots are aligned, so the lowest bit is free.
+    data->left.self = reinterpret_cast<const void*>(reinterpret_cast<UINT_PTR>(data) | (unicode ? 1 : 0));
     slot = slotFunction(0, sizeof(Slot));
     return slot != 0;
 }

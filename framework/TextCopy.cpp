@@ -13,34 +13,35 @@ bool CopyText(const char* text, CUniqueText& copy)
 
 bool CopyWindowText(HWND window, CUniqueText& copy)
 {
-    copy.Reset(NULL);
-    const int length = GetWindowTextLengthA(window);
-    if (length <= 0)
+    // Read whole, then converted once for the char interface.
+    CUniqueWideText wide;
+    if (!CopyWindowTextW(window, wide))
         return false;
-    char* made = static_cast<char*>(MemRealloc(NULL, length + 1));
-    if (!made)
-        return false;
-    copy.Reset(made);
-    if (GetWindowTextA(window, made, length + 1) > 0)
-        return true;
-    copy.Reset(NULL);
-    return false;
+    return NarrowText(wide.Get(), copy);
 }
 
 bool CopyWindowTextW(HWND window, CUniqueWideText& copy)
 {
     copy.Reset(NULL);
-    const int length = GetWindowTextLengthW(window);
-    if (length <= 0)
-        return false;
-    wchar_t* made = static_cast<wchar_t*>(MemRealloc(NULL, (static_cast<size_t>(length) + 1) * sizeof(wchar_t)));
-    if (!made)
-        return false;
-    copy.Reset(made);
-    if (GetWindowTextW(window, made, length + 1) > 0)
-        return true;
-    copy.Reset(NULL);
-    return false;
+    // Grown until the text leaves room: GetWindowTextW cuts what does not fit.
+    wchar_t* made = NULL;
+    for (size_t room = 64;; room *= 2) {
+        wchar_t* grown = static_cast<wchar_t*>(MemRealloc(made, room * sizeof(wchar_t)));
+        if (!grown) {
+            MemFree(made);
+            return false;
+        }
+        made = grown;
+        const int got = GetWindowTextW(window, made, static_cast<int>(room));
+        if (got <= 0) {
+            MemFree(made);
+            return false;
+        }
+        if (static_cast<size_t>(got) + 1 < room) {
+            copy.Reset(made);
+            return true;
+        }
+    }
 }
 
 bool WidenText(const char* text, CUniqueWideText& copy)

@@ -176,7 +176,7 @@ TEST_F(HighContrast, TakesThePartsColoursAwayAndASwitchBackWhileRunningReturnsTh
 }
 
 // The picture button in the scheme: a border in its text colour, and when
-// disabled a grey border and the photograph embossed in its 3-D colours.
+// disabled a grey border round the scheme's face, the photograph withheld.
 TEST_F(HighContrast, PictureButtonHasABorderAndADisabledLookInTheSchemesColours)
 {
     const HWND button = dialog.pictureButton.hwnd;
@@ -197,15 +197,13 @@ TEST_F(HighContrast, PictureButtonHasABorderAndADisabledLookInTheSchemesColours)
     EnableWindow(button, FALSE);
     PaintOnce();
     EXPECT_EQ(std::set<COLORREF>{GetSysColor(COLOR_GRAYTEXT)}, borderColours()) << "disabled";
-    const std::set<COLORREF> scheme = {GetSysColor(COLOR_GRAYTEXT), GetSysColor(COLOR_BTNFACE),
-                                       GetSysColor(COLOR_3DHILIGHT), GetSysColor(COLOR_3DSHADOW)};
+    const std::set<COLORREF> scheme = {GetSysColor(COLOR_GRAYTEXT), GetSysColor(COLOR_BTNFACE)};
     const CPixels pixels = CPixels::OfScreen(ScreenRectOfClient(button));
     int outside = 0;
     for (int y = 0; y < pixels.height; ++y)
         for (int x = 0; x < pixels.width; ++x)
             outside += scheme.count(pixels.At(x, y)) == 0;
     EXPECT_EQ(0, outside) << "pixels of the disabled button outside the scheme's colours";
-    EXPECT_GT(pixels.Count(GetSysColor(COLOR_3DSHADOW)), 0) << "the picture embossed";
     EnableWindow(button, TRUE);
 }
 
