@@ -17,7 +17,9 @@ set(TRELLWICK_PUBLIC_HEADERS
   app/AppState.h
   app/MessagePump.h
   framework/ControlWindow.h
+  framework/ColourMode.h
   framework/CustomDrawHook.h
+  framework/DialogColourMode.h
   framework/DialogDataBinder.h
   framework/DialogDpi.h
   framework/DialogObject.h

@@ -1,5 +1,6 @@
 #include "controls/CheckListViewCtrl.h"
 
+#include "framework/DialogColourMode.h"
 #include "framework/MessageMap.h"
 
 namespace trellwick {
@@ -36,6 +37,8 @@ BOOL CCheckListViewCtrl::RouteMessage(HWND, UINT msg, WPARAM wParam, LPARAM lPar
         RunHandler(this, result, [&] { return HandleClick(msg, wParam, lParam); }))
         return TRUE;
     if (msg == WM_KEYDOWN && RunHandler(this, result, [&] { return HandleKeyDown(wParam); }))
+        return TRUE;
+    if (AnswerHeaderColourMode(msg, lParam, result))
         return TRUE;
     return FALSE;
 }

@@ -1,6 +1,7 @@
 #include "controls/EnhancedControl.h"
 
 #include "controls/AccessibleProxy.h"
+#include "framework/DialogColourMode.h"
 #include "framework/MessageMap.h"
 #include "framework/PaintScope.h"
 #include "framework/SystemColours.h"
@@ -34,7 +35,7 @@ BOOL CEnhancedControl::RouteMessage(HWND, UINT msg, WPARAM wParam, LPARAM lParam
         return TRUE;
     if (IsPaintMessage(msg) && RunHandler(this, result, [&] { return HandlePaint(reinterpret_cast<HDC>(wParam)); }))
         return TRUE;
-    if (IsColourChange(msg, wParam) && RunHandler(this, result, [&] { return HandleColourChange(); }))
+    if (IsColourChange(msg, wParam, lParam) && RunHandler(this, result, [&] { return HandleColourChange(); }))
         return TRUE;
     // The one entry of this message, so that every other message takes the path it took before.
     if (msg == WM_GETOBJECT && RunHandler(this, result, [&] { return HandleGetObject(wParam, lParam); }))
@@ -82,6 +83,7 @@ LRESULT CEnhancedControl::HandleColourChange()
     // Kept answers go first, whoever was told before.
     ForgetHighContrast();
     DropColourResources();
+    ApplyColourModeToTip(toolTip.Window(), true);
     InvalidateRect(hwnd, NULL, TRUE);
     handled = FALSE;
     return 0;
