@@ -33,6 +33,8 @@ BOOL CCheckListViewCtrl::RouteMessage(HWND, UINT msg, WPARAM wParam, LPARAM lPar
     CKeepHandled keep(handled);
     if (msg == WM_CREATE && RunHandler(this, result, [&] { return HandleCreate(wParam, lParam); }))
         return TRUE;
+    if (PaintCheckBoxesColourMode(hwnd, prevProc, msg, wParam, lParam, result))
+        return TRUE;
     if ((msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK) &&
         RunHandler(this, result, [&] { return HandleClick(msg, wParam, lParam); }))
         return TRUE;

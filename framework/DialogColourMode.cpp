@@ -120,12 +120,23 @@ LRESULT PaintPushButton(const NMCUSTOMDRAW& draw)
     return CDRF_SKIPDEFAULT;
 }
 
-bool IsPushButton(HWND window)
+// A tree's or a list's items: the selected one in the palette's selection
+// colours, which the control would take from the system (light when it has
+// no focus); the others go on to their own colours.
+bool AnswerItemDraw(NMCUSTOMDRAW* draw, LRESULT& result)
 {
-    char name[8] = "";
-    GetClassNameA(window, name, sizeof(name));
-    const LONG type = GetWindowLongA(window, GWL_STYLE) & BS_TYPEMASK;
-    return lstrcmpiA(name, "Button") == 0 && (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON);
+    if (draw->dwDrawStage == CDDS_PREPAINT) {
+        result = CDRF_NOTIFYITEMDRAW;
+        return true;
+    }
+    if (draw->dwDrawStage != CDDS_ITEMPREPAINT || !(draw->uItemState & CDIS_SELECTED))
+        return false;
+    // The same place in a tree's record and in a list's.
+    NMTVCUSTOMDRAW* item = reinterpret_cast<NMTVCUSTOMDRAW*>(draw);
+    item->clrText = ModeColour(COLOR_HIGHLIGHTTEXT);
+    item->clrTextBk = ModeColour(COLOR_HIGHLIGHT);
+    result = CDRF_DODEFAULT;
+    return true;
 }
 
 }  // namespace
@@ -145,8 +156,15 @@ bool AnswerColourMode(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result)
         result = reinterpret_cast<LRESULT>(ModeBrush(groundOf[kind]));
         return true;
     }
-    const NMCUSTOMDRAW* draw = reinterpret_cast<const NMCUSTOMDRAW*>(lParam);
-    if (draw->hdr.code != NM_CUSTOMDRAW || !IsPushButton(draw->hdr.hwndFrom))
+    NMCUSTOMDRAW* draw = reinterpret_cast<NMCUSTOMDRAW*>(lParam);
+    if (draw->hdr.code != NM_CUSTOMDRAW)
+        return false;
+    char name[16] = "";
+    GetClassNameA(draw->hdr.hwndFrom, name, sizeof(name));
+    if (lstrcmpiA(name, WC_TREEVIEWA) == 0 || lstrcmpiA(name, WC_LISTVIEWA) == 0)
+        return AnswerItemDraw(draw, result);
+    const LONG type = GetWindowLongA(draw->hdr.hwndFrom, GWL_STYLE) & BS_TYPEMASK;
+    if (lstrcmpiA(name, "Button") != 0 || (type != BS_PUSHBUTTON && type != BS_DEFPUSHBUTTON))
         return false;
     result = draw->dwDrawStage == CDDS_PREPAINT ? PaintPushButton(*draw) : CDRF_DODEFAULT;
     return true;
@@ -183,6 +201,44 @@ bool AnswerHeaderColourMode(UINT msg, LPARAM lParam, LRESULT& result)
     SetTextColor(dc, ModeColour(COLOR_BTNTEXT));
     DrawTextW(dc, text, -1, &rect, DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | ReadingOf(draw->hdr.hwndFrom));
     result = CDRF_SKIPDEFAULT;
+    return true;
+}
+
+bool PaintCheckBoxesColourMode(HWND list, WNDPROC listProc, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result)
+{
+    if (msg != WM_PAINT || wParam || !DrawsDark())
+        return false;
+    result = CallWindowProcA(listProc, list, msg, wParam, lParam);
+    // Over the state images, which the list view makes light: a dark box
+    // with a light edge, filled light when checked.
+    CWindowDC dc(list);
+    RECT client;
+    GetClientRect(list, &client);
+    const int line = ScaleToDpi(1, WindowDpi(list));
+    const int count = static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
+    for (int index = static_cast<int>(SendMessageA(list, LVM_GETTOPINDEX, 0, 0)); index < count; ++index) {
+        RECT row = {}, label = {};
+        row.left = LVIR_BOUNDS;
+        label.left = LVIR_LABEL;
+        if (!SendMessageA(list, LVM_GETITEMRECT, index, reinterpret_cast<LPARAM>(&row)) ||
+            !SendMessageA(list, LVM_GETITEMRECT, index, reinterpret_cast<LPARAM>(&label)) || row.top >= client.bottom)
+            break;
+        RECT box = {row.left, row.top, label.left, row.bottom};
+        FillRect(dc.Get(), &box, ModeBrush(COLOR_WINDOW));
+        const int side = ScaleToDpi(13, WindowDpi(list));
+        box.left += (box.right - box.left - side) / 2;
+        box.top += (box.bottom - box.top - side) / 2;
+        box.right = box.left + side;
+        box.bottom = box.top + side;
+        FillRect(dc.Get(), &box, ModeBrush(COLOR_GRAYTEXT));
+        InflateRect(&box, -line, -line);
+        FillRect(dc.Get(), &box, ModeBrush(COLOR_WINDOW));
+        const UINT state = static_cast<UINT>(SendMessageA(list, LVM_GETITEMSTATE, index, LVIS_STATEIMAGEMASK));
+        if ((state & LVIS_STATEIMAGEMASK) == INDEXTOSTATEIMAGEMASK(2)) {
+            InflateRect(&box, -2 * line, -2 * line);
+            FillRect(dc.Get(), &box, ModeBrush(COLOR_WINDOWTEXT));
+        }
+    }
     return true;
 }
 

@@ -21,6 +21,10 @@ bool AnswerColourMode(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
 /// For a list view's map: its header's NM_CUSTOMDRAW in dark. False, with
 /// nothing done, in light and for every other message.
 bool AnswerHeaderColourMode(UINT msg, LPARAM lParam, LRESULT& result);
+/// For a list view with check boxes, first in its map: in dark, WM_PAINT by
+/// listProc (the list's own procedure) and then dark boxes over the light
+/// ones of the list. False, with nothing done, in light and for other messages.
+bool PaintCheckBoxesColourMode(HWND list, WNDPROC listProc, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
 /// A tooltip's colours in the mode: dark colours, drawn without the visual
 /// style, in dark; the style's look again otherwise when changed is true.
 void ApplyColourModeToTip(HWND tip, bool changed);
