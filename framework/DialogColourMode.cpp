@@ -248,7 +248,7 @@ void ApplyColourModeToTip(HWND tip, bool changed)
     if (!tip || (!dark && !changed))
         return;
     // A tooltip drawn by the visual style keeps the style's colours.
-    SetThemeNames(tip, dark ? L"" : NULL, dark ? L"" : NULL);
+    SetThemeNames(tip, dark ? L" " : NULL, dark ? L" " : NULL);
     SendMessageA(tip, TTM_SETTIPBKCOLOR, ModeColour(COLOR_INFOBK), 0);
     SendMessageA(tip, TTM_SETTIPTEXTCOLOR, ModeColour(COLOR_INFOTEXT), 0);
 }

@@ -6,6 +6,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -314,4 +315,92 @@ TEST_F(NewTheme, IsOpenedAnewAndTheImageButtonsKeepTheThemedLook)
         PaintOnce();
         EXPECT_TRUE(CPixels::OfScreen(ScreenRectOfClient(button)) == before) << GetDlgCtrlID(button);
     }
+}
+
+// A theme change reopens the theme data: a button told that it has no visual
+// style any more (SetWindowTheme, then WM_THEMECHANGED as Windows sends it)
+// draws its classic face, and its theme's face again when given it back.
+TEST_F(NewTheme, IsReopenedAtAChangeOfTheWindowsTheme)
+{
+    if (!IsThemeActive())
+        GTEST_SKIP() << "needs a desktop with the visual style on (TRELLWICK_TEST_DESKTOP=themed)";
+    SwitchHighContrast(false, {dialog.hwnd});
+    PaintOnce();
+    for (HWND button : {dialog.bitmapButton.hwnd, dialog.pictureButton.hwnd}) {
+        const CPixels themed = CPixels::OfScreen(ScreenRectOfClient(button));
+        SetWindowTheme(button, L" ", L" ");
+        SendMessageA(button, WM_THEMECHANGED, 0, 0);
+        PaintOnce();
+        EXPECT_NE(CPixels::OfScreen(ScreenRectOfClient(button)), themed) << GetDlgCtrlID(button) << " kept the old theme";
+        SetWindowTheme(button, NULL, NULL);
+        SendMessageA(button, WM_THEMECHANGED, 0, 0);
+        PaintOnce();
+        EXPECT_EQ(CPixels::OfScreen(ScreenRectOfClient(button)), themed) << GetDlgCtrlID(button);
+    }
+}
+
+namespace {
+
+// Pixels of the screen rectangle within a few steps of the colour in each
+// channel: smoothed text has few of its exact colour.
+int CountNear(const RECT& screen, COLORREF colour)
+{
+    int count = 0;
+    for (COLORREF pixel : CPixels::OfScreen(screen).pixels) {
+        bool close = true;
+        for (int shift = 0; shift < 24; shift += 8)
+            close = close && abs(static_cast<int>((pixel >> shift) & 0xFF) - static_cast<int>((colour >> shift) & 0xFF)) <= 24;
+        count += close;
+    }
+    return count;
+}
+
+}  // namespace
+
+TEST_F(HighContrast, AVisitedLinkHasTheHotLightColourAsAnyOther)
+{
+    if (GetSysColor(COLOR_HOTLIGHT) == dialog.link.VisitedColor())
+        GTEST_SKIP() << "the scheme's hot-light colour is the visited one";
+    dialog.link.SetVisited(true);
+    PaintOnce();
+    const RECT link = ScreenRectOfClient(dialog.link.hwnd);
+    EXPECT_GT(CountNear(link, GetSysColor(COLOR_HOTLIGHT)), 0);
+    EXPECT_EQ(0, CountNear(link, dialog.link.VisitedColor())) << "the visited colour in high contrast";
+}
+
+namespace {
+
+std::map<HWND, WNDPROC> countedProcs;
+std::map<HWND, int> colourChangesSeen;
+
+LRESULT CALLBACK CountingProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_SYSCOLORCHANGE)
+        ++colourChangesSeen[window];
+    return CallWindowProcW(countedProcs[window], window, msg, wParam, lParam);
+}
+
+}  // namespace
+
+// The platform's controls take new colours only from their parent, which
+// the system does not tell them: both dialogs pass WM_SYSCOLORCHANGE on to
+// every child, once.
+TEST_F(HighContrast, NewColoursReachEveryChildOfBothDialogs)
+{
+    CLinksDialog links;
+    ASSERT_TRUE(links.CreateModeless(dialog.hwnd, 0));
+    for (HWND top : {dialog.hwnd, links.hwnd}) {
+        countedProcs.clear();
+        colourChangesSeen.clear();
+        for (HWND child = GetWindow(top, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+            countedProcs[child] = reinterpret_cast<WNDPROC>(
+                SetWindowLongPtrW(child, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(CountingProc)));
+        ASSERT_GE(countedProcs.size(), 5u);
+        SendMessageA(top, WM_SYSCOLORCHANGE, 0, 0);
+        for (const auto& counted : countedProcs) {
+            EXPECT_EQ(1, colourChangesSeen[counted.first]) << ClassOf(counted.first) << " " << GetDlgCtrlID(counted.first);
+            SetWindowLongPtrW(counted.first, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(counted.second));
+        }
+    }
+    DestroyWindow(links.hwnd);
 }
