@@ -2,6 +2,7 @@
 
 #include "controls/ButtonAccessible.h"
 #include "controls/FocusCues.h"
+#include "framework/ColourMode.h"
 #include "framework/Dpi.h"
 #include "framework/DrawAnsiText.h"
 #include "framework/Handles.h"
@@ -173,7 +174,7 @@ void CEnhancedButton::FillFace(HDC dc) const
 {
     RECT client;
     GetClientRect(hwnd, &client);
-    FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
+    FillRect(dc, &client, ModeBrush(COLOR_BTNFACE));
 }
 
 RECT CEnhancedButton::PicturePlace(int width, int height) const
@@ -203,7 +204,7 @@ void CEnhancedButton::PaintCaption(HDC dc, const RECT& picture) const
     line.left = picture.right + ScaleToDpi(6, WindowDpi(hwnd));
     CSelectObject font(dc, reinterpret_cast<HFONT>(SendMessageA(hwnd, WM_GETFONT, 0, 0)));
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, GetSysColor(IsWindowEnabled(hwnd) ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
+    SetTextColor(dc, ModeColour(IsWindowEnabled(hwnd) ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
     const UINT format = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | ReadingOrderOf(hwnd);
     DrawAnsiText(dc, text.Get(), -1, &line, format);
     if (ShowsFocusRect()) {

@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <trellwick/framework/ColourMode.h>
 #include <trellwick/app/AppState.h>
 #include <trellwick/app/MessagePump.h>
 #include <trellwick/framework/SystemLibrary.h>
@@ -40,6 +41,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand)
     INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_LISTVIEW_CLASSES | ICC_BAR_CLASSES};
     InitCommonControlsEx(&controls);
 
+    // One line for the colour mode: the user's, light or dark.
+    SetColourMode(COLOUR_MODE_USER);
     int code = 0;
     if (SUCCEEDED(appState.Init(instance)))
         code = RunLandingsDialog(showCommand);
