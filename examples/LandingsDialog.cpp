@@ -41,14 +41,6 @@ BOOL CLandingsDialog::RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
     CKeepHandled keep(handled);
     if (msg == WM_INITDIALOG && RunHandler(this, result, [&] { return HandleInitDialog(); }))
         return TRUE;
-    // Dark when the user's app mode is (see WinMain): the dialog's ground,
-    // its texts and buttons; the kit's controls follow by themselves.
-    if (AnswerColourMode(msg, wParam, lParam, result))
-        return TRUE;
-    if (IsColourChange(msg, wParam, lParam)) {
-        ForwardColourChange(hwnd, msg, wParam, lParam);
-        ApplyColourMode(hwnd);
-    }
     if (IsCommand(msg, wParam, IDC_SELECT_ALL) &&
         RunCommandHandler(this, result, &CLandingsDialog::HandleSelectAll, wParam, lParam))
         return TRUE;
@@ -57,6 +49,14 @@ BOOL CLandingsDialog::RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
     if (IsCommand(msg, wParam, IDCANCEL) &&
         RunCommandHandler(this, result, &CLandingsDialog::HandleCancel, wParam, lParam))
         return TRUE;
+    // Dark when the user's app mode is (see WinMain): the dialog's ground,
+    // its texts and buttons; the kit's controls follow by themselves.
+    if (AnswerColourMode(msg, wParam, lParam, result))
+        return TRUE;
+    if (IsColourChange(msg, wParam, lParam)) {
+        ForwardColourChange(hwnd, msg, wParam, lParam);
+        ApplyColourMode(hwnd);
+    }
     if (CLayoutResizer<CLandingsDialog>::RouteMessage(hwnd, msg, wParam, lParam, result, 0))
         return TRUE;
     return FALSE;

@@ -37,12 +37,12 @@ int RunLandingsDialog(int showCommand)
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand)
 {
+    // One line for the colour mode: the user's, light or dark.
+    SetColourMode(COLOUR_MODE_USER);
     // The link label opens its address through the shell, which wants COM.
     INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_LISTVIEW_CLASSES | ICC_BAR_CLASSES};
     InitCommonControlsEx(&controls);
 
-    // One line for the colour mode: the user's, light or dark.
-    SetColourMode(COLOUR_MODE_USER);
     int code = 0;
     if (SUCCEEDED(appState.Init(instance)))
         code = RunLandingsDialog(showCommand);
