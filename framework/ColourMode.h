@@ -19,7 +19,7 @@ enum ColourMode {
 /// call follow at their next colour change.
 void SetColourMode(ColourMode mode);
 /// Whether the user chose the dark app mode ("AppsUseLightTheme" 0 under
-/// HKCU\Software\Microsoft\Windows\CurrentVersion\Themes\Personalize). Read
+/// HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize). Read
 /// once and kept until ForgetUserColourMode; light when it cannot be read.
 bool IsUserModeDark();
 /// Drops the kept answer of IsUserModeDark.
