@@ -20,6 +20,7 @@
 #include "tests/support/ImportHook.h"
 #include "tests/support/MainDialogFixture.h"
 #include "tests/support/Pixels.h"
+#include "tests/support/ProgramDriver.h"
 #include "tests/support/SavedKey.h"
 
 using namespace trellwick;
@@ -414,4 +415,33 @@ TEST_F(DarkMode, AProgramThatStaysLightGetsNoDarkControls)
     SetColourMode(COLOUR_MODE_DARK);
     SetUserMode(false, true);
     EXPECT_EQ(DARK_GROUND, CPixels::OfScreen(ScreenRectOfClient(dialog.hwnd)).At(2, 2));
+}
+
+// The program itself: the user's app mode at its start, unless its setting
+// "Colour Mode" chooses light (1) or dark (2).
+TEST(DarkProgram, StartsInTheUsersModeOrInTheOneItsSettingChooses)
+{
+    CSavedKey personalize(HKEY_CURRENT_USER, PERSONALIZE);
+    CSavedKey settings(HKEY_CURRENT_USER, "Software\\Trellwick");
+    const struct {
+        DWORD userLight;
+        DWORD setting;  // 0: none
+        bool dark;
+    } cases[] = {{0, 0, true}, {0, 1, false}, {1, 2, true}, {1, 0, false}, {1, 7, false}};
+    for (const auto& each : cases) {
+        ASSERT_TRUE(personalize.SetValue("AppsUseLightTheme", REG_DWORD, &each.userLight, sizeof(DWORD)));
+        if (each.setting)
+            ASSERT_TRUE(settings.SetValue("Colour Mode", REG_DWORD, &each.setting, sizeof(DWORD)));
+        else
+            settings.DeleteValue("Colour Mode");
+        CProgram program;
+        ASSERT_TRUE(program.Start());
+        HWND dialog = program.WaitForMainDialog();
+        ASSERT_TRUE(dialog);
+        DispatchFor(300);
+        const COLORREF ground = CPixels::OfScreen(ScreenRectOfClient(dialog)).At(2, 2);
+        EXPECT_EQ(each.dark, ground == DARK_GROUND)
+            << "user light " << each.userLight << ", setting " << each.setting << ": " << std::hex << ground;
+        EXPECT_TRUE(program.Close());
+    }
 }
