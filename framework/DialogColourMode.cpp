@@ -17,8 +17,9 @@ const char DARK_PROPERTY[] = "Trellwick.Dark";
 // DWMWA_USE_IMMERSIVE_DARK_MODE, documented from Windows 11 (build 22000) on.
 const DWORD DARK_TITLE_BAR_ATTRIBUTE = 20;
 const DWORD FIRST_DOCUMENTED_BUILD = 22000;
-// Windows' own dark look of the trees and lists (their scroll bars, glyphs
-// and selection); a visual style without it gives the control its usual look.
+// Windows' own dark look of the trees, lists and size grips (their scroll
+// bars, glyphs and selection); a visual style without it gives the control
+// its usual look.
 const wchar_t DARK_THEME_NAME[] = L"DarkMode_Explorer";
 
 void AskForTitleBar(HWND dialog, BOOL dark)
@@ -55,8 +56,8 @@ void ColourChild(HWND child, bool dark)
         SendMessageA(child, LVM_SETBKCOLOR, 0, ground);
         SendMessageA(child, LVM_SETTEXTBKCOLOR, 0, dark ? ground : CLR_DEFAULT);
         SendMessageA(child, LVM_SETTEXTCOLOR, 0, text);
-    } else {
-        return;
+    } else if (lstrcmpiA(name, "ScrollBar") != 0) {
+        return;  // the size grip takes the theme name alone
     }
     SetThemeNames(child, dark ? DARK_THEME_NAME : NULL, NULL);
 }
@@ -251,6 +252,7 @@ void ApplyColourModeToTip(HWND tip, bool changed)
     SetThemeNames(tip, dark ? L" " : NULL, dark ? L" " : NULL);
     SendMessageA(tip, TTM_SETTIPBKCOLOR, ModeColour(COLOR_INFOBK), 0);
     SendMessageA(tip, TTM_SETTIPTEXTCOLOR, ModeColour(COLOR_INFOTEXT), 0);
+    InvalidateRect(tip, NULL, TRUE);
 }
 
 }  // namespace trellwick

@@ -365,6 +365,32 @@ TEST_F(DarkMode, ASwitchWhileRunningRepaintsEveryControlInOnePassAndLightComesBa
                                                        << " not light as before";
 }
 
+TEST_F(DarkMode, TheControlsTooltipsAreDarkAndReadable)
+{
+    // The bitmap button's tooltip, made at the first pointer over it.
+    SetForegroundWindow(dialog.hwnd);
+    MovePointer(CentreOf(dialog.bitmapButton.hwnd));
+    DispatchFor(100);
+    MovePointer(POINT{CentreOf(dialog.bitmapButton.hwnd).x + 2, CentreOf(dialog.bitmapButton.hwnd).y});
+    HWND tip = dialog.bitmapButton.ToolTip().Window();
+    for (int wait = 0; wait < 40 && !(tip && IsWindowVisible(tip)); ++wait) {
+        DispatchFor(50);
+        tip = dialog.bitmapButton.ToolTip().Window();
+    }
+    ASSERT_TRUE(tip && IsWindowVisible(tip)) << "no tooltip";
+    SetWindowPos(tip, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    UpdateWindow(tip);
+    RECT rect;
+    GetWindowRect(tip, &rect);
+    EXPECT_LT(Luminance(CPixels::OfScreen(rect).At((rect.right - rect.left) / 2, 2)), 0.1) << "a light tooltip";
+    EXPECT_GE(TextContrast(Inset(rect, 2)), 4.5);
+    // Light again at a switch.
+    SetUserMode(false, true);
+    UpdateWindow(tip);
+    GetWindowRect(tip, &rect);
+    EXPECT_GT(Luminance(CPixels::OfScreen(rect).At((rect.right - rect.left) / 2, 2)), 0.5) << "still dark";
+}
+
 TEST_F(DarkMode, HighContrastWinsOverDark)
 {
     highContrastOn = true;
