@@ -327,17 +327,21 @@ TEST_F(DarkMode, NoLargeAreaOfEitherDialogIsLightOutsideThePhotographs)
 
 TEST_F(DarkMode, EveryTextOfBothDialogsReadsAtFourAndAHalfToOne)
 {
-    SendMessageA(dialog.hwnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(dialog.link.hwnd), TRUE);
+    // The links by their own rectangles, where nothing but the link's words
+    // shows on the ground (no focus rectangle: the focus is on the tree).
     dialog.link.SetVisited(true);
+    links.link1009.SetVisited(true);
+    SendMessageA(dialog.hwnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(dialog.fixedTree.hwnd), TRUE);
     PaintOnce();
-    int measured = 0;
-    for (HWND top : {dialog.hwnd, links.hwnd}) {
-        for (const auto& text : TextsOf(top)) {
-            ++measured;
-            EXPECT_GE(TextContrast(text.second), 4.5) << text.first;
-        }
-    }
-    EXPECT_GE(measured, 25) << "the texts were not found";
+    std::vector<std::pair<std::string, RECT>> texts;
+    for (const CLinkLabel* label : {&dialog.link, &links.link1008, &links.link1009, &links.link1010})
+        texts.push_back({"link " + std::to_string(GetDlgCtrlID(label->hwnd)), ToScreen(label->hwnd, label->LinkRect())});
+    for (HWND top : {dialog.hwnd, links.hwnd})
+        for (const auto& text : TextsOf(top))
+            texts.push_back(text);
+    for (const auto& text : texts)
+        EXPECT_GE(TextContrast(text.second), 4.5) << text.first;
+    EXPECT_GE(texts.size(), 29u) << "the texts were not found";
 }
 
 TEST_F(DarkMode, ASwitchWhileRunningRepaintsEveryControlInOnePassAndLightComesBackWhole)
