@@ -83,7 +83,7 @@ LRESULT CEnhancedControl::HandleColourChange()
     // Kept answers go first, whoever was told before.
     ForgetHighContrast();
     DropColourResources();
-    ApplyColourModeToTip(toolTip.Window(), true);
+    ApplyColourModeToTip(toolTip.Window());
     InvalidateRect(hwnd, NULL, TRUE);
     handled = FALSE;
     return 0;

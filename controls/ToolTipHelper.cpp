@@ -35,7 +35,7 @@ HWND CToolTipHelper::MakeWindow()
         SendMessageA(tipWindow, TTM_ACTIVATE, activation == ACTIVE, 0);
     if (tipWindow && (givenFont || fontDpi))
         ApplyFont();
-    ApplyColourModeToTip(tipWindow, false);
+    ApplyColourModeToTip(tipWindow);
     keptTools = 0;
     keptTextUsed = 0;
     return tipWindow;

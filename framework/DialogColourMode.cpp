@@ -12,8 +12,9 @@ namespace trellwick {
 
 namespace {
 
-// Marks a dialog whose controls were given dark colours.
-const char DARK_PROPERTY[] = "Trellwick.Dark";
+// Whether the process has drawn dark since it started: until then light
+// asks nothing of the controls, which have the system's colours.
+bool wasDark = false;
 // DWMWA_USE_IMMERSIVE_DARK_MODE, documented from Windows 11 (build 22000) on.
 const DWORD DARK_TITLE_BAR_ATTRIBUTE = 20;
 const DWORD FIRST_DOCUMENTED_BUILD = 22000;
@@ -67,12 +68,9 @@ void ColourChild(HWND child, bool dark)
 void ApplyColourMode(HWND dialog)
 {
     const bool dark = DrawsDark();
-    if (!dark && !GetPropA(dialog, DARK_PROPERTY))
+    if (!dark && !wasDark)
         return;
-    if (dark)
-        SetPropA(dialog, DARK_PROPERTY, reinterpret_cast<HANDLE>(1));
-    else
-        RemovePropA(dialog, DARK_PROPERTY);
+    wasDark = true;
     AskForTitleBar(dialog, dark);
     for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
         ColourChild(child, dark);
@@ -243,11 +241,12 @@ bool PaintCheckBoxesColourMode(HWND list, WNDPROC listProc, UINT msg, WPARAM wPa
     return true;
 }
 
-void ApplyColourModeToTip(HWND tip, bool changed)
+void ApplyColourModeToTip(HWND tip)
 {
     const bool dark = DrawsDark();
-    if (!tip || (!dark && !changed))
+    if (!tip || (!dark && !wasDark))
         return;
+    wasDark = true;
     // A tooltip drawn by the visual style keeps the style's colours.
     SetThemeNames(tip, dark ? L" " : NULL, dark ? L" " : NULL);
     SendMessageA(tip, TTM_SETTIPBKCOLOR, ModeColour(COLOR_INFOBK), 0);

@@ -9,9 +9,9 @@ namespace trellwick {
 
 /// At WM_INITDIALOG, after the controls are attached, and after every colour
 /// change (IsColourChange): in dark, asks the window manager for a dark title
-/// bar (Windows 11 and later) and gives the trees and lists dark colours; a
-/// dialog that was dark and is light now gets its light ones back. Nothing in
-/// a dialog that was never dark.
+/// bar (Windows 11 and later) and gives the trees and lists dark colours; in
+/// light after dark, gives them their light ones back. Nothing in a process
+/// that has never been dark.
 void ApplyColourMode(HWND dialog);
 /// The dialog's answers in dark, for its map to ask before its other entries:
 /// WM_CTLCOLOR* (the ground and the texts of the dialog, its statics and
@@ -25,8 +25,9 @@ bool AnswerHeaderColourMode(UINT msg, LPARAM lParam, LRESULT& result);
 /// listProc (the list's own procedure) and then dark boxes over the light
 /// ones of the list. False, with nothing done, in light and for other messages.
 bool PaintCheckBoxesColourMode(HWND list, WNDPROC listProc, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
-/// A tooltip's colours in the mode: dark colours, drawn without the visual
-/// style, in dark; the style's look again otherwise when changed is true.
-void ApplyColourModeToTip(HWND tip, bool changed);
+/// When a tooltip is made and at every colour change: dark colours, drawn
+/// without the visual style, in dark; in light after dark, the style's look
+/// back. Nothing in a process that has never been dark.
+void ApplyColourModeToTip(HWND tip);
 
 }  // namespace trellwick
