@@ -1,5 +1,6 @@
 // Ferry Landings: pick the landings a ferry calls at. Done ends the program
-// with exit code 10 plus the number of landings checked; Escape or the close
+// with exit code 10 plus the number of landings checked and ten for each
+// star of the crossing's rating; Escape or the close
 // box end it with 1, and a failed start with 0.
 #include <windows.h>
 #include <commctrl.h>

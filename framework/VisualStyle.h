@@ -14,7 +14,7 @@ class CThemeHandle {
 public:
     /// No theme data asked yet.
     CThemeHandle() : theme(NULL), opened(false) {}
-    /// Close.
+    /// Closes the theme data when it was opened.
     ~CThemeHandle() { Close(); }
 
     /// The theme data of window for classList (such as L"BUTTON"); null

@@ -14,52 +14,19 @@
 #include "dialogs/LinksDialog.h"
 #include "framework/Dpi.h"
 #include "framework/SystemColours.h"
-#include "tests/support/ImportHook.h"
+#include "tests/support/HighContrastStandIn.h"
+#include "tests/support/LinkLabelParts.h"
 #include "tests/support/MainDialogFixture.h"
 #include "tests/support/Pixels.h"
 
 using namespace trellwick;
 
-// Windows' high contrast where Wine has none: Wine 8 cannot switch it on
-// (SPI_SETHIGHCONTRAST fails with error 1439) and SPI_GETHIGHCONTRAST always
-// says off. The stand-in answers the program's own question as Windows would.
 namespace {
-
-bool highContrastOn;
-bool failTheCall;
-int highContrastQuestions;
-BOOL(WINAPI* realSystemParametersInfoA)(UINT, UINT, PVOID, UINT);
-
-BOOL WINAPI StandInSystemParametersInfoA(UINT action, UINT param, PVOID value, UINT winIni)
-{
-    if (action != SPI_GETHIGHCONTRAST)
-        return realSystemParametersInfoA(action, param, value, winIni);
-    ++highContrastQuestions;
-    if (failTheCall) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    HIGHCONTRASTA* setting = static_cast<HIGHCONTRASTA*>(value);
-    setting->dwFlags = HCF_AVAILABLE | (highContrastOn ? HCF_HIGHCONTRASTON : 0);
-    setting->lpszDefaultScheme = NULL;
-    return TRUE;
-}
 
 const char* DesktopLook()
 {
     const char* look = getenv("TRELLWICK_TEST_DESKTOP");
     return look ? look : "";
-}
-
-// What Windows sends every top-level window when the user switches high
-// contrast: the setting, then the new colours.
-void SwitchHighContrast(bool on, const std::vector<HWND>& topLevel)
-{
-    highContrastOn = on;
-    for (HWND window : topLevel) {
-        SendMessageA(window, WM_SETTINGCHANGE, SPI_SETHIGHCONTRAST, 0);
-        SendMessageA(window, WM_SYSCOLORCHANGE, 0, 0);
-    }
 }
 
 // One pass of painting: every window that waits for its WM_PAINT gets it.
@@ -84,10 +51,7 @@ class HighContrast : public CMainDialogFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(hook.IsHooked());
-        realSystemParametersInfoA = hook.original;
-        highContrastOn = true;
-        failTheCall = false;
+        ASSERT_TRUE(highContrast.IsReady());
         ForgetHighContrast();
         CMainDialogFixture::SetUp();
         SetWindowPos(dialog.hwnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
@@ -97,7 +61,7 @@ protected:
     void TearDown() override
     {
         CMainDialogFixture::TearDown();
-        highContrastOn = false;
+        highContrast.Set(false);
         ForgetHighContrast();
     }
     // The program's own colours that the controls of the main dialog show,
@@ -111,7 +75,7 @@ protected:
         } looks[] = {
             {dialog.fixedTree.hwnd, {0x008000, 0x0000FF, 0xFF0000, 0xC4C4C4}},
             {dialog.checkList.hwnd, {0x0000FF, 0x00FF00, 0xFF0000}},
-            {dialog.link.hwnd, {dialog.link.LinkColor(), dialog.link.VisitedColor()}},
+            {dialog.link.hwnd, {LinkColorOf(dialog.link), VisitedColorOf(dialog.link)}},
         };
         std::set<COLORREF> shown;
         for (const auto& look : looks) {
@@ -128,8 +92,7 @@ protected:
         return shown;
     }
 
-    CImportHook<BOOL(WINAPI*)(UINT, UINT, PVOID, UINT)> hook{"user32.dll", "SystemParametersInfoA",
-                                                               StandInSystemParametersInfoA};
+    CHighContrastStandIn highContrast{true};
 };
 
 }  // namespace
@@ -137,21 +100,21 @@ protected:
 TEST_F(HighContrast, AnswerIsKeptUntilTheSettingOrTheColoursChange)
 {
     ForgetHighContrast();
-    highContrastQuestions = 0;
+    highContrast.TakeQuestions();
     EXPECT_TRUE(IsHighContrastOn());
     EXPECT_TRUE(IsHighContrastOn());
-    EXPECT_EQ(1, highContrastQuestions) << "asked again without a change";
-    highContrastOn = false;
+    EXPECT_EQ(1, highContrast.TakeQuestions()) << "asked again without a change";
+    highContrast.Set(false);
     SendMessageA(dialog.hwnd, WM_SETTINGCHANGE, SPI_SETHIGHCONTRAST, 0);
     EXPECT_FALSE(IsHighContrastOn());
-    EXPECT_EQ(2, highContrastQuestions);
-    highContrastOn = true;
+    EXPECT_EQ(1, highContrast.TakeQuestions());
+    highContrast.Set(true);
     SendMessageA(dialog.hwnd, WM_SETTINGCHANGE, SPI_SETWORKAREA, 0);
     EXPECT_FALSE(IsHighContrastOn()) << "another setting dropped the answer";
     // A control told of new colours by a host that forwards only those.
     SendMessageA(dialog.link.hwnd, WM_SYSCOLORCHANGE, 0, 0);
     EXPECT_TRUE(IsHighContrastOn());
-    failTheCall = true;
+    highContrast.Set(true, true);
     ForgetHighContrast();
     EXPECT_FALSE(IsHighContrastOn()) << "a setting that cannot be read is off";
 }
@@ -165,13 +128,13 @@ TEST_F(HighContrast, TakesThePartsColoursAwayAndASwitchBackWhileRunningReturnsTh
     ground.left = ground.right - 3;
     EXPECT_GT(CPixels::OfScreen(ground).Count(GetSysColor(COLOR_HIGHLIGHT)), 0) << "the focused ground";
 
-    SwitchHighContrast(false, {dialog.hwnd});
+    highContrast.Switch(false, {dialog.hwnd});
     PaintOnce();
     const std::set<COLORREF> back = PartColoursShown();
     for (COLORREF colour : {COLORREF(0x008000), COLORREF(0x0000FF), COLORREF(0xFF0000), COLORREF(0x00FF00)})
         EXPECT_EQ(1u, back.count(colour)) << std::hex << colour << " did not come back";
 
-    SwitchHighContrast(true, {dialog.hwnd});
+    highContrast.Switch(true, {dialog.hwnd});
     PaintOnce();
     EXPECT_TRUE(PartColoursShown().empty()) << "after a switch while running, within one pass of painting";
 }
@@ -304,7 +267,7 @@ TEST_F(NewTheme, IsOpenedAnewAndTheImageButtonsKeepTheThemedLook)
 {
     if (!IsThemeActive())
         GTEST_SKIP() << "needs a desktop with the visual style on (TRELLWICK_TEST_DESKTOP=themed)";
-    SwitchHighContrast(false, {dialog.hwnd});
+    highContrast.Switch(false, {dialog.hwnd});
     PaintOnce();
     HWND buttons[] = {dialog.bitmapButton.hwnd, dialog.pictureButton.hwnd};
     for (HWND button : buttons) {
@@ -324,7 +287,7 @@ TEST_F(NewTheme, IsReopenedAtAChangeOfTheWindowsTheme)
 {
     if (!IsThemeActive())
         GTEST_SKIP() << "needs a desktop with the visual style on (TRELLWICK_TEST_DESKTOP=themed)";
-    SwitchHighContrast(false, {dialog.hwnd});
+    highContrast.Switch(false, {dialog.hwnd});
     PaintOnce();
     for (HWND button : {dialog.bitmapButton.hwnd, dialog.pictureButton.hwnd}) {
         const CPixels themed = CPixels::OfScreen(ScreenRectOfClient(button));
@@ -359,13 +322,13 @@ int CountNear(const RECT& screen, COLORREF colour)
 
 TEST_F(HighContrast, AVisitedLinkHasTheHotLightColourAsAnyOther)
 {
-    if (GetSysColor(COLOR_HOTLIGHT) == dialog.link.VisitedColor())
+    if (GetSysColor(COLOR_HOTLIGHT) == VisitedColorOf(dialog.link))
         GTEST_SKIP() << "the scheme's hot-light colour is the visited one";
     dialog.link.SetVisited(true);
     PaintOnce();
     const RECT link = ScreenRectOfClient(dialog.link.hwnd);
     EXPECT_GT(CountNear(link, GetSysColor(COLOR_HOTLIGHT)), 0);
-    EXPECT_EQ(0, CountNear(link, dialog.link.VisitedColor())) << "the visited colour in high contrast";
+    EXPECT_EQ(0, CountNear(link, VisitedColorOf(dialog.link))) << "the visited colour in high contrast";
 }
 
 namespace {

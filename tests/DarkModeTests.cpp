@@ -17,7 +17,9 @@
 #include "framework/ColourMode.h"
 #include "framework/Dpi.h"
 #include "framework/SystemColours.h"
+#include "tests/support/HighContrastStandIn.h"
 #include "tests/support/ImportHook.h"
+#include "tests/support/LinkLabelParts.h"
 #include "tests/support/MainDialogFixture.h"
 #include "tests/support/Pixels.h"
 #include "tests/support/ProgramDriver.h"
@@ -30,9 +32,8 @@ namespace {
 const char PERSONALIZE[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize";
 const COLORREF DARK_GROUND = 0x202020;  // the dark palette's dialog ground
 
-// Stand-ins for what Wine does not do: high contrast on, Windows 11's version
-// and the window manager's title-bar attribute, recorded.
-bool highContrastOn;
+// Stand-ins for what Wine does not do: Windows 11's version and the window
+// manager's title-bar attribute, recorded (high contrast: CHighContrastStandIn).
 DWORD buildNumber;
 struct TitleBarCall {
     HWND window;
@@ -40,16 +41,7 @@ struct TitleBarCall {
     BOOL value;
 };
 std::vector<TitleBarCall> titleBarCalls;
-BOOL(WINAPI* realSystemParametersInfoA)(UINT, UINT, PVOID, UINT);
 FARPROC(WINAPI* realGetProcAddress)(HMODULE, LPCSTR);
-
-BOOL WINAPI StandInSystemParametersInfoA(UINT action, UINT param, PVOID value, UINT winIni)
-{
-    if (action != SPI_GETHIGHCONTRAST)
-        return realSystemParametersInfoA(action, param, value, winIni);
-    static_cast<HIGHCONTRASTA*>(value)->dwFlags = HCF_AVAILABLE | (highContrastOn ? HCF_HIGHCONTRASTON : 0);
-    return TRUE;
-}
 
 LONG WINAPI StandInRtlGetVersion(OSVERSIONINFOW* version)
 {
@@ -229,11 +221,9 @@ class DarkMode : public CMainDialogFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(contrastHook.IsHooked());
+        ASSERT_TRUE(highContrast.IsReady());
         ASSERT_TRUE(procHook.IsHooked());
-        realSystemParametersInfoA = contrastHook.original;
         realGetProcAddress = procHook.original;
-        highContrastOn = false;
         buildNumber = 22000;
         titleBarCalls.clear();
         SetUserMode(true, false);
@@ -251,7 +241,7 @@ protected:
             DestroyWindow(links.hwnd);
         CMainDialogFixture::TearDown();
         SetColourMode(COLOUR_MODE_LIGHT);
-        highContrastOn = false;
+        highContrast.Set(false);
         ForgetHighContrast();
     }
     static void ShowOnTop(HWND window)
@@ -306,8 +296,7 @@ protected:
     }
 
     CSavedKey personalize{HKEY_CURRENT_USER, PERSONALIZE};
-    CImportHook<BOOL(WINAPI*)(UINT, UINT, PVOID, UINT)> contrastHook{"user32.dll", "SystemParametersInfoA",
-                                                                       StandInSystemParametersInfoA};
+    CHighContrastStandIn highContrast{false};
     CImportHook<FARPROC(WINAPI*)(HMODULE, LPCSTR)> procHook{"kernel32.dll", "GetProcAddress", StandInGetProcAddress};
     CLinksDialog links;
 };
@@ -397,11 +386,7 @@ TEST_F(DarkMode, TheControlsTooltipsAreDarkAndReadable)
 
 TEST_F(DarkMode, HighContrastWinsOverDark)
 {
-    highContrastOn = true;
-    for (HWND window : {dialog.hwnd, links.hwnd}) {
-        SendMessageA(window, WM_SETTINGCHANGE, SPI_SETHIGHCONTRAST, 0);
-        SendMessageA(window, WM_SYSCOLORCHANGE, 0, 0);
-    }
+    highContrast.Switch(true, {dialog.hwnd, links.hwnd});
     PaintOnce();
     EXPECT_FALSE(DrawsDark());
     EXPECT_EQ(GetSysColor(COLOR_BTNFACE), CPixels::OfScreen(ScreenRectOfClient(dialog.hwnd)).At(2, 2));
@@ -440,7 +425,7 @@ TEST_F(DarkMode, AProgramThatStaysLightGetsNoDarkControls)
     SetUserMode(true, true);
     EXPECT_FALSE(DrawsDark());
     EXPECT_NE(DARK_GROUND, CPixels::OfScreen(ScreenRectOfClient(dialog.hwnd)).At(2, 2));
-    EXPECT_GT(CountNear(ScreenRectOfClient(dialog.link.hwnd), dialog.link.LinkColor()), 0) << "the link";
+    EXPECT_GT(CountNear(ScreenRectOfClient(dialog.link.hwnd), LinkColorOf(dialog.link)), 0) << "the link";
     // The host's choice of dark holds whatever the user chose.
     SetColourMode(COLOUR_MODE_DARK);
     SetUserMode(false, true);
