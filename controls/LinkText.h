@@ -9,11 +9,11 @@ namespace trellwick {
 /// units (bytes, or UTF-16 units); a missing part has a null pointer and length 0.
 template <class Char>
 struct TaggedParts {
-    const Char* before;  ///< the text before <A>
+    const Char* before;  ///< the words before the link's opening tag
     int beforeLength;    ///< units of before
-    const Char* link;    ///< the text between <A> and </A>
+    const Char* link;    ///< the link's own words, between its tags
     int linkLength;      ///< units of link
-    const Char* after;   ///< the text after </A>
+    const Char* after;   ///< the words after the link's closing tag
     int afterLength;     ///< units of after
 };
 typedef TaggedParts<char> TaggedText;         ///< of ANSI text

@@ -3,6 +3,7 @@
 #include "app/AppState.h"
 #include "controls/ButtonAccessible.h"
 #include "controls/FocusCues.h"
+#include "framework/ColourMode.h"
 #include "framework/Dpi.h"
 #include "framework/MessageMap.h"
 #include "framework/ScaledBitmap.h"
@@ -56,7 +57,7 @@ BOOL CPictureButton::RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
         return TRUE;
     if (AnswerReflectedDefault(hwnd, msg, wParam, lParam, result))
         return TRUE;
-    if (IsColourChange(msg, wParam) && RunHandler(this, result, [&] { return HandleColourChange(); }))
+    if (IsColourChange(msg, wParam, lParam) && RunHandler(this, result, [&] { return HandleColourChange(); }))
         return TRUE;
     // Last, so that every other message takes the path it took before.
     if (msg == WM_GETOBJECT && RunHandler(this, result, [&] { return HandleGetObject(wParam, lParam); }))
@@ -127,6 +128,9 @@ RECT CPictureButton::DrawThemedEdge(const DRAWITEMSTRUCT& item, bool& themed)
         InflateRect(&inside, -width, -width);
         return inside;
     }
+    // Dark has not the visual style's light edge.
+    if (DrawsDark())
+        return item.rcItem;
     const HTHEME data = theme.For(hwnd, L"BUTTON");
     const int state = ThemeStateOf(item.itemState, hwnd);
     if (!data || !DrawThemePart(data, hwnd, item.hDC, BP_PUSHBUTTON, state, item.rcItem))

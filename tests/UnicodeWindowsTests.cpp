@@ -181,6 +181,14 @@ const wchar_t taggedAfter[] = L" \x7D42";
 const wchar_t labelText[] = L"\x540D\x524D:";
 const wchar_t captionText[] = L"\x3072\x3089\x304C\x306A \x05D0";
 
+// A label whose drawing parts the test reads.
+class CReadLabel : public CLinkLabel {
+public:
+    explicit CReadLabel(DWORD style) : CLinkLabel(style) {}
+    using CLinkLabel::LinkColor;
+    using CLinkLabel::LinkFont;
+};
+
 // A button of the layer that draws its caption alone, on a plain face.
 class CCaptionButton : public CEnhancedButton {
 public:
@@ -252,7 +260,7 @@ protected:
     HWND parent = NULL;
     HFONT font = NULL;
     HWND plain = NULL, tagged = NULL, label = NULL, picture = NULL, caption = NULL;
-    CLinkLabel plainLink{0};
+    CReadLabel plainLink{0};
     CLinkLabel taggedLinkLabel{LINKSTYLE_TAGGED};
     CPictureButton pictureButton{0};
     CCaptionButton captionButton;
