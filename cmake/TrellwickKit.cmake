@@ -21,6 +21,7 @@ set(TRELLWICK_PUBLIC_HEADERS
   framework/DialogDataBinder.h
   framework/DialogDpi.h
   framework/DialogObject.h
+  framework/Deprecated.h
   framework/Dpi.h
   framework/DrawAnsiText.h
   framework/FmtString.h

@@ -202,6 +202,28 @@ for entry in "${builds[@]}"; do
 done
 echo "example of $preset: picture in $picture"
 
+# A program written against the kit 1.x (tests/tools/KitOneProgram.cpp),
+# built by each compiler and pkg-config against the installed kit with the
+# guide's one line: it compiles, its only warnings are the deprecations, each
+# naming what took the call's place, and each old call still does its work.
+for compiler in gcc clang; do
+  dir="$work/kit-one-$compiler"
+  mkdir -p "$dir"
+  cflags=$(PKG_CONFIG_LIBDIR="$work/prefix/lib/pkgconfig" PKG_CONFIG_PATH= pkg-config --cflags trellwick-controls)
+  libs=$(PKG_CONFIG_LIBDIR="$work/prefix/lib/pkgconfig" PKG_CONFIG_PATH= pkg-config --static --libs trellwick-controls)
+  quiet=
+  [ "$compiler" = clang ] && quiet=-Wno-unused-command-line-argument
+  $(compiler_of "$compiler") $quiet -std=c++17 -Os -Wall -Wextra -Werror -Wno-error=deprecated-declarations $cflags \
+    "$ROOT/tests/tools/KitOneProgram.cpp" -o "$dir/KitOneProgram.exe" -mwindows -static $libs >"$dir.log" 2>&1 ||
+    { cat "$dir.log" >&2; fail "a 1.x program does not build with $compiler and the guide's one line"; }
+  warnings=$(grep -c 'warning:' "$dir.log" || true)
+  named=$(grep 'warning:' "$dir.log" | grep -c 'deprecated: .*since 2\.0' || true)
+  [ "$warnings" -gt 0 ] && [ "$warnings" = "$named" ] ||
+    { cat "$dir.log" >&2; fail "a 1.x program built with $compiler: $warnings warnings, $named of them deprecations that name their replacement"; }
+  wine "$dir/KitOneProgram.exe" </dev/null || fail "a 1.x program built with $compiler did not do its work"
+  echo "example of $preset: a 1.x program built by $compiler with $named deprecation warnings, each naming its replacement, and ran"
+done
+
 # The checkout added by add_subdirectory: a find_package redirect stands for
 # the package, so that the example's own CMakeLists.txt serves unchanged.
 mkdir -p "$work/checkout"
