@@ -70,7 +70,17 @@ endforeach()
 # optimisation, so that any compiler and linker that reads MinGW-w64 objects
 # (another GCC, GCC without its plugin, clang with lld) can link the libraries.
 add_library(TrellwickFramework STATIC ${TRELLWICK_FRAMEWORK_SOURCES})
-target_link_libraries(TrellwickFramework PUBLIC ${TRELLWICK_SYSTEM_LIBRARIES})
+# Built for MinGW-w64, the system libraries go out as -l flags, a form that
+# every consumer of the exported targets keeps (Meson's CMake dependency
+# drops bare names), with winpthreads, which a static libstdc++ of the posix
+# thread model needs and clang's driver does not add.
+if(MINGW)
+  list(TRANSFORM TRELLWICK_SYSTEM_LIBRARIES PREPEND -l OUTPUT_VARIABLE kitSystemLink)
+  list(APPEND kitSystemLink -lpthread)
+else()
+  set(kitSystemLink ${TRELLWICK_SYSTEM_LIBRARIES})
+endif()
+target_link_libraries(TrellwickFramework PUBLIC ${kitSystemLink})
 add_library(TrellwickControls STATIC ${TRELLWICK_CONTROLS_SOURCES})
 target_link_libraries(TrellwickControls PUBLIC TrellwickFramework)
 foreach(part Framework Controls)

@@ -7,7 +7,7 @@
 # pkg-config's flags alone (GCC without its linker plugin) and by Meson;
 # unpacks the kit package and builds its own example against it, by CMake
 # with the package's own toolchain files, by pkg-config and by Meson with its
-# cross files.
+# cross files, through the .pc files and through the CMake package.
 # Every program is built with warnings as errors, must import only system
 # DLLs and is driven under Wine with real input (tests/tools/ExampleDriver.cpp):
 # Ferry Landings by the grip, a click on the link, the checks, Done and its
@@ -99,13 +99,14 @@ build_with_pkg_config() {
 }
 
 # Builds the example in SOURCE by Meson, with its cross file for COMPILER
-# and the .pc files in PCDIR, into DIR; warnings are errors.
+# and the kit in PREFIX, into DIR, by the kit's .pc files or, with "cmake"
+# as the fifth argument, by its CMake package; warnings are errors.
 build_with_meson() {
-  local source=$1 pcdir=$2 dir=$3 compiler=$4 cross
+  local source=$1 prefix=$2 dir=$3 compiler=$4 way=${5:-pkg-config} cross
   cross="$source/meson/$target.ini"
   [ "$compiler" = clang ] && cross="$source/meson/$target-clang.ini"
-  run_logged "$dir.log" env PKG_CONFIG_PATH= meson setup "$dir" "$source" --cross-file "$cross" \
-    --pkg-config-path "$pcdir" -Dwerror=true &&
+  run_logged "$dir.log" env PKG_CONFIG_PATH= meson setup "$dir" "$source" --cross-file "$cross" -Dkit="$way" \
+    --pkg-config-path "$prefix/lib/pkgconfig" --cmake-prefix-path "$prefix" -Dwerror=true &&
     run_logged "$dir.log" meson compile -C "$dir"
 }
 
@@ -186,6 +187,7 @@ builds=(
   "zip-pkg-config-$kitCompiler: by $kitCompiler and pkg-config against the unpacked kit package"
   "meson-$otherCompiler: by Meson with $otherCompiler against the installed kit"
   "zip-meson-$kitCompiler: by Meson with $kitCompiler against the unpacked kit package"
+  "zip-meson-cmake-$otherCompiler: by Meson's CMake dependency with $otherCompiler against the unpacked kit package"
 )
 build_one() {
   local name=$1 dir="$work/$1"
@@ -195,8 +197,9 @@ build_one() {
     pkg-config-*) build_with_pkg_config "$ROOT/examples" "$work/prefix/lib/pkgconfig" "$dir" "${name#pkg-config-}" ;;
     zip-cmake-*) build_with_cmake "$unpacked/example" "$unpacked" "$dir" "${name#zip-cmake-}" "$unpacked/toolchain" ;;
     zip-pkg-config-*) build_with_pkg_config "$unpacked/example" "$unpacked/lib/pkgconfig" "$dir" "${name#zip-pkg-config-}" ;;
-    meson-*) build_with_meson "$ROOT/examples" "$work/prefix/lib/pkgconfig" "$dir" "${name#meson-}" ;;
-    zip-meson-*) build_with_meson "$unpacked/example" "$unpacked/lib/pkgconfig" "$dir" "${name#zip-meson-}" ;;
+    meson-*) build_with_meson "$ROOT/examples" "$work/prefix" "$dir" "${name#meson-}" ;;
+    zip-meson-cmake-*) build_with_meson "$unpacked/example" "$unpacked" "$dir" "${name#zip-meson-cmake-}" cmake ;;
+    zip-meson-*) build_with_meson "$unpacked/example" "$unpacked" "$dir" "${name#zip-meson-}" ;;
   esac
 }
 pids=()
