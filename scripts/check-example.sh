@@ -107,7 +107,7 @@ build_with_meson() {
   [ "$compiler" = clang ] && cross="$source/meson/$target-clang.ini"
   run_logged "$dir.log" env PKG_CONFIG_PATH= meson setup "$dir" "$source" --cross-file "$cross" -Dkit="$way" \
     --pkg-config-path "$prefix/lib/pkgconfig" --cmake-prefix-path "$prefix" -Dwerror=true &&
-    run_logged "$dir.log" meson compile -C "$dir"
+    run_logged "$dir.log" meson compile -C "$dir" -j 2
 }
 
 # The installed kit: ordinary object code in both libraries, no compiler's

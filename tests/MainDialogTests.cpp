@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <stdio.h>
 #include <string.h>
 
 #include <string>
@@ -50,10 +51,22 @@ protected:
         PressKey('V');
         KeyUp(VK_CONTROL);
         HWND edit = GetDlgItem(dialog, IDC_SEASON);
-        for (int i = 0; i < 100 && SendMessageA(edit, WM_GETTEXTLENGTH, 0, 0) == 0; ++i)
+        for (int i = 0; i < 100 && TextLengthOf(edit) == 0; ++i)
             Sleep(20);
         Sleep(100);
-        return SendMessageA(edit, WM_GETTEXTLENGTH, 0, 0);
+        return TextLengthOf(edit);
+    }
+
+    // The edit answers once it has trimmed a paste to what fits, which under
+    // Wine takes a while for a long one: bounded, and told when it gives up.
+    static LRESULT TextLengthOf(HWND edit)
+    {
+        DWORD_PTR length = 0;
+        if (!SendMessageTimeoutA(edit, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, 180000, &length)) {
+            fprintf(stderr, "gave up after 180 s waiting for the season's edit to take the paste\n");
+            return -1;
+        }
+        return static_cast<LRESULT>(length);
     }
 
     HWND MessageBoxOfProgram(DWORD timeoutMs) { return program.WaitForOtherWindow("Trellwick", dialog, timeoutMs); }

@@ -196,6 +196,9 @@ void DriveTideBoard(CBrowserStandIn& browser, HWND board)
     HWND post = GetDlgItem(board, IDOK);
     Expect(!IsWindowEnabled(post), "Post was enabled with no tide checked");
     Click(CentreOf(GetDlgItem(board, checkAllId)));
+    // The checks and their notifications come as the board takes the click.
+    for (int tries = 0; tries < 50 && !IsWindowEnabled(post); ++tries)
+        Sleep(100);
     Expect(IsWindowEnabled(post), "Post stayed disabled with the tides checked: the board did not hear the check list");
     Click(CentreOf(post));
 }
