@@ -9,6 +9,7 @@
 #include "res/resource.h"
 #include "tests/support/ProgramDriver.h"
 #include "tests/support/TestLanguage.h"
+#include "tests/support/Watchdog.h"
 
 namespace {
 
@@ -36,8 +37,20 @@ protected:
     // Returns the length of the text that the edit took.
     LRESULT PasteSeason(const std::string& text)
     {
-        if (!OpenClipboard(NULL))
+        // The clipboard's calls and the messages to the program wait on
+        // other processes (the program, Wine's clipboard manager): each step
+        // is named, and a test stuck in one ends, saying which.
+        const char* step = "the clipboard to open";
+        CWatchdog stuck(200000, &step);
+        stuck.AlsoEnd(program.process.hProcess);
+        bool opened = false;
+        for (int i = 0; i < 50 && !(opened = OpenClipboard(NULL) != FALSE); ++i)
+            Sleep(100);
+        if (!opened) {
+            fprintf(stderr, "gave up after 5 s waiting for the clipboard to open\n");
             return -1;
+        }
+        step = "the clipboard to take the text";
         EmptyClipboard();
         HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
         memcpy(GlobalLock(block), text.c_str(), text.size() + 1);
@@ -46,10 +59,13 @@ protected:
         CloseClipboard();
         if (!placed)
             return -1;
+        step = "the season's edit to be cleared";
         TypeSeason("");
+        step = "Ctrl+V";
         KeyDown(VK_CONTROL);
         PressKey('V');
         KeyUp(VK_CONTROL);
+        step = "the season's edit to take the paste";
         HWND edit = GetDlgItem(dialog, IDC_SEASON);
         for (int i = 0; i < 100 && TextLengthOf(edit) == 0; ++i)
             Sleep(20);

@@ -27,6 +27,9 @@ public:
             CloseHandle(done);
     }
     bool IsWatching() const { return thread != NULL; }
+    // A process of the test's that goes with it when the watchdog ends the
+    // test, so that no program of a stuck test stays on its desktop.
+    void AlsoEnd(HANDLE process) { other = process; }
 
 private:
     CWatchdog(const CWatchdog&);
@@ -41,12 +44,15 @@ private:
                 static_cast<unsigned long>(self->limitMs / 1000), *self->waitingFor);
         fflush(stderr);
         fflush(stdout);
+        if (self->other)
+            TerminateProcess(self->other, 98);
         TerminateProcess(GetCurrentProcess(), 98);  // its threads may hold what an orderly exit would need
         return 0;
     }
 
     DWORD limitMs;
     const char* const* waitingFor;
+    HANDLE other = NULL;
     HANDLE done;
     HANDLE thread;
 };
