@@ -16,8 +16,10 @@ public:
     ~CBrowserStandIn();
 
     bool Install();
-    // What the recorder was started with, once it has written it.
-    std::string Opened(DWORD timeoutMs = 10000);
+    // What the recorder was started with, once it has written it. Half a
+    // minute: on a loaded machine the shell's start of a new process can
+    // take longer than ten seconds.
+    std::string Opened(DWORD timeoutMs = 30000);
     // Starts a new record.
     void Forget();
 
