@@ -7,9 +7,14 @@ namespace trellwick {
 namespace {
 
 // Streams of these neither start an idle pass nor reset the count.
+// The system's own timer message, not in the SDK's headers: the caret's blink
+// (and the scroll bars' repeat) arrives as a stream of it while the program
+// sits idle.
+const UINT WM_SYSTIMER = 0x0118;
+
 bool IsStreamMessage(UINT message)
 {
-    return message == WM_MOUSEMOVE || message == WM_NCMOUSEMOVE || message == WM_PAINT || message == 0x0118;
+    return message == WM_MOUSEMOVE || message == WM_NCMOUSEMOVE || message == WM_PAINT || message == WM_SYSTIMER;
 }
 
 }  // namespace

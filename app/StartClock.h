@@ -3,14 +3,12 @@
 
 #include "app/MessagePump.h"
 
-using namespace trellwick;
-
 // The benchmark switch. Started with exactly "--startup-clock" as its command
 // line, the program writes the microseconds from WinMain to the end of its
 // first idle pass to its standard output, as "startup-us N", after the marks
 // of its steps (app/StartProfile.h). Without the switch nothing is timed: the
 // command line is compared once and the pump gets no extra task.
-class CStartClock : public IPumpIdle {
+class CStartClock : public trellwick::IPumpIdle {
 public:
     explicit CStartClock(LPCSTR commandLine);
 

@@ -41,6 +41,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCom
     if (AsksForDynamicCodePolicy())
         ProhibitDynamicCode();
 
+    // Light, dark, or the user's app mode, before the first window is made.
+    SetColourMode(ColourModeSetting());
     int result = 0;
     // Without the pump registry no dialog can find its pump: end as a failed start.
     if (SUCCEEDED(appState.Init(instance)))

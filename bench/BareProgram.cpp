@@ -31,9 +31,14 @@ INT_PTR CALLBACK BareDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM)
     return FALSE;
 }
 
+// The system's own timer message, not in the SDK's headers: the caret's blink
+// (and the scroll bars' repeat) arrives as a stream of it while the program
+// sits idle.
+const UINT WM_SYSTIMER = 0x0118;
+
 bool IsStreamMessage(UINT message)
 {
-    return message == WM_MOUSEMOVE || message == WM_NCMOUSEMOVE || message == WM_PAINT || message == 0x0118;
+    return message == WM_MOUSEMOVE || message == WM_NCMOUSEMOVE || message == WM_PAINT || message == WM_SYSTIMER;
 }
 
 }  // namespace

@@ -3,8 +3,6 @@
 
 #include "app/StartClock.h"
 
-using namespace trellwick;
-
 // What the benchmark builds of the program and of the bare program publish,
 // in a named shared block that the bench driver opens by process id.
 struct BenchProbeBlock {

@@ -9,6 +9,7 @@
 #include "bench/Figures.h"
 #include "bench/Report.h"
 #include "framework/ControlWindow.h"
+#include "framework/MemoryHooks.h"
 #include "framework/ProcThunk.h"
 
 using namespace trellwick;

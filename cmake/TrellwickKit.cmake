@@ -17,7 +17,9 @@ set(TRELLWICK_PUBLIC_HEADERS
   app/AppState.h
   app/MessagePump.h
   framework/ControlWindow.h
+  framework/ColourMode.h
   framework/CustomDrawHook.h
+  framework/DialogColourMode.h
   framework/DialogDataBinder.h
   framework/DialogDpi.h
   framework/DialogObject.h
@@ -48,12 +50,14 @@ set(TRELLWICK_PUBLIC_HEADERS
   controls/ButtonAccessible.h
   controls/EnhancedButton.h
   controls/EnhancedControl.h
+  controls/FocusCues.h
   controls/CheckListViewCtrl.h
   controls/FixedTreeCtrl.h
   controls/LinkLabel.h
   controls/LinkText.h
   controls/PictureButton.h
   controls/ToolTipHelper.h
+  controls/ValueAccessible.h
   controls/TreeViewCtrlEx.h
 )
 

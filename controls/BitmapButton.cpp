@@ -3,6 +3,7 @@
 #include "controls/ButtonAccessible.h"
 #include "controls/FocusCues.h"
 #include "controls/TrackMouseLeave.h"
+#include "framework/ColourMode.h"
 #include "framework/Dpi.h"
 #include "framework/MessageMap.h"
 #include "framework/ScaledBitmap.h"
@@ -35,7 +36,7 @@ void DrawImage(HIMAGELIST list, int index, HDC dc, int x, int y)
 void FrameWith(HDC dc, RECT& rect, int colour, int width)
 {
     for (int pixel = 0; pixel < width; ++pixel) {
-        FrameRect(dc, &rect, GetSysColorBrush(colour));
+        FrameRect(dc, &rect, ModeBrush(colour));
         InflateRect(&rect, -1, -1);
     }
 }
@@ -312,7 +313,8 @@ void CBitmapButton::PaintButton(HDC dc)
 
 bool CBitmapButton::PaintUsersLook(HDC dc)
 {
-    if (IsHighContrastOn()) {
+    // Dark has no visual style to draw the face: the same frames, in the dark palette.
+    if (IsHighContrastOn() || DrawsDark()) {
         PaintHighContrastFace(dc);
         return true;
     }

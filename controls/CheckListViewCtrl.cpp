@@ -1,5 +1,6 @@
 #include "controls/CheckListViewCtrl.h"
 
+#include "framework/DialogColourMode.h"
 #include "framework/MessageMap.h"
 
 namespace trellwick {
@@ -32,10 +33,14 @@ BOOL CCheckListViewCtrl::RouteMessage(HWND, UINT msg, WPARAM wParam, LPARAM lPar
     CKeepHandled keep(handled);
     if (msg == WM_CREATE && RunHandler(this, result, [&] { return HandleCreate(wParam, lParam); }))
         return TRUE;
+    if (PaintCheckBoxesColourMode(hwnd, prevProc, msg, wParam, lParam, result))
+        return TRUE;
     if ((msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK) &&
         RunHandler(this, result, [&] { return HandleClick(msg, wParam, lParam); }))
         return TRUE;
     if (msg == WM_KEYDOWN && RunHandler(this, result, [&] { return HandleKeyDown(wParam); }))
+        return TRUE;
+    if (AnswerHeaderColourMode(msg, lParam, result))
         return TRUE;
     return FALSE;
 }

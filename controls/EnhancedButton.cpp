@@ -1,7 +1,7 @@
 #include "controls/EnhancedButton.h"
 
 #include "controls/ButtonAccessible.h"
-#include "controls/FocusCues.h"
+#include "framework/ColourMode.h"
 #include "framework/Dpi.h"
 #include "framework/DrawAnsiText.h"
 #include "framework/Handles.h"
@@ -11,7 +11,7 @@
 namespace trellwick {
 
 CEnhancedButton::CEnhancedButton(DWORD buttonStyle)
-    : hovering(0), focused(0), pressed(0), checkState(BST_UNCHECKED), buttonStyle(buttonStyle)
+    : CEnhancedControl(ECK_FOCUSABLE), hovering(0), pressed(0), checkState(BST_UNCHECKED), buttonStyle(buttonStyle)
 {
 }
 
@@ -21,13 +21,6 @@ BOOL CEnhancedButton::RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
         return FALSE;
     CKeepHandled keep(handled);
     if (CEnhancedControl::RouteMessage(hwnd, msg, wParam, lParam, result, mapId))
-        return TRUE;
-    if ((msg == WM_SETFOCUS || msg == WM_KILLFOCUS) &&
-        RunHandler(this, result, [&] { return HandleFocus(msg == WM_SETFOCUS); }))
-        return TRUE;
-    if (msg == WM_ENABLE && RunHandler(this, result, [&] { return HandleEnable(); }))
-        return TRUE;
-    if (msg == WM_UPDATEUISTATE && RunHandler(this, result, [&] { return HandleUpdateUiState(wParam, lParam); }))
         return TRUE;
     if (!buttonStyle)
         return FALSE;
@@ -41,7 +34,7 @@ BOOL CEnhancedButton::RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
         return TRUE;
     if (msg == BM_GETCHECK && RunHandler(this, result, [&] { return static_cast<LRESULT>(checkState); }))
         return TRUE;
-    if (msg == BM_SETCHECK && RunHandler(this, result, [&] { return SetCheckState(static_cast<UINT>(wParam)), 0; }))
+    if (msg == BM_SETCHECK && RunHandler(this, result, [&] { return HandleSetCheck(wParam); }))
         return TRUE;
     if (msg == BM_GETSTATE && RunHandler(this, result, [&] { return HandleGetState(); }))
         return TRUE;
@@ -66,28 +59,6 @@ CAccessibleProxy* CEnhancedButton::MakeAccessible()
     return CButtonAccessible::Create(hwnd, NULL);
 }
 
-LRESULT CEnhancedButton::HandleFocus(bool gained)
-{
-    focused = gained ? 1 : 0;
-    Repaint();
-    handled = FALSE;  // the button's own procedure tracks the focus too
-    return 0;
-}
-
-LRESULT CEnhancedButton::HandleEnable()
-{
-    StateChanged();  // the platform tells of no change for an owner-drawn button
-    handled = FALSE;
-    return 0;
-}
-
-LRESULT CEnhancedButton::HandleUpdateUiState(WPARAM wParam, LPARAM lParam)
-{
-    if (UpdateFocusCues(hwnd, wParam, lParam) && focused)
-        Repaint();
-    return 0;
-}
-
 LRESULT CEnhancedButton::HandleDoubleClick(WPARAM wParam, LPARAM lParam)
 {
     // As a press, the button's own procedure takes the focus and the capture
@@ -105,6 +76,12 @@ LRESULT CEnhancedButton::HandleRelease(UINT msg, LPARAM lParam)
     if (pushed && GetCapture() == hwnd && (msg == WM_KEYUP || PtInRect(&client, PointOf(lParam))))
         MoveCheckOn();
     handled = FALSE;  // the button's own procedure releases and clicks
+    return 0;
+}
+
+LRESULT CEnhancedButton::HandleSetCheck(WPARAM state)
+{
+    SetCheckState(static_cast<UINT>(state));
     return 0;
 }
 
@@ -146,34 +123,16 @@ void CEnhancedButton::SetCheckState(UINT state)
         StateChanged();
 }
 
-void CEnhancedButton::Repaint()
-{
-    InvalidateRect(hwnd, NULL, TRUE);
-    UpdateWindow(hwnd);
-}
-
-void CEnhancedButton::StateChanged()
-{
-    Repaint();
-    NotifyChange(EVENT_OBJECT_STATECHANGE);
-}
-
 void CEnhancedButton::SendClick()
 {
-    SendMessageA(GetParent(hwnd), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(hwnd), BN_CLICKED),
-                 reinterpret_cast<LPARAM>(hwnd));
-}
-
-bool CEnhancedButton::ShowsFocusRect() const
-{
-    return focused && ShowsFocusCues(hwnd);
+    NotifyParent(BN_CLICKED);
 }
 
 void CEnhancedButton::FillFace(HDC dc) const
 {
     RECT client;
     GetClientRect(hwnd, &client);
-    FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
+    FillRect(dc, &client, ModeBrush(COLOR_BTNFACE));
 }
 
 RECT CEnhancedButton::PicturePlace(int width, int height) const
@@ -203,7 +162,7 @@ void CEnhancedButton::PaintCaption(HDC dc, const RECT& picture) const
     line.left = picture.right + ScaleToDpi(6, WindowDpi(hwnd));
     CSelectObject font(dc, reinterpret_cast<HFONT>(SendMessageA(hwnd, WM_GETFONT, 0, 0)));
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, GetSysColor(IsWindowEnabled(hwnd) ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
+    SetTextColor(dc, ModeColour(IsWindowEnabled(hwnd) ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
     const UINT format = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | ReadingOrderOf(hwnd);
     DrawAnsiText(dc, text.Get(), -1, &line, format);
     if (ShowsFocusRect()) {

@@ -26,8 +26,8 @@ enum {
 
 /// The base of an owner-drawn push button that paints itself in WM_PAINT
 /// (PaintControl): its set-up makes the window owner-drawn and asks for the
-/// tooltip; its map repaints on focus and enable, tells screen readers of the
-/// state, keeps the focus cues, answers with a button's screen-reader object
+/// tooltip; as a control of ECK_FOCUSABLE it repaints on focus and enable,
+/// tells screen readers of the state and keeps the focus cues; its map answers with a button's screen-reader object
 /// and, with the EBS_ kinds, keeps a check state and takes double clicks as
 /// presses. The platform's button procedure still clicks, focuses and
 /// captures. A button's map hands the message to this map first, in one line,
@@ -35,11 +35,11 @@ enum {
 /// picture and leaves the rest to FillFace and PaintCaption.
 class CEnhancedButton : public CEnhancedControl {
 public:
-    /// The shared entries, before a button's own: those of CEnhancedControl,
-    /// then WM_SETFOCUS and WM_KILLFOCUS (repaint, and on), WM_ENABLE (state
-    /// change, and on), WM_UPDATEUISTATE, and for the EBS_ kinds the double
-    /// click, the release that clicks, BM_GETCHECK, BM_SETCHECK, BM_GETSTATE
-    /// and the screen reader's default action.
+    /// The shared entries, before a button's own: those of CEnhancedControl
+    /// for a control of ECK_FOCUSABLE (the focus, WM_ENABLE and
+    /// WM_UPDATEUISTATE), and for the EBS_ kinds the double click, the release
+    /// that clicks, BM_GETCHECK, BM_SETCHECK, BM_GETSTATE and the screen
+    /// reader's default action.
     BOOL RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId) override;
     /// Once after binding: gives the window the owner-draw type bits and asks
     /// for the tooltip. A button that overrides it calls this one first.
@@ -49,8 +49,6 @@ public:
     DWORD ButtonStyle() const { return buttonStyle; }
     /// Whether the pointer is over the button (for a button that tracks it).
     bool IsHovering() const { return hovering != 0; }
-    /// Whether the button has the focus.
-    bool IsFocused() const { return focused != 0; }
     /// Whether the button shows its pressed look (for a button that tracks it).
     bool IsPressed() const { return pressed != 0; }
     /// Whether a check-like button is checked (not clear, nor mixed).
@@ -77,25 +75,8 @@ protected:
     /// is, with the default action "Toggle", else a push button that "Press"es.
     CAccessibleProxy* MakeAccessible() override;
 
-    /// Entry for WM_SETFOCUS and WM_KILLFOCUS: keeps focused, repaints, and on.
-    LRESULT HandleFocus(bool gained);
-    /// Entry for WM_ENABLE: the state change (the platform tells of none for
-    /// an owner-drawn button), and on.
-    LRESULT HandleEnable();
-    /// Entry for WM_UPDATEUISTATE: keeps the window's new UI state; a change of
-    /// the focus cue repaints the focused button. The button's own procedure
-    /// never sees it, as it would paint cues of its own.
-    LRESULT HandleUpdateUiState(WPARAM wParam, LPARAM lParam);
-
-    /// InvalidateRect and UpdateWindow, so that the new state shows at once.
-    void Repaint();
-    /// Repaints the look of a new state and tells screen readers of it.
-    void StateChanged();
     /// Sends the parent the button's own BN_CLICKED.
     void SendClick();
-    /// Whether the focused button draws its focus rectangle now: the platform
-    /// hides focus cues until the keyboard is used.
-    bool ShowsFocusRect() const;
 
     /// Fills the client area with the button's face, for a button that
     /// paints a picture and its caption on it.
@@ -113,13 +94,13 @@ protected:
     void PaintCaption(HDC dc, const RECT& picture) const;
 
     DWORD hovering : 1;    ///< the pointer is over the button, for a button that tracks it
-    DWORD focused : 1;     ///< the button has the focus
     DWORD pressed : 1;     ///< the button shows its pressed look, for a button that tracks it
     DWORD checkState : 2;  ///< a check-like button's BST_ state
 
 private:
     LRESULT HandleDoubleClick(WPARAM wParam, LPARAM lParam);
     LRESULT HandleRelease(UINT msg, LPARAM lParam);
+    LRESULT HandleSetCheck(WPARAM state);
     LRESULT HandleGetState();
     LRESULT HandleDefaultAction();
     void MoveCheckOn();

@@ -23,15 +23,6 @@ public:
     /// notifications, and a default answer to every other reflected message.
     BOOL RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId);
 
-    /// Refuses a collapse (and a toggle): nonzero for those.
-    LRESULT HandleItemExpanding(NMTREEVIEWA* record);
-    /// Expands again an item that collapsed anyway.
-    LRESULT HandleItemExpanded(NMTREEVIEWA* record);
-    /// Asks for the items' drawing stage.
-    DWORD HandlePrePaint(int controlId, NMCUSTOMDRAW* record);
-    /// Gives an item the text colour of its data.
-    DWORD HandleItemPrePaint(int controlId, NMCUSTOMDRAW* record);
-
     /// Inserts an item with the fields that mask names; the item, or null on failure.
     HTREEITEM InsertTreeItem(UINT mask, LPSTR text, int image, int selectedImage, UINT state, UINT stateMask,
                              LPARAM data, HTREEITEM parent, HTREEITEM insertAfter);
@@ -40,6 +31,19 @@ public:
                      UINT stateMask, LPARAM data);
 
     BOOL handled;  ///< the handled flag of the map's entries
+
+private:
+    // The custom-draw mixin calls the drawing stages' handlers.
+    friend class CCustomDrawHook<CFixedTreeCtrl>;
+
+    // Refuses a collapse (and a toggle): nonzero for those.
+    LRESULT HandleItemExpanding(NMTREEVIEWA* record);
+    // Expands again an item that collapsed anyway.
+    LRESULT HandleItemExpanded(NMTREEVIEWA* record);
+    // Asks for the items' drawing stage.
+    DWORD HandlePrePaint(int controlId, NMCUSTOMDRAW* record);
+    // Gives an item the text colour of its data.
+    DWORD HandleItemPrePaint(int controlId, NMCUSTOMDRAW* record);
 };
 
 }  // namespace trellwick

@@ -1,21 +1,24 @@
 #pragma once
+/// \file
+/// The focus-cue rule, for a control that paints its own focus rectangle.
 #include <windows.h>
 
 namespace trellwick {
 
-// Whether the window shows its focus rectangle now: the platform hides focus
-// cues until the keyboard is used (WM_QUERYUISTATE reports UISF_HIDEFOCUS),
-// except in high contrast, where they always show.
+/// Whether the window shows its focus rectangle now: the platform hides focus
+/// cues until the keyboard is used (WM_QUERYUISTATE reports UISF_HIDEFOCUS),
+/// except in high contrast, where they always show.
 bool ShowsFocusCues(HWND window);
 
-// The focus rectangle: the platform's dotted one, or in high contrast a line
-// in the text colour, which an inverted dot over coloured text would not be.
+/// The focus rectangle: the platform's dotted one, or in high contrast a line
+/// in the text colour, which an inverted dot over coloured text would not be.
 void DrawFocusCue(HDC dc, const RECT& rect);
 
-// WM_UPDATEUISTATE for a control that paints its own focus cues: the window
-// keeps the new state (DefWindowProcA, not the control's class procedure,
-// which would paint cues of its own over the control's), and true when the
-// focus cue changed, so that the control repaints.
+/// WM_UPDATEUISTATE for a control that paints its own focus cues: the window
+/// keeps the new state (DefWindowProcA, not the control's class procedure,
+/// which would paint cues of its own over the control's), and true when the
+/// focus cue changed, so that the control repaints. CEnhancedControl's
+/// ECK_FOCUSABLE kind calls it.
 bool UpdateFocusCues(HWND window, WPARAM wParam, LPARAM lParam);
 
 }  // namespace trellwick

@@ -3,6 +3,7 @@
 #include "controls/FocusCues.h"
 #include "controls/LinkAccessible.h"
 #include "controls/TrackMouseLeave.h"
+#include "framework/ColourMode.h"
 #include "framework/DrawAnsiText.h"
 #include "framework/MessageMap.h"
 #include "framework/SystemColours.h"
@@ -86,7 +87,7 @@ BOOL CLinkLabel::RouteMessage(HWND, UINT msg, WPARAM wParam, LPARAM lParam, LRES
         return TRUE;
     if (msg == WM_UPDATEUISTATE && RunHandler(this, result, [&] { return HandleUpdateUiState(wParam, lParam); }))
         return TRUE;
-    if (IsColourChange(msg, wParam) && RunHandler(this, result, [&] { return HandleColourChange(); }))
+    if (IsColourChange(msg, wParam, lParam) && RunHandler(this, result, [&] { return HandleColourChange(); }))
         return TRUE;
     // Last, so that every other message takes the path it took before.
     if (msg == WM_GETOBJECT && RunHandler(this, result, [&] { return HandleGetObject(wParam, lParam); }))
@@ -325,7 +326,7 @@ COLORREF CLinkLabel::LinkColorNow() const
     // High contrast has one link colour, visited or not.
     if (IsHighContrastOn())
         return GetSysColor(COLOR_HOTLIGHT);
-    return visited ? visitedColor : linkColor;
+    return ModeTextColour(visited ? visitedColor : linkColor);
 }
 
 LRESULT CLinkLabel::HandleMouseMove(POINT point)

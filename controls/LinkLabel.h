@@ -54,15 +54,11 @@ public:
     void SetTipText(const char* text);
     /// Shows the link as visited (or not), as opening it does.
     void SetVisited(bool isVisited);
-    /// Measures the link's area. False when there is no window or nothing to measure.
-    bool ComputeLinkRect();
     /// A link font of the label's own made anew from the font the label has
     /// now, and the link area and its tool with it. WM_SETFONT does the same
     /// once the label is set up (and gives the font to the static and the
     /// tooltip): this is for a font the label was not sent.
     void FollowFont();
-    /// Draws the text, the link in its colour and font, and the focus rectangle.
-    void PaintLabel(HDC dc);
     /// Opens the target through the shell, or tells the parent by the style.
     /// True when the parent was told or the shell took the target.
     bool Navigate();
@@ -83,6 +79,13 @@ public:
     bool IsVisited() const { return visited != 0; }
     /// Whether the pointer is over the link (with LINKSTYLE_HOVER_FONT only).
     bool IsHovering() const { return hovering != 0; }
+
+protected:
+    // For a label of the kit's own kind, and the kit's tests.
+    /// Measures the link's area. False when there is no window or nothing to measure.
+    bool ComputeLinkRect();
+    /// Draws the text, the link in its colour and font, and the focus rectangle.
+    void PaintLabel(HDC dc);
     /// Picture and frame statics paint themselves.
     bool PaintsItself() const { return paintsItself != 0; }
     /// The link's font, the label's own; null before set-up.

@@ -8,11 +8,11 @@ namespace trellwick {
 /// The parts of a tagged label's text: pointers into it, lengths in bytes; a
 /// missing part has a null pointer and length 0.
 struct TaggedText {
-    const char* before;  ///< the text before <A>
+    const char* before;  ///< the words before the link's opening tag
     int beforeLength;    ///< bytes of before
-    const char* link;    ///< the text between <A> and </A>
+    const char* link;    ///< the link's own words, between its tags
     int linkLength;      ///< bytes of link
-    const char* after;   ///< the text after </A>
+    const char* after;   ///< the words after the link's closing tag
     int afterLength;     ///< bytes of after
 };
 

@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "controls/ButtonAccessible.h"
+#include "framework/ColourMode.h"
 #include "framework/Dpi.h"
 #include "framework/MessageMap.h"
 #include "framework/ScaledBitmap.h"
@@ -53,7 +54,7 @@ BOOL CPictureButton::RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
         return TRUE;
     if (AnswerReflectedDefault(hwnd, msg, wParam, lParam, result))
         return TRUE;
-    if (IsColourChange(msg, wParam) && RunHandler(this, result, [&] { return HandleColourChange(); }))
+    if (IsColourChange(msg, wParam, lParam) && RunHandler(this, result, [&] { return HandleColourChange(); }))
         return TRUE;
     // Last, so that every other message takes the path it took before.
     if (msg == WM_GETOBJECT && RunHandler(this, result, [&] { return HandleGetObject(wParam, lParam); }))
@@ -105,7 +106,8 @@ void CPictureButton::HandleDrawItem(DRAWITEMSTRUCT* item)
 
 RECT CPictureButton::DrawThemedEdge(const DRAWITEMSTRUCT& item)
 {
-    if (IsHighContrastOn())
+    // Neither high contrast nor dark has the visual style's light edge.
+    if (IsHighContrastOn() || DrawsDark())
         return item.rcItem;
     const HTHEME data = theme.For(hwnd, L"BUTTON");
     const int state = ThemeStateOf(item.itemState);

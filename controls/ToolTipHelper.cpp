@@ -1,6 +1,7 @@
 #include "controls/ToolTipHelper.h"
 
 #include "app/AppState.h"
+#include "framework/DialogColourMode.h"
 #include "framework/Dpi.h"
 
 namespace trellwick {
@@ -34,6 +35,7 @@ HWND CToolTipHelper::MakeWindow()
         SendMessageA(tipWindow, TTM_ACTIVATE, activation == ACTIVE, 0);
     if (tipWindow && (givenFont || fontDpi))
         ApplyFont();
+    ApplyColourModeToTip(tipWindow);
     keptTools = 0;
     keptTextUsed = 0;
     return tipWindow;

@@ -4,6 +4,8 @@
 #include "app/StartProfile.h"
 #include "dialogs/LinkTarget.h"
 #include "dialogs/LinksDialog.h"
+#include "framework/ColourMode.h"
+#include "framework/DialogColourMode.h"
 #include "framework/Dpi.h"
 #include "framework/FmtString.h"
 #include "framework/MessageMap.h"
@@ -60,6 +62,8 @@ BOOL CDemoDialog::RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
     CKeepHandled keep(handled);
     if (msg == WM_INITDIALOG && RunHandler(this, result, [&] { return HandleInitDialog(wParam, lParam); }))
         return TRUE;
+    if (AnswerColourMode(msg, wParam, lParam, result))
+        return TRUE;
     if (IsCommand(msg, wParam, IDOK) && RunCommandHandler(this, result, &CDemoDialog::HandleOk, wParam, lParam))
         return TRUE;
     if (IsCommand(msg, wParam, IDCANCEL) && RunCommandHandler(this, result, &CDemoDialog::HandleCancel, wParam, lParam))
@@ -75,7 +79,7 @@ BOOL CDemoDialog::RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
         return TRUE;
     if (msg == WM_DPICHANGED && RunHandler(this, result, [&] { return HandleDpiChanged(wParam, lParam); }))
         return TRUE;
-    if (IsColourChange(msg, wParam) &&
+    if (IsColourChange(msg, wParam, lParam) &&
         RunHandler(this, result, [&] { return HandleColourChange(msg, wParam, lParam); }))
         return TRUE;
     if (CCustomDrawHook<CDemoDialog>::RouteMessage(hwnd, msg, wParam, lParam, result, 0))
@@ -90,6 +94,7 @@ BOOL CDemoDialog::RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
 LRESULT CDemoDialog::HandleColourChange(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     ForwardColourChange(hwnd, msg, wParam, lParam);
+    ApplyColourMode(hwnd);
     handled = FALSE;
     return 0;
 }
@@ -137,6 +142,7 @@ BOOL CDemoDialog::HandleInitDialog(WPARAM, LPARAM)
     FillWrapperTree();
     if (scaling.Dpi() != BASE_DPI)
         ScaleTreeIndents(scaling.Dpi());
+    ApplyColourMode(hwnd);
     MarkStartStep(START_LISTS_AND_TREES);
     return TRUE;
 }
@@ -305,7 +311,7 @@ DWORD CDemoDialog::HandleItemPrePaint(int, NMCUSTOMDRAW* record)
     // By position, not by text or data.
     static const COLORREF rowColours[] = {0x0000FF, 0x00FF00, 0xFF0000};
     if (record->dwItemSpec < sizeof(rowColours) / sizeof(rowColours[0]))
-        reinterpret_cast<NMLVCUSTOMDRAW*>(record)->clrText = rowColours[record->dwItemSpec];
+        reinterpret_cast<NMLVCUSTOMDRAW*>(record)->clrText = ModeTextColour(rowColours[record->dwItemSpec]);
     return CDRF_DODEFAULT;
 }
 

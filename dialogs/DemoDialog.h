@@ -15,22 +15,20 @@
 #include "framework/UiStateTable.h"
 #include "res/resource.h"
 
-using namespace trellwick;
-
 // The program's main window: a resizable modeless dialog that hosts one of
 // every enhanced control and ends the process when it closes.
-class CDemoDialog : public CDialogObject,
-                    public IPumpFilter,
-                    public IPumpIdle,
-                    public IDpiRescale,
-                    public CUiStateTable,
-                    public CDialogDataBinder<CDemoDialog>,
-                    public CCustomDrawHook<CDemoDialog>,
-                    public CLayoutResizer<CDemoDialog> {
+class CDemoDialog : public trellwick::CDialogObject,
+                    public trellwick::IPumpFilter,
+                    public trellwick::IPumpIdle,
+                    public trellwick::IDpiRescale,
+                    public trellwick::CUiStateTable,
+                    public trellwick::CDialogDataBinder<CDemoDialog>,
+                    public trellwick::CCustomDrawHook<CDemoDialog>,
+                    public trellwick::CLayoutResizer<CDemoDialog> {
 public:
     enum { templateId = IDD_DEMO };
-    static const LayoutEntry layoutMap[];
-    static const UiMapEntry updateMap[];
+    static const trellwick::LayoutEntry layoutMap[];
+    static const trellwick::UiMapEntry updateMap[];
 
     CDemoDialog();
 
@@ -62,7 +60,7 @@ public:
     void RescaleForDpi(UINT dpi);
 
     bool ExchangeData(bool save, int controlId);
-    void ReportInvalidValue(UINT controlId, bool save, const ValidationFailure& failure);
+    void ReportInvalidValue(UINT controlId, bool save, const trellwick::ValidationFailure& failure);
 
     // The check list's row colours; every other control is declined.
     DWORD HandlePrePaint(int controlId, NMCUSTOMDRAW* record);
@@ -77,14 +75,14 @@ public:
     void FillWrapperTree();
 
     BOOL handled;
-    CDialogDpi scaling;
-    CUniqueIcon bigIcon;
-    CUniqueIcon smallIcon;
-    CFixedTreeCtrl fixedTree;
-    CPictureButton pictureButton;
-    CLinkLabel link;
-    CCheckListViewCtrl checkList;
+    trellwick::CDialogDpi scaling;
+    trellwick::CUniqueIcon bigIcon;
+    trellwick::CUniqueIcon smallIcon;
+    trellwick::CFixedTreeCtrl fixedTree;
+    trellwick::CPictureButton pictureButton;
+    trellwick::CLinkLabel link;
+    trellwick::CCheckListViewCtrl checkList;
     int season;
-    CTreeViewCtrlEx wrapperTree;
-    CBitmapButton bitmapButton;
+    trellwick::CTreeViewCtrlEx wrapperTree;
+    trellwick::CBitmapButton bitmapButton;
 };

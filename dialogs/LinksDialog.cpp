@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "dialogs/LinkTarget.h"
+#include "framework/DialogColourMode.h"
 #include "framework/Dpi.h"
 #include "framework/MessageMap.h"
 #include "framework/SystemColours.h"
@@ -29,6 +30,8 @@ BOOL CLinksDialog::RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
     CKeepHandled keep(handled);
     if (msg == WM_INITDIALOG && RunHandler(this, result, [&] { return HandleInitDialog(wParam, lParam); }))
         return TRUE;
+    if (AnswerColourMode(msg, wParam, lParam, result))
+        return TRUE;
     if (IsCommand(msg, wParam, IDOK) &&
         RunCommandHandler(this, result, &CLinksDialog::HandleCloseCommand, wParam, lParam))
         return TRUE;
@@ -40,7 +43,7 @@ BOOL CLinksDialog::RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
         return TRUE;
     if (msg == WM_DPICHANGED && RunHandler(this, result, [&] { return HandleDpiChanged(wParam, lParam); }))
         return TRUE;
-    if (IsColourChange(msg, wParam) &&
+    if (IsColourChange(msg, wParam, lParam) &&
         RunHandler(this, result, [&] { return HandleColourChange(msg, wParam, lParam); }))
         return TRUE;
     if (CLayoutResizer<CLinksDialog>::RouteMessage(hwnd, msg, wParam, lParam, result, 0))
@@ -68,6 +71,7 @@ BOOL CLinksDialog::HandleInitDialog(WPARAM, LPARAM)
     char tip[64] = "";
     LoadStringA(appState.resourceInstance, IDS_HOVER_LINK_TIP, tip, sizeof(tip));
     link1008.SetTipText(tip);
+    ApplyColourMode(hwnd);
     return TRUE;
 }
 
@@ -107,6 +111,7 @@ LRESULT CLinksDialog::HandleDpiChanged(WPARAM wParam, LPARAM lParam)
 LRESULT CLinksDialog::HandleColourChange(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     ForwardColourChange(hwnd, msg, wParam, lParam);
+    ApplyColourMode(hwnd);
     handled = FALSE;
     return 0;
 }

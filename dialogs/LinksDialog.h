@@ -6,18 +6,16 @@
 #include "framework/LayoutResizer.h"
 #include "res/resource.h"
 
-using namespace trellwick;
-
 // The modal "About" dialog that the main dialog's "More Links" button opens:
 // the program's icon and name, and three tagged link labels that differ only
 // in style. It resizes with a grip of its own and has no minimum size.
-class CLinksDialog : public CDialogObject,
-                     public IDpiRescale,
-                     public CDialogDataBinder<CLinksDialog>,
-                     public CLayoutResizer<CLinksDialog> {
+class CLinksDialog : public trellwick::CDialogObject,
+                     public trellwick::IDpiRescale,
+                     public trellwick::CDialogDataBinder<CLinksDialog>,
+                     public trellwick::CLayoutResizer<CLinksDialog> {
 public:
     enum { templateId = IDD_LINKS };
-    static const LayoutEntry layoutMap[];
+    static const trellwick::LayoutEntry layoutMap[];
 
     // The labels go first, 1010 to 1008, then the layout items: member and
     // base order give that.
@@ -46,10 +44,10 @@ public:
     bool ExchangeData(bool save, int controlId);
 
     BOOL handled;
-    CDialogDpi scaling;
-    CLinkLabel link1008;
-    CLinkLabel link1009;
-    CLinkLabel link1010;
+    trellwick::CDialogDpi scaling;
+    trellwick::CLinkLabel link1008;
+    trellwick::CLinkLabel link1009;
+    trellwick::CLinkLabel link1010;
     HICON templateIcon;  // the dialog manager's, once another replaced it
-    CUniqueIcon icon;    // made for a change of DPI; null at the start's
+    trellwick::CUniqueIcon icon;    // made for a change of DPI; null at the start's
 };

@@ -2,14 +2,12 @@
 #include <trellwick/controls/EnhancedControl.h>
 #include <trellwick/framework/Handles.h>
 
-using namespace trellwick;
-
 // A static turned into a colour swatch: it paints its colour over its whole
 // client area and shows it as "#RRGGBB" in a tooltip made at the first
 // pointer; the same text is the static's own, which screen readers read as the
 // name of a picture. It owns the brush it paints with. Its map is the kit's:
 // the tooltip, erasing, painting and the screen-reader object.
-class CColorSwatch : public CEnhancedControl {
+class CColorSwatch : public trellwick::CEnhancedControl {
 public:
     CColorSwatch();
 
@@ -24,10 +22,10 @@ public:
 
 private:
     void PaintControl(HDC dc) override;
-    CAccessibleProxy* MakeAccessible() override;
+    trellwick::CAccessibleProxy* MakeAccessible() override;
     void ShowColor();
 
-    CUniqueBrush brush;  // made by the swatch, freed with it or with the next colour
+    trellwick::CUniqueBrush brush;  // made by the swatch, freed with it or with the next colour
     COLORREF color;
     char name[8];        // "#RRGGBB"
 };

@@ -1,7 +1,9 @@
 #include "LandingsDialog.h"
 
 #include <trellwick/app/AppState.h>
+#include <trellwick/framework/DialogColourMode.h>
 #include <trellwick/framework/MessageMap.h>
+#include <trellwick/framework/SystemColours.h>
 
 using namespace trellwick;
 
@@ -20,6 +22,8 @@ const LayoutEntry CLandingsDialog::layoutMap[] = {
     {IDC_LANDINGS, LAYOUT_STRETCH_X | LAYOUT_STRETCH_Y},
     {IDC_SELECT_ALL, LAYOUT_SHIFT_X},
     {IDC_LINE_COLOUR, LAYOUT_SHIFT_X},
+    {IDC_RATING_LABEL, LAYOUT_SHIFT_X},
+    {IDC_RATING, LAYOUT_SHIFT_X},
     {IDC_TIMETABLE, LAYOUT_SHIFT_Y},
     {IDC_RETURN_TRIP, LAYOUT_SHIFT_Y},
     {IDOK, LAYOUT_SHIFT_X | LAYOUT_SHIFT_Y},
@@ -28,7 +32,7 @@ const LayoutEntry CLandingsDialog::layoutMap[] = {
 
 // The button owns the image list it takes; the label copies its address.
 CLandingsDialog::CLandingsDialog()
-    : CDialogObject(templateId), handled(TRUE), selectAll(BBO_FIT_TO_IMAGE, NULL), timetable(0)
+    : CDialogObject(templateId), handled(TRUE), selectAll(BBO_FIT_TO_IMAGE, NULL), timetable(0), starsHeard(0)
 {
 }
 
@@ -42,11 +46,22 @@ BOOL CLandingsDialog::RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
     if (IsCommand(msg, wParam, IDC_SELECT_ALL) &&
         RunCommandHandler(this, result, &CLandingsDialog::HandleSelectAll, wParam, lParam))
         return TRUE;
+    if (IsCommand(msg, wParam, IDC_RATING) &&
+        RunCommandHandler(this, result, &CLandingsDialog::HandleRating, wParam, lParam))
+        return TRUE;
     if (IsCommand(msg, wParam, IDOK) && RunCommandHandler(this, result, &CLandingsDialog::HandleOk, wParam, lParam))
         return TRUE;
     if (IsCommand(msg, wParam, IDCANCEL) &&
         RunCommandHandler(this, result, &CLandingsDialog::HandleCancel, wParam, lParam))
         return TRUE;
+    // Dark when the user's app mode is (see WinMain): the dialog's ground,
+    // its texts and buttons; the kit's controls follow by themselves.
+    if (AnswerColourMode(msg, wParam, lParam, result))
+        return TRUE;
+    if (IsColourChange(msg, wParam, lParam)) {
+        ForwardColourChange(hwnd, msg, wParam, lParam);
+        ApplyColourMode(hwnd);
+    }
     if (CLayoutResizer<CLandingsDialog>::RouteMessage(hwnd, msg, wParam, lParam, result, 0))
         return TRUE;
     return FALSE;
@@ -92,9 +107,12 @@ BOOL CLandingsDialog::HandleInitDialog()
     returnTrip.AttachBySubclass(GetDlgItem(hwnd, IDC_RETURN_TRIP));
     returnTrip.SetChecked(true);
 
+    crossing.AttachBySubclass(GetDlgItem(hwnd, IDC_RATING));
+
     // Once the button has taken its picture's size: the layout keeps the
     // sizes it finds. The grip, and the template's size as the smallest.
     InitLayout(true, true, WS_CLIPCHILDREN);
+    ApplyColourMode(hwnd);
     return TRUE;
 }
 
@@ -121,9 +139,16 @@ int CLandingsDialog::CountCheckedLandings() const
     return checked;
 }
 
+void CLandingsDialog::HandleRating(UINT notifyCode, int, HWND)
+{
+    if (notifyCode == CStarRating::RATING_CHANGED)
+        starsHeard = crossing.Value();
+}
+
+// Ten, and one for each landing checked, and ten for each star of the crossing.
 void CLandingsDialog::HandleOk(UINT, int, HWND)
 {
-    CloseAndQuit(10 + CountCheckedLandings());
+    CloseAndQuit(10 + CountCheckedLandings() + 10 * starsHeard);
 }
 
 void CLandingsDialog::HandleCancel(UINT, int, HWND)

@@ -7,18 +7,19 @@
 #include <trellwick/framework/LayoutResizer.h>
 
 #include "ColorSwatch.h"
+#include "StarRating.h"
 #include "ToggleSwitch.h"
 #include "resource.h"
 
-using namespace trellwick;
-
 // The program's one window: a resizable modeless dialog with the landings to
 // check, a button that selects them all, the ferry line's colour, a link
-// to the timetable and a switch for the return trip.
-class CLandingsDialog : public CDialogObject, public IPumpFilter, public CLayoutResizer<CLandingsDialog> {
+// to the timetable, a switch for the return trip and a rating of the crossing.
+class CLandingsDialog : public trellwick::CDialogObject,
+                        public trellwick::IPumpFilter,
+                        public trellwick::CLayoutResizer<CLandingsDialog> {
 public:
     enum { templateId = IDD_LANDINGS };
-    static const LayoutEntry layoutMap[];
+    static const trellwick::LayoutEntry layoutMap[];
 
     CLandingsDialog();
 
@@ -32,12 +33,15 @@ private:
     void HandleSelectAll(UINT notifyCode, int id, HWND control);
     void HandleOk(UINT notifyCode, int id, HWND control);
     void HandleCancel(UINT notifyCode, int id, HWND control);
+    void HandleRating(UINT notifyCode, int id, HWND control);
     int CountCheckedLandings() const;
     void CloseAndQuit(int code);
 
-    CCheckListViewCtrl landings;
-    CBitmapButton selectAll;
+    trellwick::CCheckListViewCtrl landings;
+    trellwick::CBitmapButton selectAll;
     CColorSwatch lineColour;
-    CLinkLabel timetable;
+    trellwick::CLinkLabel timetable;
     CToggleSwitch returnTrip;
+    CStarRating crossing;
+    int starsHeard;  // the rating as the last RATING_CHANGED told it
 };

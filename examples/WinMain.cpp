@@ -1,9 +1,11 @@
 // Ferry Landings: pick the landings a ferry calls at. Done ends the program
-// with exit code 10 plus the number of landings checked; Escape or the close
+// with exit code 10 plus the number of landings checked and ten for each
+// star of the crossing's rating; Escape or the close
 // box end it with 1, and a failed start with 0.
 #include <windows.h>
 #include <commctrl.h>
 
+#include <trellwick/framework/ColourMode.h>
 #include <trellwick/app/AppState.h>
 #include <trellwick/app/MessagePump.h>
 #include <trellwick/framework/SystemLibrary.h>
@@ -36,6 +38,8 @@ int RunLandingsDialog(int showCommand)
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand)
 {
+    // One line for the colour mode: the user's, light or dark.
+    SetColourMode(COLOUR_MODE_USER);
     // The link label opens its address through the shell, which wants COM.
     INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_LISTVIEW_CLASSES | ICC_BAR_CLASSES};
     InitCommonControlsEx(&controls);

@@ -18,10 +18,11 @@ class CControlWindow : public CWindowObject {
 public:
     /// An unbound control: prevProc is DefWindowProcA.
     CControlWindow();
-    /// Detach.
+    /// Detaches, so that the window has its own procedure back before the object goes.
     ~CControlWindow();
 
-    /// ObjectWindowProc.
+    /// ObjectWindowProc, the procedure every control's thunk jumps to: the
+    /// object's map, then the replaced procedure.
     ObjectProcedure TargetProcedure();
 
     /// Binds the object to control by replacing its window procedure, then

@@ -24,7 +24,8 @@ public:
     /// Destroys the dialog when it is still there.
     ~CDialogObject();
 
-    /// ObjectDialogProc.
+    /// ObjectDialogProc, the dialog procedure every dialog's thunk jumps to:
+    /// the object's map, answered as a dialog procedure answers.
     ObjectProcedure TargetProcedure();
 
     /// The dialog's window, or null when the template or window could not be made.

@@ -94,15 +94,15 @@ private:
     T handle;
 };
 
-typedef CUnique<HFONT, HandleRelease::Font> CUniqueFont;                 ///< DeleteObject
-typedef CUnique<HBITMAP, HandleRelease::Bitmap> CUniqueBitmap;           ///< DeleteObject
-typedef CUnique<HBRUSH, HandleRelease::Brush> CUniqueBrush;              ///< DeleteObject
-typedef CUnique<HPEN, HandleRelease::Pen> CUniquePen;                    ///< DeleteObject
-typedef CUnique<HRGN, HandleRelease::Region> CUniqueRegion;              ///< DeleteObject
-typedef CUnique<HICON, HandleRelease::Icon> CUniqueIcon;                 ///< DestroyIcon
-typedef CUnique<HIMAGELIST, HandleRelease::ImageList> CUniqueImageList;  ///< ImageList_Destroy
-typedef CUnique<HKEY, HandleRelease::RegistryKey> CUniqueRegKey;         ///< RegCloseKey
-typedef CUnique<HDC, HandleRelease::MemoryDc> CUniqueMemoryDC;           ///< DeleteDC
+typedef CUnique<HFONT, HandleRelease::Font> CUniqueFont;                 ///< a font, deleted by DeleteObject
+typedef CUnique<HBITMAP, HandleRelease::Bitmap> CUniqueBitmap;           ///< a bitmap, deleted by DeleteObject
+typedef CUnique<HBRUSH, HandleRelease::Brush> CUniqueBrush;              ///< a brush, deleted by DeleteObject
+typedef CUnique<HPEN, HandleRelease::Pen> CUniquePen;                    ///< a pen, deleted by DeleteObject
+typedef CUnique<HRGN, HandleRelease::Region> CUniqueRegion;              ///< a region, deleted by DeleteObject
+typedef CUnique<HICON, HandleRelease::Icon> CUniqueIcon;                 ///< an icon that was made, not shared: DestroyIcon
+typedef CUnique<HIMAGELIST, HandleRelease::ImageList> CUniqueImageList;  ///< an image list and its bitmaps: ImageList_Destroy
+typedef CUnique<HKEY, HandleRelease::RegistryKey> CUniqueRegKey;         ///< an open registry key: RegCloseKey
+typedef CUnique<HDC, HandleRelease::MemoryDc> CUniqueMemoryDC;           ///< a memory DC that was created: DeleteDC
 
 /// A window's DC (or the screen's, for a null window) from GetDC, given back
 /// with ReleaseDC when the scope ends.

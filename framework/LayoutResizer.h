@@ -129,23 +129,23 @@ public:
         return CLayoutEngine::RouteMessage(DialogWindow(), msg, wParam, lParam, result, mapId);
     }
 
-    /// CLayoutEngine::HandleSize.
+    /// CLayoutEngine::HandleSize on the host's own window.
     LRESULT HandleSize(UINT sizeType, int cx, int cy)
     {
         return CLayoutEngine::HandleSize(DialogWindow(), sizeType, cx, cy);
     }
 
-    /// CLayoutEngine::ApplyLayout.
+    /// CLayoutEngine::ApplyLayout on the host's own window.
     void ApplyLayout(int cx, int cy) { CLayoutEngine::ApplyLayout(DialogWindow(), cx, cy); }
 
-    /// CLayoutEngine::PlaceItem.
+    /// CLayoutEngine::PlaceItem on the host's own window.
     bool PlaceItem(int cx, int cy, const RECT& groupRect, const LayoutItem& item, bool inGroup,
                    const LayoutNeighbour& neighbour)
     {
         return CLayoutEngine::PlaceItem(DialogWindow(), cx, cy, groupRect, item, inGroup, neighbour);
     }
 
-    /// CLayoutEngine::FindNeighbour.
+    /// CLayoutEngine::FindNeighbour on the host's own window.
     LayoutNeighbour FindNeighbour(const LayoutItem& member, const LayoutItem& next) const
     {
         return CLayoutEngine::FindNeighbour(DialogWindow(), member, next);

@@ -3,6 +3,8 @@
 #include <stdlib.h>
 #include <windows.h>
 
+#include "framework/MemoryHooks.h"
+
 namespace trellwick {
 
 namespace {

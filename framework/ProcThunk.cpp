@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include "app/AppState.h"
+#include "framework/MemoryHooks.h"
 
 namespace trellwick {
 
@@ -89,10 +90,10 @@ unsigned char* StubOf(const void* slot)
 void EncodeStub(unsigned char* stub, Slot* slot)
 {
 #if defined(_M_IX86) || defined(__i386__)
-    CProcThunk::EncodeX86(stub, reinterpret_cast<DWORD>(&slot->bound.object),
+    EncodeX86Stub(stub, reinterpret_cast<DWORD>(&slot->bound.object),
                           reinterpret_cast<DWORD>(&slot->bound.procedure));
 #else
-    CProcThunk::EncodeX64(stub, reinterpret_cast<unsigned long long>(stub),
+    EncodeX64Stub(stub, reinterpret_cast<unsigned long long>(stub),
                           reinterpret_cast<unsigned long long>(&slot->bound.object),
                           reinterpret_cast<unsigned long long>(&slot->bound.procedure));
 #endif
@@ -235,7 +236,7 @@ CProcThunk::~CProcThunk()
         slotFunction(slot, 0);
 }
 
-void CProcThunk::EncodeX86(unsigned char bytes[stubSize], DWORD objectField, DWORD procedureField)
+void EncodeX86Stub(unsigned char bytes[16], DWORD objectField, DWORD procedureField)
 {
     bytes[0] = 0xA1;  // mov eax, [objectField]
     PutLittleEndian(bytes + 1, objectField, 4);
@@ -249,8 +250,8 @@ void CProcThunk::EncodeX86(unsigned char bytes[stubSize], DWORD objectField, DWO
     bytes[15] = 0xCC;
 }
 
-void CProcThunk::EncodeX64(unsigned char bytes[stubSize], unsigned long long stubAddress,
-                           unsigned long long objectField, unsigned long long procedureField)
+void EncodeX64Stub(unsigned char bytes[16], unsigned long long stubAddress, unsigned long long objectField,
+                   unsigned long long procedureField)
 {
     bytes[0] = 0x48;  // mov rcx, [rip+d]
     bytes[1] = 0x8B;

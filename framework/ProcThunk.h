@@ -3,8 +3,6 @@
 /// The per-object thunk that binds a window object to its window.
 #include <windows.h>
 
-#include "Memory.h"
-
 namespace trellwick {
 
 struct CreateHandoff;
@@ -41,13 +39,6 @@ public:
     /// can be called. The thunk then takes a new slot; false when it has none.
     bool LeaveToWindow(HWND window, WNDPROC previous);
 
-    /// The 32-bit stub: mov eax, [objectField]; mov [esp+4], eax; jmp [procedureField].
-    static void EncodeX86(unsigned char bytes[stubSize], DWORD objectField, DWORD procedureField);
-    /// The 64-bit stub, at stubAddress: mov rcx, [rip+objectField]; jmp [rip+procedureField].
-    /// The window handle arrives in rcx; the other arguments stay where they are.
-    static void EncodeX64(unsigned char bytes[stubSize], unsigned long long stubAddress,
-                          unsigned long long objectField, unsigned long long procedureField);
-
     /// The stub's address, null when no slot was had.
     void* Code() const;
     /// The slot as the hand-off record, null when no slot was had. Valid only
@@ -62,18 +53,5 @@ private:
 
     void* slot;
 };
-
-/// The thunks' slots are taken and given back through a function of the
-/// ReallocFunction form: called with a null block to take one (bytes is the
-/// slot's size), with 0 bytes to give it back. A replacement fails a call or
-/// passes it on to the function it replaced; it never makes slots of its own.
-/// Returns the previous function; pass null for the pool's own.
-ReallocFunction SetThunkSlotFunction(ReallocFunction function);
-
-/// Frees the one page of stubs (with its page of slots) that the pool keeps
-/// when none of its slots is in use, so that binding one window at a time
-/// makes no pages each time. For a count of what is still had; the process's
-/// end frees it anyway.
-void ReleaseSpareThunkPages();
 
 }  // namespace trellwick

@@ -14,7 +14,7 @@ class CThemeHandle {
 public:
     /// No theme data asked yet.
     CThemeHandle() : theme(NULL), opened(false) {}
-    /// Close.
+    /// Closes the theme data when it was opened.
     ~CThemeHandle() { Close(); }
 
     /// The theme data of window for classList (such as L"BUTTON"); null
@@ -35,6 +35,9 @@ private:
 /// behind window first where the part lets it show through. False when the
 /// theme could not draw it.
 bool DrawThemePart(HTHEME theme, HWND window, HDC dc, int part, int state, const RECT& rect);
+/// SetWindowTheme, where uxtheme has it: the visual style's names that
+/// window draws by; nothing without it.
+void SetThemeNames(HWND window, const wchar_t* subAppName, const wchar_t* idList);
 /// The part's content area within rect; rect itself when the theme cannot say.
 RECT ThemePartContent(HTHEME theme, HDC dc, int part, int state, const RECT& rect);
 

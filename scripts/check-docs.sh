@@ -5,7 +5,8 @@
 # committed SVG is what scripts/make-architecture.sh makes from the .dot
 # source. Also checks that the README, the pages its long sections moved to
 # and the guide name the packages by the project version, link only what
-# exists and name only paths that exist, and that the code of
+# exists and name only paths that exist, that a link to a heading finds it and
+# the guide's contents list its sections, and that the code of
 # docs/using-the-controls.md is the example's.
 set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -149,6 +150,36 @@ done
 for token in $(grep -oE '`(app|framework|controls|dialogs|examples|scripts|docs|tests|cmake|res)/[^` ]*`' "$guide" | tr -d '`'); do
   [ -e "$token" ] || fault "$guide names $token, which does not exist"
 done
+
+# Links to a heading (page.md#anchor, or #anchor within the page) find it,
+# and the guide's contents list each of its sections.
+anchors=$(python3 - "${pages[@]}" <<'PYTHON'
+import os, re, sys
+
+def anchor(heading):
+    return re.sub(r"[^\w\- ]", "", heading.strip().lower()).replace(" ", "-")
+
+def headings(path):
+    with open(path, encoding="utf-8") as page:
+        return [line[2:].lstrip("#").strip() for line in page if re.match(r"#+ ", line)]
+
+for path in sys.argv[1:]:
+    with open(path, encoding="utf-8") as page:
+        text = page.read()
+    for target, name in re.findall(r"\]\(([^)#]*)#([^)]+)\)", text):
+        file = os.path.normpath(os.path.join(os.path.dirname(path), target)) if target else path
+        if os.path.exists(file) and name not in [anchor(h) for h in headings(file)]:
+            print("%s links %s#%s, a heading that is not there" % (path, target, name))
+guide = "docs/using-the-controls.md"
+with open(guide, encoding="utf-8") as page:
+    text = page.read()
+listed = re.findall(r"^- \[[^\]]*\]\(#([^)]+)\)", text, re.M)
+for heading in re.findall(r"^## (.+)$", text, re.M):
+    if heading != "Contents" and anchor(heading) not in listed:
+        print("%s: its contents do not list the section %s" % (guide, heading))
+PYTHON
+)
+[ -z "$anchors" ] || fault "$anchors"
 
 # The kit zip's README.txt: each page of docs/ it names is one the zip ships
 # (TRELLWICK_KIT_DOCS of cmake/TrellwickKit.cmake), and each link of a

@@ -10,8 +10,8 @@
 # cross files, through the .pc files and through the CMake package.
 # Every program is built with warnings as errors, must import only system
 # DLLs and is driven under Wine with real input (tests/tools/ExampleDriver.cpp):
-# Ferry Landings by the grip, a click on the link, the checks, Done and its
-# exit code; Tide Board, the program of its own windows, by its link before
+# Ferry Landings by the grip, a click on the link, the rating by a click and
+# the keys, the checks, Done and its exit code; Tide Board, the program of its own windows, by its link before
 # and after the label is replaced, the reflected tree's colours, the checks,
 # Post and its exit code.
 # The driver's picture of the first is saved as build/<preset>/example.png.
@@ -91,7 +91,7 @@ build_with_pkg_config() {
   # The .pc files give every library of a static link, the C++ run time's too.
   run_logged "$dir.log" "$target-windres" -I"$source" "$source/FerryLandings.rc" -O coff -o "$dir/FerryLandings.res.o" &&
     run_logged "$dir.log" $(compiler_of "$compiler") -std=c++17 -Os -Wall -Wextra -Werror "$@" $cflags \
-      "$source/WinMain.cpp" "$source/LandingsDialog.cpp" "$source/ColorSwatch.cpp" "$source/ToggleSwitch.cpp" "$dir/FerryLandings.res.o" \
+      "$source/WinMain.cpp" "$source/LandingsDialog.cpp" "$source/ColorSwatch.cpp" "$source/ToggleSwitch.cpp" "$source/StarRating.cpp" "$dir/FerryLandings.res.o" \
       -o "$dir/FerryLandings.exe" -mwindows -static $libs &&
     run_logged "$dir.log" "$target-windres" -I"$source" "$source/TideBoard.rc" -O coff -o "$dir/TideBoard.res.o" &&
     run_logged "$dir.log" $(compiler_of "$compiler") -std=c++17 -Os -Wall -Wextra -Werror "$@" $cflags \
@@ -216,7 +216,7 @@ rm -f "$picture"
 for entry in "${builds[@]}"; do
   name=${entry%%:*}
   # Each program with the exit code its driving ends with.
-  for program in FerryLandings:13 TideBoard:23; do
+  for program in FerryLandings:53 TideBoard:23; do
     exe="$work/$name/${program%:*}.exe"
     sh "$ROOT/tests/check-imports.sh" "$objdump" "$exe" >"$work/imports.log" ||
       { cat "$work/imports.log" >&2; fail "${program%:*} built ${entry#*: } imports more than system DLLs"; }

@@ -139,10 +139,7 @@ TEST_F(ThreeStateTest, CaptionShowsTheButtonsStateBesideThePicture)
     // Wine keeps no keyboard cues: the stand-in keeps them, hidden at first,
     // from under the button's own subclass.
     CUiStateStandIn cues;
-    ASSERT_TRUE(cues.IsReady());
-    control->Detach();
-    ASSERT_TRUE(cues.Serve(window, UISF_HIDEFOCUS));
-    ASSERT_TRUE(control->AttachBySubclass(window));
+    ASSERT_TRUE(ServeCues(cues, UISF_HIDEFOCUS));
     SetFocus(window);
     DispatchFor(50);
     EXPECT_EQ(enabled, CPixels::OfPrintClient(window, RGB(255, 0, 255))) << "no focus rectangle before the keyboard";
@@ -150,9 +147,7 @@ TEST_F(ThreeStateTest, CaptionShowsTheButtonsStateBesideThePicture)
     DispatchFor(50);
     const CPixels focused = CPixels::OfPrintClient(window, RGB(255, 0, 255));
     EXPECT_NE(enabled, focused) << "the dotted rectangle around the text, once the keyboard was used";
-    control->Detach();
-    DestroyWindow(window);
-    window = NULL;
+    DestroyControl();
 }
 
 // The picture at the start of the line at the window's DPI, in either

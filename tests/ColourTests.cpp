@@ -6,6 +6,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -13,52 +14,19 @@
 #include "dialogs/LinksDialog.h"
 #include "framework/Dpi.h"
 #include "framework/SystemColours.h"
-#include "tests/support/ImportHook.h"
+#include "tests/support/HighContrastStandIn.h"
+#include "tests/support/LinkLabelParts.h"
 #include "tests/support/MainDialogFixture.h"
 #include "tests/support/Pixels.h"
 
 using namespace trellwick;
 
-// Windows' high contrast where Wine has none: Wine 8 cannot switch it on
-// (SPI_SETHIGHCONTRAST fails with error 1439) and SPI_GETHIGHCONTRAST always
-// says off. The stand-in answers the program's own question as Windows would.
 namespace {
-
-bool highContrastOn;
-bool failTheCall;
-int highContrastQuestions;
-BOOL(WINAPI* realSystemParametersInfoA)(UINT, UINT, PVOID, UINT);
-
-BOOL WINAPI StandInSystemParametersInfoA(UINT action, UINT param, PVOID value, UINT winIni)
-{
-    if (action != SPI_GETHIGHCONTRAST)
-        return realSystemParametersInfoA(action, param, value, winIni);
-    ++highContrastQuestions;
-    if (failTheCall) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    HIGHCONTRASTA* setting = static_cast<HIGHCONTRASTA*>(value);
-    setting->dwFlags = HCF_AVAILABLE | (highContrastOn ? HCF_HIGHCONTRASTON : 0);
-    setting->lpszDefaultScheme = NULL;
-    return TRUE;
-}
 
 const char* DesktopLook()
 {
     const char* look = getenv("TRELLWICK_TEST_DESKTOP");
     return look ? look : "";
-}
-
-// What Windows sends every top-level window when the user switches high
-// contrast: the setting, then the new colours.
-void SwitchHighContrast(bool on, const std::vector<HWND>& topLevel)
-{
-    highContrastOn = on;
-    for (HWND window : topLevel) {
-        SendMessageA(window, WM_SETTINGCHANGE, SPI_SETHIGHCONTRAST, 0);
-        SendMessageA(window, WM_SYSCOLORCHANGE, 0, 0);
-    }
 }
 
 // One pass of painting: every window that waits for its WM_PAINT gets it.
@@ -83,10 +51,7 @@ class HighContrast : public CMainDialogFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(hook.IsHooked());
-        realSystemParametersInfoA = hook.original;
-        highContrastOn = true;
-        failTheCall = false;
+        ASSERT_TRUE(highContrast.IsReady());
         ForgetHighContrast();
         CMainDialogFixture::SetUp();
         SetWindowPos(dialog.hwnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
@@ -96,7 +61,7 @@ protected:
     void TearDown() override
     {
         CMainDialogFixture::TearDown();
-        highContrastOn = false;
+        highContrast.Set(false);
         ForgetHighContrast();
     }
     // The program's own colours that the controls of the main dialog show,
@@ -110,7 +75,7 @@ protected:
         } looks[] = {
             {dialog.fixedTree.hwnd, {0x008000, 0x0000FF, 0xFF0000, 0xC4C4C4}},
             {dialog.checkList.hwnd, {0x0000FF, 0x00FF00, 0xFF0000}},
-            {dialog.link.hwnd, {dialog.link.LinkColor(), dialog.link.VisitedColor()}},
+            {dialog.link.hwnd, {LinkColorOf(dialog.link), VisitedColorOf(dialog.link)}},
         };
         std::set<COLORREF> shown;
         for (const auto& look : looks) {
@@ -127,8 +92,7 @@ protected:
         return shown;
     }
 
-    CImportHook<BOOL(WINAPI*)(UINT, UINT, PVOID, UINT)> hook{"user32.dll", "SystemParametersInfoA",
-                                                               StandInSystemParametersInfoA};
+    CHighContrastStandIn highContrast{true};
 };
 
 }  // namespace
@@ -136,21 +100,21 @@ protected:
 TEST_F(HighContrast, AnswerIsKeptUntilTheSettingOrTheColoursChange)
 {
     ForgetHighContrast();
-    highContrastQuestions = 0;
+    highContrast.TakeQuestions();
     EXPECT_TRUE(IsHighContrastOn());
     EXPECT_TRUE(IsHighContrastOn());
-    EXPECT_EQ(1, highContrastQuestions) << "asked again without a change";
-    highContrastOn = false;
+    EXPECT_EQ(1, highContrast.TakeQuestions()) << "asked again without a change";
+    highContrast.Set(false);
     SendMessageA(dialog.hwnd, WM_SETTINGCHANGE, SPI_SETHIGHCONTRAST, 0);
     EXPECT_FALSE(IsHighContrastOn());
-    EXPECT_EQ(2, highContrastQuestions);
-    highContrastOn = true;
+    EXPECT_EQ(1, highContrast.TakeQuestions());
+    highContrast.Set(true);
     SendMessageA(dialog.hwnd, WM_SETTINGCHANGE, SPI_SETWORKAREA, 0);
     EXPECT_FALSE(IsHighContrastOn()) << "another setting dropped the answer";
     // A control told of new colours by a host that forwards only those.
     SendMessageA(dialog.link.hwnd, WM_SYSCOLORCHANGE, 0, 0);
     EXPECT_TRUE(IsHighContrastOn());
-    failTheCall = true;
+    highContrast.Set(true, true);
     ForgetHighContrast();
     EXPECT_FALSE(IsHighContrastOn()) << "a setting that cannot be read is off";
 }
@@ -164,13 +128,13 @@ TEST_F(HighContrast, TakesThePartsColoursAwayAndASwitchBackWhileRunningReturnsTh
     ground.left = ground.right - 3;
     EXPECT_GT(CPixels::OfScreen(ground).Count(GetSysColor(COLOR_HIGHLIGHT)), 0) << "the focused ground";
 
-    SwitchHighContrast(false, {dialog.hwnd});
+    highContrast.Switch(false, {dialog.hwnd});
     PaintOnce();
     const std::set<COLORREF> back = PartColoursShown();
     for (COLORREF colour : {COLORREF(0x008000), COLORREF(0x0000FF), COLORREF(0xFF0000), COLORREF(0x00FF00)})
         EXPECT_EQ(1u, back.count(colour)) << std::hex << colour << " did not come back";
 
-    SwitchHighContrast(true, {dialog.hwnd});
+    highContrast.Switch(true, {dialog.hwnd});
     PaintOnce();
     EXPECT_TRUE(PartColoursShown().empty()) << "after a switch while running, within one pass of painting";
 }
@@ -303,7 +267,7 @@ TEST_F(NewTheme, IsOpenedAnewAndTheImageButtonsKeepTheThemedLook)
 {
     if (!IsThemeActive())
         GTEST_SKIP() << "needs a desktop with the visual style on (TRELLWICK_TEST_DESKTOP=themed)";
-    SwitchHighContrast(false, {dialog.hwnd});
+    highContrast.Switch(false, {dialog.hwnd});
     PaintOnce();
     HWND buttons[] = {dialog.bitmapButton.hwnd, dialog.pictureButton.hwnd};
     for (HWND button : buttons) {
@@ -314,4 +278,92 @@ TEST_F(NewTheme, IsOpenedAnewAndTheImageButtonsKeepTheThemedLook)
         PaintOnce();
         EXPECT_TRUE(CPixels::OfScreen(ScreenRectOfClient(button)) == before) << GetDlgCtrlID(button);
     }
+}
+
+// A theme change reopens the theme data: a button told that it has no visual
+// style any more (SetWindowTheme, then WM_THEMECHANGED as Windows sends it)
+// draws its classic face, and its theme's face again when given it back.
+TEST_F(NewTheme, IsReopenedAtAChangeOfTheWindowsTheme)
+{
+    if (!IsThemeActive())
+        GTEST_SKIP() << "needs a desktop with the visual style on (TRELLWICK_TEST_DESKTOP=themed)";
+    highContrast.Switch(false, {dialog.hwnd});
+    PaintOnce();
+    for (HWND button : {dialog.bitmapButton.hwnd, dialog.pictureButton.hwnd}) {
+        const CPixels themed = CPixels::OfScreen(ScreenRectOfClient(button));
+        SetWindowTheme(button, L" ", L" ");
+        SendMessageA(button, WM_THEMECHANGED, 0, 0);
+        PaintOnce();
+        EXPECT_NE(CPixels::OfScreen(ScreenRectOfClient(button)), themed) << GetDlgCtrlID(button) << " kept the old theme";
+        SetWindowTheme(button, NULL, NULL);
+        SendMessageA(button, WM_THEMECHANGED, 0, 0);
+        PaintOnce();
+        EXPECT_EQ(CPixels::OfScreen(ScreenRectOfClient(button)), themed) << GetDlgCtrlID(button);
+    }
+}
+
+namespace {
+
+// Pixels of the screen rectangle within a few steps of the colour in each
+// channel: smoothed text has few of its exact colour.
+int CountNear(const RECT& screen, COLORREF colour)
+{
+    int count = 0;
+    for (COLORREF pixel : CPixels::OfScreen(screen).pixels) {
+        bool close = true;
+        for (int shift = 0; shift < 24; shift += 8)
+            close = close && abs(static_cast<int>((pixel >> shift) & 0xFF) - static_cast<int>((colour >> shift) & 0xFF)) <= 24;
+        count += close;
+    }
+    return count;
+}
+
+}  // namespace
+
+TEST_F(HighContrast, AVisitedLinkHasTheHotLightColourAsAnyOther)
+{
+    if (GetSysColor(COLOR_HOTLIGHT) == VisitedColorOf(dialog.link))
+        GTEST_SKIP() << "the scheme's hot-light colour is the visited one";
+    dialog.link.SetVisited(true);
+    PaintOnce();
+    const RECT link = ScreenRectOfClient(dialog.link.hwnd);
+    EXPECT_GT(CountNear(link, GetSysColor(COLOR_HOTLIGHT)), 0);
+    EXPECT_EQ(0, CountNear(link, VisitedColorOf(dialog.link))) << "the visited colour in high contrast";
+}
+
+namespace {
+
+std::map<HWND, WNDPROC> countedProcs;
+std::map<HWND, int> colourChangesSeen;
+
+LRESULT CALLBACK CountingProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_SYSCOLORCHANGE)
+        ++colourChangesSeen[window];
+    return CallWindowProcW(countedProcs[window], window, msg, wParam, lParam);
+}
+
+}  // namespace
+
+// The platform's controls take new colours only from their parent, which
+// the system does not tell them: both dialogs pass WM_SYSCOLORCHANGE on to
+// every child, once.
+TEST_F(HighContrast, NewColoursReachEveryChildOfBothDialogs)
+{
+    CLinksDialog links;
+    ASSERT_TRUE(links.CreateModeless(dialog.hwnd, 0));
+    for (HWND top : {dialog.hwnd, links.hwnd}) {
+        countedProcs.clear();
+        colourChangesSeen.clear();
+        for (HWND child = GetWindow(top, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+            countedProcs[child] = reinterpret_cast<WNDPROC>(
+                SetWindowLongPtrW(child, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(CountingProc)));
+        ASSERT_GE(countedProcs.size(), 5u);
+        SendMessageA(top, WM_SYSCOLORCHANGE, 0, 0);
+        for (const auto& counted : countedProcs) {
+            EXPECT_EQ(1, colourChangesSeen[counted.first]) << ClassOf(counted.first) << " " << GetDlgCtrlID(counted.first);
+            SetWindowLongPtrW(counted.first, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(counted.second));
+        }
+    }
+    DestroyWindow(links.hwnd);
 }

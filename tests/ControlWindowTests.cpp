@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "framework/ControlWindow.h"
+#include "framework/MemoryHooks.h"
 #include "framework/MessageMap.h"
 #include "tests/support/AllocationCounter.h"
 

@@ -3,8 +3,10 @@
 
 #include <string.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/AppState.h"
 #include "app/MessagePump.h"
@@ -249,38 +251,55 @@ TEST_F(DemoDialogTest, EveryAccessKeyOfTheTemplateDoesWhatTheEnglishOneDoes)
     CImportHook<decltype(&GetMessageA)> bytes("user32.dll", "GetMessageA", GetMessageByBytes);
     ShowWindow(dialog.hwnd, SW_SHOW);
     SetForegroundWindow(dialog.hwnd);
-    // In the template's order; the same in every language.
-    struct Case {
-        int labelIndex;  // among the children with an access key
-        int focusId;     // 0: the links dialog opens
-    } cases[] = {
-        {0, IDC_FIXED_TREE}, {1, IDC_CHECK_LIST}, {2, IDC_SEASON}, {3, IDC_WRAPPER_TREE}, {4, 0},
-    };
-    HWND keyed[8] = {};
-    int keyedCount = 0;
-    for (HWND child = GetWindow(dialog.hwnd, GW_CHILD); child && keyedCount < 8; child = GetWindow(child, GW_HWNDNEXT)) {
+    // Read from the dialog, not counted: a label's key moves the focus to the
+    // first control after it that Tab stops at, and More Links opens the links
+    // dialog. A button of another control with a key is its own tests' to press.
+    std::vector<HWND> keyed;
+    for (HWND child = GetWindow(dialog.hwnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         if (AccessKeyOf(child))
-            keyed[keyedCount++] = child;
+            keyed.push_back(child);
     }
-    ASSERT_EQ(5, keyedCount) << "the access keys of the main dialog";
     CQuitWhenIdle quit;
     ASSERT_TRUE(pump.AddIdleTask(&quit));
-    for (const Case& c : cases) {
-        const WCHAR key = AccessKeyOf(keyed[c.labelIndex]);
+    std::vector<int> focused;  // the ids that the labels' keys moved the focus to
+    bool linksOpened = false;
+    for (HWND child : keyed) {
+        char className[8] = "";
+        GetClassNameA(child, className, sizeof(className));
+        const bool label = lstrcmpiA(className, "static") == 0;
+        if (!label && GetDlgCtrlID(child) != IDC_MORE_LINKS)
+            continue;
+        HWND next = GetWindow(child, GW_HWNDNEXT);
+        while (label && next && !(GetWindowLongA(next, GWL_STYLE) & WS_TABSTOP))
+            next = GetWindow(next, GW_HWNDNEXT);
+        const WCHAR key = AccessKeyOf(child);
         SCOPED_TRACE(::testing::Message() << "the access key U+" << std::hex << static_cast<int>(key));
         SetFocus(GetDlgItem(dialog.hwnd, IDOK));
         linksSeen = LinksSeen{dialog.hwnd, NULL, NULL, true};
-        const UINT_PTR timer = c.focusId ? 0 : SetTimer(NULL, 0, 20, LookAtTheLinksDialog);
+        const UINT_PTR timer = label ? 0 : SetTimer(NULL, 0, 20, LookAtTheLinksDialog);
         // Bit 29: Alt is held.
         PostMessageW(GetFocus(), WM_SYSCHAR, key, 0x20000001);
         pump.Run();
         if (timer)
             KillTimer(NULL, timer);
-        if (c.focusId)
-            EXPECT_EQ(GetDlgItem(dialog.hwnd, c.focusId), GetFocus()) << "the focus of control " << c.focusId;
-        else
+        if (label) {
+            EXPECT_EQ(next, GetFocus()) << "the focus after the label " << GetDlgCtrlID(child);
+            focused.push_back(GetDlgCtrlID(GetFocus()));
+        } else {
             EXPECT_NE(nullptr, linksSeen.links) << "the links dialog did not open";
+            linksOpened = true;
+        }
     }
+    // The dialog's own keys, in the template's order and in every language,
+    // with any other control's among them.
+    const int owned[] = {IDC_FIXED_TREE, IDC_CHECK_LIST, IDC_SEASON, IDC_WRAPPER_TREE};
+    auto at = focused.begin();
+    for (int id : owned) {
+        at = std::find(at, focused.end(), id);
+        ASSERT_TRUE(at != focused.end()) << "no label's key moves the focus to control " << id << " in its order";
+        ++at;
+    }
+    EXPECT_TRUE(linksOpened) << "More Links has no access key";
 }
 
 TEST_F(DemoDialogTest, CarriesTheBigAndTheSmallIcon)

@@ -6,6 +6,7 @@
 
 #include "app/AppState.h"
 #include "framework/DialogObject.h"
+#include "framework/MemoryHooks.h"
 #include "framework/MessageMap.h"
 #include "tests/support/AllocationCounter.h"
 

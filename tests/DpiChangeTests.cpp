@@ -14,6 +14,7 @@
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/IconWidth.h"
 #include "tests/support/ImportHook.h"
+#include "tests/support/LinkLabelParts.h"
 #include "tests/support/ProgramDriver.h"
 #include "tests/support/ResourceCounter.h"
 #include "tests/support/TopLevelRedrawWatch.h"
@@ -376,8 +377,8 @@ TEST_F(DpiChange, LinkAreaFollowsTheNewFont)
     EXPECT_GT((after.right - after.left) * (after.bottom - after.top),
               2 * (before.right - before.left) * (before.bottom - before.top));
     LOGFONTA linkFace = {}, normalFace = {};
-    ASSERT_TRUE(GetObjectA(dialog->link.LinkFont(), sizeof(linkFace), &linkFace));
-    ASSERT_TRUE(GetObjectA(dialog->link.NormalFont(), sizeof(normalFace), &normalFace));
+    ASSERT_TRUE(GetObjectA(LinkFontOf(dialog->link), sizeof(linkFace), &linkFace));
+    ASSERT_TRUE(GetObjectA(NormalFontOf(dialog->link), sizeof(normalFace), &normalFace));
     EXPECT_EQ(normalFace.lfHeight, linkFace.lfHeight);
     EXPECT_TRUE(linkFace.lfUnderline);
     ChangeDpi(96, startFrame);

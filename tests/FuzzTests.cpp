@@ -14,6 +14,7 @@
 #include "controls/LinkLabel.h"
 #include "framework/FmtString.h"
 #include "framework/Memory.h"
+#include "framework/MemoryHooks.h"
 #include "framework/WholeCharacters.h"
 #include "tests/support/CheckScale.h"
 #include "tests/support/GuardPage.h"

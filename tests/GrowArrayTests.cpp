@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "framework/GrowArray.h"
+#include "framework/MemoryHooks.h"
 #include "tests/support/FailingAllocator.h"
 
 using namespace trellwick;

@@ -16,6 +16,7 @@
 #include "framework/FmtString.h"
 #include "tests/support/AccessibleClient.h"
 #include "tests/support/FailingAllocator.h"
+#include "tests/support/LinkLabelParts.h"
 #include "tests/support/Pixels.h"
 #include "tests/support/ProgramDriver.h"
 #include "tests/support/ScriptTexts.h"
@@ -135,7 +136,7 @@ CPixels PaintedByW(const CLinkLabel& label, const std::vector<Piece>& pieces)
     HGDIOBJ previousFont = GetCurrentObject(dc, OBJ_FONT);
     for (const Piece& piece : pieces) {
         SelectObject(dc, piece.font);
-        SetTextColor(dc, piece.inLinkColour ? label.LinkColor() : wordsColour);
+        SetTextColor(dc, piece.inLinkColour ? LinkColorOf(label) : wordsColour);
         RECT area = piece.area;
         DrawTextW(dc, piece.text.c_str(), static_cast<int>(piece.text.size()), &area, DT_WORDBREAK);
     }
@@ -394,22 +395,22 @@ TEST_F(KitTextControls, LabelsShowWhatTheWideCallShows)
     // The tagged link stands where the words before it end, as wide as its own words.
     RECT client;
     GetClientRect(dialog.taggedLink.hwnd, &client);
-    const RECT beforeExtent = MeasureW(dialog.taggedLink.hwnd, dialog.taggedLink.NormalFont(), before, client.right);
+    const RECT beforeExtent = MeasureW(dialog.taggedLink.hwnd, NormalFontOf(dialog.taggedLink), before, client.right);
     const RECT linkExtent =
-        MeasureW(dialog.taggedLink.hwnd, dialog.taggedLink.LinkFont(), link, client.right - beforeExtent.right);
+        MeasureW(dialog.taggedLink.hwnd, LinkFontOf(dialog.taggedLink), link, client.right - beforeExtent.right);
     const RECT linkRect = dialog.taggedLink.LinkRect();
     EXPECT_EQ(beforeExtent.right, linkRect.left);
     EXPECT_EQ(linkExtent.right - linkExtent.left, linkRect.right - linkRect.left);
 
     SetFocus(dialog.checkList.hwnd);  // no focus rectangle on a label
-    const std::vector<Piece> plainPieces = {{all, dialog.plainLink.LinkFont(), true, dialog.plainLink.LinkRect()}};
+    const std::vector<Piece> plainPieces = {{all, LinkFontOf(dialog.plainLink), true, dialog.plainLink.LinkRect()}};
     EXPECT_TRUE(CPixels::OfPrintClient(dialog.plainLink.hwnd, RGB(1, 2, 3)) ==
                 PaintedByW(dialog.plainLink, plainPieces))
         << "the plain label";
     const RECT afterArea = {linkRect.right, linkRect.top, client.right, client.bottom};
-    const std::vector<Piece> taggedPieces = {{before, dialog.taggedLink.NormalFont(), false, client},
-                                             {link, dialog.taggedLink.LinkFont(), true, linkRect},
-                                             {after, dialog.taggedLink.NormalFont(), false, afterArea}};
+    const std::vector<Piece> taggedPieces = {{before, NormalFontOf(dialog.taggedLink), false, client},
+                                             {link, LinkFontOf(dialog.taggedLink), true, linkRect},
+                                             {after, NormalFontOf(dialog.taggedLink), false, afterArea}};
     EXPECT_TRUE(CPixels::OfPrintClient(dialog.taggedLink.hwnd, RGB(1, 2, 3)) ==
                 PaintedByW(dialog.taggedLink, taggedPieces))
         << "the tagged label";

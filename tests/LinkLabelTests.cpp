@@ -16,6 +16,7 @@
 #include "tests/support/AccessibleClient.h"
 #include "tests/support/FailingAllocator.h"
 #include "tests/support/ImportHook.h"
+#include "tests/support/LinkLabelParts.h"
 #include "tests/support/Pixels.h"
 #include "tests/support/ProgramDriver.h"
 #include "tests/support/SavedKey.h"
@@ -271,7 +272,7 @@ TEST(LinkLabelArea, PlainLinkStandsWhereTheStaticsAlignmentPutsIt)
         ASSERT_TRUE(fixture.Ready());
         const CLinkLabel& label = fixture.label;
         RECT client = fixture.Client();
-        RECT text = Measure(label.hwnd, label.LinkFont(), label.LabelText(), -1, client.right);
+        RECT text = Measure(label.hwnd, LinkFontOf(label), label.LabelText(), -1, client.right);
         ASSERT_LT(text.right, client.right) << "the text must leave room beside it";
         const LONG left = (client.right - text.right) * c.num / c.den;
         EXPECT_EQ(left, label.LinkRect().left);
@@ -288,11 +289,11 @@ TEST(LinkLabelArea, TaggedLinkStandsAtTheTopRightOfTheWrappedWordsBeforeIt)
     const CLinkLabel& label = fixture.label;
     RECT client = fixture.Client();
     const char* before = "Words before the link ";
-    RECT beforeRect = Measure(label.hwnd, label.NormalFont(), before, lstrlenA(before), client.right);
-    RECT oneLine = Measure(label.hwnd, label.NormalFont(), "W", 1, client.right);
+    RECT beforeRect = Measure(label.hwnd, NormalFontOf(label), before, lstrlenA(before), client.right);
+    RECT oneLine = Measure(label.hwnd, NormalFontOf(label), "W", 1, client.right);
     ASSERT_GT(beforeRect.bottom, oneLine.bottom) << "the words before the link must wrap";
 
-    RECT link = Measure(label.hwnd, label.LinkFont(), "Quillmere", 9, client.right - beforeRect.right);
+    RECT link = Measure(label.hwnd, LinkFontOf(label), "Quillmere", 9, client.right - beforeRect.right);
     EXPECT_EQ(beforeRect.right, label.LinkRect().left);
     EXPECT_EQ(0, label.LinkRect().top);
     EXPECT_EQ(beforeRect.right + link.right, label.LinkRect().right);
@@ -318,13 +319,13 @@ TEST(LinkLabelSetUp, LinkFontFollowsTheStyleBits)
         CLabelFixture fixture(ID_PLAIN, c.style);
         ASSERT_TRUE(fixture.Ready());
         const CLinkLabel& label = fixture.label;
-        EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageA(fixture.dialog.hwnd, WM_GETFONT, 0, 0)), label.NormalFont());
-        ASSERT_TRUE(label.LinkFont());
-        EXPECT_NE(label.NormalFont(), label.LinkFont());  // always a font of its own
-        LOGFONTA font = FontOf(label.LinkFont());
+        EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageA(fixture.dialog.hwnd, WM_GETFONT, 0, 0)), NormalFontOf(label));
+        ASSERT_TRUE(LinkFontOf(label));
+        EXPECT_NE(NormalFontOf(label), LinkFontOf(label));  // always a font of its own
+        LOGFONTA font = FontOf(LinkFontOf(label));
         EXPECT_EQ(c.weight, font.lfWeight < FW_BOLD ? FW_NORMAL : font.lfWeight);
         EXPECT_EQ(c.underline, font.lfUnderline);
-        EXPECT_STREQ(FontOf(label.NormalFont()).lfFaceName, font.lfFaceName);
+        EXPECT_STREQ(FontOf(NormalFontOf(label)).lfFaceName, font.lfFaceName);
     }
 }
 
@@ -365,14 +366,14 @@ TEST(LinkLabelSetUp, FrameStaticKeepsItsOwnLookAndIsAllLink)
     CLabelFixture fixture(ID_FRAME, 0);
     ASSERT_TRUE(fixture.Ready());
     const CLinkLabel& label = fixture.label;
-    EXPECT_FALSE(label.PaintsItself());
+    EXPECT_FALSE(PaintsItselfOf(label));
     EXPECT_TRUE(GetWindowLongA(label.hwnd, GWL_STYLE) & SS_NOTIFY);
     RECT client = fixture.Client();
     EXPECT_TRUE(EqualRect(&client, &label.LinkRect()));
-    EXPECT_FALSE(label.LinkFont());
-    EXPECT_FALSE(label.NormalFont());
-    EXPECT_EQ(BLUE, label.LinkColor());  // no registry colours either
-    EXPECT_TRUE(label.LinkCursor());
+    EXPECT_FALSE(LinkFontOf(label));
+    EXPECT_FALSE(NormalFontOf(label));
+    EXPECT_EQ(BLUE, LinkColorOf(label));  // no registry colours either
+    EXPECT_TRUE(LinkCursorOf(label));
     EXPECT_TRUE(IsWindow(TipOnceThePointerCame(label)));
     // The frame draws its edge and leaves the inside alone: the label paints no background and no text.
     CPixels printed = fixture.Printed();
@@ -386,8 +387,8 @@ TEST(LinkLabelSetUp, PictureStaticWithASizingFlagIsStillAPicture)
     // The flags above the type bits do not make a picture a text.
     CLabelFixture fixture(ID_PICTURE, 0);
     ASSERT_TRUE(fixture.Ready());
-    EXPECT_FALSE(fixture.label.PaintsItself());
-    EXPECT_FALSE(fixture.label.LinkFont());
+    EXPECT_FALSE(PaintsItselfOf(fixture.label));
+    EXPECT_FALSE(LinkFontOf(fixture.label));
 }
 
 TEST(LinkLabelSetUp, FailedCopiesLeaveNoTextAndSayFalse)
@@ -417,7 +418,7 @@ TEST(LinkLabelSetUp, TargetGivenToALabelWithoutTextIsMeasuredDrawnAndTipped)
     ASSERT_TRUE(label.SetLinkTarget(target));
     ASSERT_TRUE(IsWindow(TipOnceThePointerCame(label)));
     // The target is the display text: the link is where it stands.
-    RECT text = Measure(label.hwnd, label.LinkFont(), target, -1, fixture.Client().right);
+    RECT text = Measure(label.hwnd, LinkFontOf(label), target, -1, fixture.Client().right);
     EXPECT_TRUE(EqualRect(&text, &label.LinkRect()));
     ASSERT_EQ(1, SendMessageA(label.ToolTip().Window(), TTM_GETTOOLCOUNT, 0, 0));
     EXPECT_EQ(target, ToolText(label.ToolTip().Window(), 0));
@@ -492,7 +493,7 @@ TEST(LinkLabelMap, MessagesTheLabelAnswersItselfNeverReachTheStatic)
             if (c.msg == WM_ENABLE)
                 wParam = TRUE;
             if (c.msg == WM_SETFONT)
-                wParam = reinterpret_cast<WPARAM>(label.NormalFont());
+                wParam = reinterpret_cast<WPARAM>(NormalFontOf(label));
             if (c.msg == WM_CHAR)
                 wParam = 'x';
             staticSaw.clear();
@@ -564,7 +565,7 @@ TEST(LinkLabelPaint, MirroredLabelReadsItsWordsRightToLeft)
         HBRUSH brush = CreateSolidBrush(ground);
         FillRect(dc, &r, brush);
         DeleteObject(brush);
-        HGDIOBJ oldFont = SelectObject(dc, label.LinkFont());
+        HGDIOBJ oldFont = SelectObject(dc, LinkFontOf(label));
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, BLUE);
         RECT link = label.LinkRect();
@@ -704,7 +705,7 @@ TEST(LinkLabelPaint, SetFontRepaintsAtOnceWithTheNewFontInAndOutsideTheLink)
     const RECT small = BoxOf(fixture.OnScreen(), text, beforePart);
     ASSERT_FALSE(IsRectEmpty(&small));
 
-    LOGFONTA bigger = FontOf(label.NormalFont());
+    LOGFONTA bigger = FontOf(NormalFontOf(label));
     bigger.lfHeight = bigger.lfHeight < 0 ? bigger.lfHeight * 2 : -24;
     bigger.lfWidth = 0;
     HFONT font = CreateFontIndirectA(&bigger);
@@ -716,11 +717,11 @@ TEST(LinkLabelPaint, SetFontRepaintsAtOnceWithTheNewFontInAndOutsideTheLink)
     PumpFor(100);
     const RECT large = BoxOf(fixture.OnScreen(), text, beforePart);
     EXPECT_GT(large.bottom - large.top, small.bottom - small.top)
-        << "the words before the link kept their font: " << FontOf(label.NormalFont()).lfHeight << " "
+        << "the words before the link kept their font: " << FontOf(NormalFontOf(label)).lfHeight << " "
         << bigger.lfHeight;
     // The link follows the font it is given, in the label's own copy.
-    EXPECT_EQ(bigger.lfHeight, FontOf(label.LinkFont()).lfHeight);
-    EXPECT_NE(font, label.LinkFont());
+    EXPECT_EQ(bigger.lfHeight, FontOf(LinkFontOf(label)).lfHeight);
+    EXPECT_NE(font, LinkFontOf(label));
     EXPECT_GT(label.LinkRect().bottom - label.LinkRect().top, link.bottom - link.top) << "the link is measured anew";
     DestroyWindow(fixture.dialog.hwnd);
     DeleteObject(font);
@@ -909,8 +910,8 @@ TEST(LinkLabelColors, AnchorColorsOfTheRegistryShowInThePaintedLink)
         c.change(settings);
         CLabelFixture fixture(ID_PLAIN, 0);
         ASSERT_TRUE(fixture.Ready());
-        EXPECT_EQ(c.link, fixture.label.LinkColor());
-        EXPECT_EQ(c.visited, fixture.label.VisitedColor());
+        EXPECT_EQ(c.link, LinkColorOf(fixture.label));
+        EXPECT_EQ(c.visited, VisitedColorOf(fixture.label));
         ExpectLinkPainted(fixture, c.link);
         fixture.label.SetVisited(true);  // as a navigation leaves it
         ExpectLinkPainted(fixture, c.visited);
@@ -1047,7 +1048,7 @@ TEST(LinkLabelPointer, HandCursorShowsOverTheLiveLinkOnly)
     ASSERT_TRUE(BecomeForeground(fixture.dialog.hwnd));
     CLinkLabel& label = fixture.label;
     const HCURSOR hand = LoadCursorA(NULL, IDC_HAND);
-    ASSERT_EQ(hand, label.LinkCursor());
+    ASSERT_EQ(hand, LinkCursorOf(label));
 
     MoveTo(CentreOfRect(label.hwnd, label.LinkRect()));
     EXPECT_EQ(hand, GetCursor());

@@ -14,9 +14,11 @@
 #include "controls/AccessibleProxy.h"
 #include "dialogs/LinkTarget.h"
 #include "dialogs/LinksDialog.h"
+#include "framework/MemoryHooks.h"
 #include "tests/support/AccessibleClient.h"
 #include "tests/support/IconWidth.h"
 #include "tests/support/ImportHook.h"
+#include "tests/support/LinkLabelParts.h"
 #include "tests/support/ResourceCounter.h"
 #include "tests/support/SavedKey.h"
 #include "tests/support/TopLevelRedrawWatch.h"
@@ -338,8 +340,8 @@ TEST_F(LinksDialogTest, LabelsSetUpAfterAChangeOfScaleTakeTheNewFont)
         const HFONT given = reinterpret_cast<HFONT>(SendMessageA(GetDlgItem(dialog, IDC_LINKS_TEXT), WM_GETFONT, 0, 0));
         ASSERT_NEAR(2 * FontHeight(templateFont), FontHeight(given), 1) << "the change gave the statics no new font";
         for (const CLinkLabel* label : {&links.link1008, &links.link1009, &links.link1010}) {
-            EXPECT_EQ(given, label->NormalFont());
-            EXPECT_EQ(FontHeight(given), FontHeight(label->LinkFont()));
+            EXPECT_EQ(given, NormalFontOf(*label));
+            EXPECT_EQ(FontHeight(given), FontHeight(LinkFontOf(*label)));
         }
         PostMessageA(dialog, WM_COMMAND, IDOK, 0);
     });

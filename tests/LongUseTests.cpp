@@ -10,6 +10,7 @@
 #include "dialogs/DemoDialog.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/CheckScale.h"
+#include "tests/support/LinkLabelParts.h"
 #include "tests/support/ProgramDriver.h"
 #include "tests/support/ResourceCounter.h"
 
@@ -164,7 +165,7 @@ TEST_F(LongUse, HoveringTheLinkAndTheBitmapButtonLeavesNothingBehind)
     ExpectFlat("hover and leave over the link and the bitmap button", CheckCount(200, 20), [&](int) {
         ArriveAt(onLink);
         Settle();
-        handCursors += GetCursor() == dialog.link.LinkCursor();
+        handCursors += GetCursor() == LinkCursorOf(dialog.link);
         ArriveAt(away);
         Settle();
         ArriveAt(onButton);

@@ -77,7 +77,11 @@ TEST_F(OddMessages, SecondInitLayoutKeepsOneGripAndTheLayoutWorking)
     for (HWND child = GetWindow(dialog.hwnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
         grips += GetDlgCtrlID(child) == GRIP_CONTROL_ID;
     EXPECT_EQ(1, grips);
-    ASSERT_EQ(10, dialog.items.Count());  // the grip and the nine rows of the map
+    // The grip and one item for each control row of the map, however many it has.
+    int rows = 0;
+    for (const LayoutEntry* row = CDemoDialog::layoutMap; row->id != -1 || row->flags != 0; ++row)
+        rows += row->id != -1;
+    ASSERT_EQ(1 + rows, dialog.items.Count());
     dialog.ApplyLayout(dialog.initialClient.cx + 50, dialog.initialClient.cy);
     EXPECT_EQ(ok.left + 50, Place(IDOK).left);
 }

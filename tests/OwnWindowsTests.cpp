@@ -14,6 +14,7 @@
 #include "controls/LinkLabel.h"
 #include "controls/PictureButton.h"
 #include "controls/TreeViewCtrlEx.h"
+#include "framework/MemoryHooks.h"
 #include "framework/Reflection.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/ProgramDriver.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/AppState.h"
+#include "framework/MemoryHooks.h"
 #include "framework/ProcThunk.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/ImportHook.h"
@@ -23,7 +24,7 @@ TEST(ProcThunk, EncodesLoadOfObjectStoreOverHandleAndIndirectJumpForX86)
         0xCC,
     };
     unsigned char bytes[CProcThunk::stubSize] = {};
-    CProcThunk::EncodeX86(bytes, 0x11010, 0x11014);
+    EncodeX86Stub(bytes, 0x11010, 0x11014);
     for (int i = 0; i < CProcThunk::stubSize; ++i)
         EXPECT_EQ(expected[i], bytes[i]) << "byte " << i;
 }
@@ -42,7 +43,7 @@ TEST(ProcThunk, EncodesRipRelativeLoadIntoRcxAndIndirectJumpForX64)
     };
     for (const Case& c : cases) {
         unsigned char bytes[CProcThunk::stubSize] = {};
-        CProcThunk::EncodeX64(bytes, c.stub, c.object, c.procedure);
+        EncodeX64Stub(bytes, c.stub, c.object, c.procedure);
         for (int i = 0; i < CProcThunk::stubSize; ++i)
             EXPECT_EQ(c.bytes[i], bytes[i]) << "byte " << i << " with the stub at " << std::hex << c.stub;
     }

@@ -3,6 +3,7 @@
 #include <ctype.h>
 #include <stdio.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,11 @@ protected:
         *size = SizeofResource(module, found);
         return static_cast<const BYTE*>(LockResource(LoadResource(module, found)));
     }
+
+    // The ids of the string table's texts in the language, in order: block n
+    // holds the ids 16 (n - 1) to 16 n - 1, each text counted and then its
+    // UTF-16 units.
+    static std::vector<int> TextIdsOf(WORD language);
 
     static HMODULE module;
 };
@@ -101,23 +107,49 @@ void ExpectTemplate(const BYTE* data, const TemplateHeader& header, const Contro
     EXPECT_EQ(1, reader.Byte());  // character set
     EXPECT_EQ("MS Shell Dlg", reader.Text());
 
-    ASSERT_EQ(rowCount, count);
+    // Every control of the template, read whole; the rows expected are found
+    // among them in their order, so that a control added between them
+    // breaks no row.
+    struct Read {
+        DWORD helpId, exStyle, style;
+        short x, y, cx, cy;
+        int id;
+        std::string className, text;
+    };
+    std::vector<Read> controls;
+    for (WORD i = 0; i < count; ++i) {
+        reader.AlignDword(data);
+        Read control;
+        control.helpId = reader.Dword();
+        control.exStyle = reader.Dword();
+        control.style = reader.Dword();
+        control.x = reader.Short();
+        control.y = reader.Short();
+        control.cx = reader.Short();
+        control.cy = reader.Short();
+        control.id = static_cast<int>(reader.Dword());
+        control.className = reader.NameOrOrdinal();
+        control.text = reader.NameOrOrdinal();
+        reader.at += reader.Word();  // creation data
+        controls.push_back(control);
+    }
+    size_t next = 0;
     for (size_t i = 0; i < rowCount; ++i) {
         const ControlRow& row = rows[i];
         SCOPED_TRACE(row.text);
-        reader.AlignDword(data);
-        EXPECT_EQ(0u, reader.Dword());  // help id
-        EXPECT_EQ(0u, reader.Dword());  // extended style
-        EXPECT_EQ(row.style, reader.Dword());
-        EXPECT_EQ(row.x, reader.Short());
-        EXPECT_EQ(row.y, reader.Short());
-        EXPECT_EQ(row.cx, reader.Short());
-        EXPECT_EQ(row.cy, reader.Short());
-        EXPECT_EQ(row.id, static_cast<int>(reader.Dword()));
+        while (next < controls.size() && (controls[next].id != row.id || controls[next].text != row.text))
+            ++next;
+        ASSERT_LT(next, controls.size()) << "not in the template, or out of its order";
+        const Read& control = controls[next++];
+        EXPECT_EQ(0u, control.helpId);
+        EXPECT_EQ(0u, control.exStyle);
+        EXPECT_EQ(row.style, control.style);
+        EXPECT_EQ(row.x, control.x);
+        EXPECT_EQ(row.y, control.y);
+        EXPECT_EQ(row.cx, control.cx);
+        EXPECT_EQ(row.cy, control.cy);
         // Class names are case-insensitive; the cross resource compiler stores them in capitals.
-        EXPECT_EQ(0, lstrcmpiA(row.className, reader.NameOrOrdinal().c_str())) << row.className;
-        EXPECT_EQ(row.text, reader.NameOrOrdinal());
-        reader.at += reader.Word();  // creation data
+        EXPECT_EQ(0, lstrcmpiA(row.className, control.className.c_str())) << row.className;
     }
 }
 
@@ -343,6 +375,13 @@ struct TemplateShape {
     std::vector<std::string> controls;  // class, id and style of each
 };
 
+BOOL CALLBACK AddBlock(HMODULE, LPCSTR, LPSTR name, LONG_PTR blocks)
+{
+    if (IS_INTRESOURCE(name))
+        reinterpret_cast<std::vector<WORD>*>(blocks)->push_back(static_cast<WORD>(reinterpret_cast<ULONG_PTR>(name)));
+    return TRUE;
+}
+
 TemplateShape ShapeOf(const BYTE* data)
 {
     TemplateShape shape;
@@ -376,6 +415,24 @@ TemplateShape ShapeOf(const BYTE* data)
 
 }  // namespace
 
+std::vector<int> ProgramResources::TextIdsOf(WORD language)
+{
+    std::vector<WORD> blocks;
+    EnumResourceNamesA(module, RT_STRING, AddBlock, reinterpret_cast<LONG_PTR>(&blocks));
+    std::vector<int> ids;
+    for (WORD block : blocks) {
+        DWORD size = 0;
+        const WORD* at = reinterpret_cast<const WORD*>(Find(RT_STRING, MAKEINTRESOURCEA(block), language, &size));
+        for (int i = 0; at && i < 16; ++i) {
+            if (*at > 0)
+                ids.push_back((block - 1) * 16 + i);
+            at += 1 + *at;
+        }
+    }
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
 // Each language has both dialogs with the English ones' controls, in their
 // order and with their styles, and every text of the string table; the
 // Hebrew dialogs are mirrored.
@@ -400,15 +457,11 @@ TEST_F(ProgramResources, HebrewAndJapaneseHoldTheEnglishDialogsAndTexts)
             EXPECT_EQ(expected.style, shape.style) << dialog;
             EXPECT_EQ(expected.controls, shape.controls) << dialog;
         }
-        // The texts 16 to 20 are the second block of 16.
-        DWORD size = 0;
-        const BYTE* block = Find(RT_STRING, MAKEINTRESOURCEA(IDS_RANGE_WARNING / 16 + 1), language.language, &size);
-        ASSERT_TRUE(block);
-        const WORD* at = reinterpret_cast<const WORD*>(block);
-        for (int id = 0; id < 16; ++id) {
-            const bool used = id >= IDS_RANGE_WARNING % 16 && id <= IDS_HOVER_LINK_TIP % 16;
-            EXPECT_EQ(used, *at > 0) << "text " << 16 + id;
-            at += 1 + *at;
-        }
+        // The string table's texts, read from its blocks: each English one in
+        // this language too, and no other.
+        EXPECT_EQ(TextIdsOf(english), TextIdsOf(language.language));
     }
+    const std::vector<int> texts = TextIdsOf(english);
+    for (int id = IDS_RANGE_WARNING; id <= IDS_HOVER_LINK_TIP; ++id)
+        EXPECT_NE(texts.end(), std::find(texts.begin(), texts.end(), id)) << "no English text " << id;
 }

@@ -4,9 +4,8 @@
 #include <unordered_map>
 
 #include "framework/Memory.h"
+#include "framework/MemoryHooks.h"
 #include "framework/ProcThunk.h"
-
-using namespace trellwick;
 
 // Counts every allocation of the framework, heap blocks, thunk slots and the
 // pages of the thunks' stubs alike (a reallocation that grows or shrinks a block counts as one),
@@ -19,18 +18,18 @@ public:
     {
         state = State();
         state.failAt = failAt;
-        previousHeap = SetReallocFunction(Heap);
-        previousSlot = SetThunkSlotFunction(Slot);
-        previousPage = SetPageFunction(Page);
+        previousHeap = trellwick::SetReallocFunction(Heap);
+        previousSlot = trellwick::SetThunkSlotFunction(Slot);
+        previousPage = trellwick::SetPageFunction(Page);
         heapFunction = previousHeap;
         slotFunction = previousSlot;
         pageFunction = previousPage;
     }
     ~CAllocationCounter()
     {
-        SetReallocFunction(previousHeap);
-        SetThunkSlotFunction(previousSlot);
-        SetPageFunction(previousPage);
+        trellwick::SetReallocFunction(previousHeap);
+        trellwick::SetThunkSlotFunction(previousSlot);
+        trellwick::SetPageFunction(previousPage);
     }
 
     int Allocations() const { return state.allocations; }
@@ -39,12 +38,12 @@ public:
     // by design, not lost.
     size_t LiveBlocks() const
     {
-        ReleaseSpareThunkPages();
+        trellwick::ReleaseSpareThunkPages();
         return state.live.size();
     }
     size_t LiveBytes() const
     {
-        ReleaseSpareThunkPages();
+        trellwick::ReleaseSpareThunkPages();
         size_t bytes = 0;
         for (const auto& block : state.live)
             bytes += block.second;
@@ -67,7 +66,7 @@ private:
         return true;
     }
 
-    static void* Track(ReallocFunction function, void* block, size_t bytes)
+    static void* Track(trellwick::ReallocFunction function, void* block, size_t bytes)
     {
         if (bytes == 0) {
             state.live.erase(block);
@@ -89,15 +88,15 @@ private:
     static void* Page(void* block, size_t bytes) { return Track(pageFunction, block, bytes); }
 
     static State state;
-    static ReallocFunction heapFunction;
-    static ReallocFunction slotFunction;
-    static ReallocFunction pageFunction;
-    ReallocFunction previousHeap;
-    ReallocFunction previousSlot;
-    ReallocFunction previousPage;
+    static trellwick::ReallocFunction heapFunction;
+    static trellwick::ReallocFunction slotFunction;
+    static trellwick::ReallocFunction pageFunction;
+    trellwick::ReallocFunction previousHeap;
+    trellwick::ReallocFunction previousSlot;
+    trellwick::ReallocFunction previousPage;
 };
 
 inline CAllocationCounter::State CAllocationCounter::state;
-inline ReallocFunction CAllocationCounter::heapFunction = 0;
-inline ReallocFunction CAllocationCounter::slotFunction = 0;
-inline ReallocFunction CAllocationCounter::pageFunction = 0;
+inline trellwick::ReallocFunction CAllocationCounter::heapFunction = 0;
+inline trellwick::ReallocFunction CAllocationCounter::slotFunction = 0;
+inline trellwick::ReallocFunction CAllocationCounter::pageFunction = 0;

@@ -14,6 +14,7 @@ bool CTestParent::Make(DWORD exStyle)
 {
     Destroy();
     heard.clear();
+    notified.clear();
     WNDCLASSA windowClass = {};
     windowClass.lpfnWndProc = ParentProc;
     windowClass.hInstance = GetModuleHandleA(NULL);
@@ -50,6 +51,14 @@ std::vector<LRESULT> CTestParent::ChecksOfClicks() const
     return checks;
 }
 
+std::vector<WORD> CTestParent::CommandCodes() const
+{
+    std::vector<WORD> codes;
+    for (const CHeard& each : heard)
+        codes.push_back(each.code);
+    return codes;
+}
+
 LRESULT CALLBACK CTestParent::ParentProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (msg == WM_NCCREATE) {
@@ -59,7 +68,12 @@ LRESULT CALLBACK CTestParent::ParentProc(HWND hwnd, UINT msg, WPARAM wParam, LPA
     CTestParent* self = reinterpret_cast<CTestParent*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
     if (msg == WM_COMMAND && lParam && self) {
         HWND child = reinterpret_cast<HWND>(lParam);
-        self->heard.push_back(CHeard{HIWORD(wParam), SendMessageA(child, BM_GETCHECK, 0, 0)});
+        self->heard.push_back(CHeard{HIWORD(wParam), SendMessageA(child, BM_GETCHECK, 0, 0), LOWORD(wParam)});
+        return 0;
+    }
+    if (msg == WM_NOTIFY && lParam && self) {
+        const NMHDR* header = reinterpret_cast<const NMHDR*>(lParam);
+        self->notified.push_back(CNotified{header->code, header->idFrom, header->hwndFrom});
         return 0;
     }
     return DefWindowProcA(hwnd, msg, wParam, lParam);

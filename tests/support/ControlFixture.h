@@ -8,17 +8,26 @@
 
 #include "framework/Dpi.h"
 #include "tests/support/ProgramDriver.h"
+#include "tests/support/UiStateStandIn.h"
 
-using namespace trellwick;
-
-// What a control's parent heard: a WM_COMMAND's notification code, with the
-// check state that BM_GETCHECK gave while the parent handled it.
+// What a control's parent heard by WM_COMMAND: the notification code and the
+// sender's id, with the check state that BM_GETCHECK gave while the parent
+// handled it.
 struct CHeard {
     WORD code;
     LRESULT check;
+    int id;
 };
 
-// A top-most popup that records every WM_COMMAND its children send, sized at
+// What a parent heard by WM_NOTIFY: the header's code, id and sender.
+struct CNotified {
+    UINT code;
+    UINT_PTR id;
+    HWND from;
+};
+
+// A top-most popup that records every notification its children send, by
+// WM_COMMAND (heard) and by WM_NOTIFY (notified, the tooltips' too), sized at
 // the desktop's DPI; WS_EX_LAYOUTRTL mirrors it.
 class CTestParent {
 public:
@@ -33,9 +42,12 @@ public:
 
     // The check states that the parent read as it heard each BN_CLICKED;
     // a notification of another code fails the test.
+    // The codes of every WM_COMMAND heard, in order.
+    std::vector<WORD> CommandCodes() const;
     std::vector<LRESULT> ChecksOfClicks() const;
 
-    std::vector<CHeard> heard;  // since the parent was made, or cleared
+    std::vector<CHeard> heard;        // since the parent was made, or cleared
+    std::vector<CNotified> notified;  // since the parent was made, or cleared
 
 private:
     static LRESULT CALLBACK ParentProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
@@ -78,6 +90,22 @@ protected:
         DispatchFor(100);
     }
     std::string ToolTipText() const { return ToolTipTextFor(control->ToolTip().Window(), window); }
+    // Keyboard cues where Wine keeps none: cues serves the window from under
+    // the control's own subclass, starting with flags (UISF_HIDEFOCUS: the
+    // focus hidden until the keyboard is used). DestroyControl before cues goes.
+    bool ServeCues(CUiStateStandIn& cues, WORD flags)
+    {
+        control->Detach();
+        const bool served = cues.IsReady() && cues.Serve(window, flags);
+        return control->AttachBySubclass(window) && served;
+    }
+    // Takes the control and its window down now, before a stand-in of the test goes.
+    void DestroyControl()
+    {
+        control->Detach();
+        DestroyWindow(window);
+        window = NULL;
+    }
 
     const char* className = "Button";
     const char* text = "Caption";

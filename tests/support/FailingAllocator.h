@@ -2,8 +2,7 @@
 #include <stdlib.h>
 
 #include "framework/Memory.h"
-
-using namespace trellwick;
+#include "framework/MemoryHooks.h"
 
 // Makes the framework's allocations fail from the given one on (0 = the next),
 // for the life of the object.
@@ -12,9 +11,9 @@ public:
     explicit CFailingAllocator(int allowedBeforeFailure = 0)
     {
         remaining = allowedBeforeFailure;
-        previous = SetReallocFunction(Realloc);
+        previous = trellwick::SetReallocFunction(Realloc);
     }
-    ~CFailingAllocator() { SetReallocFunction(previous); }
+    ~CFailingAllocator() { trellwick::SetReallocFunction(previous); }
 
 private:
     static void* Realloc(void* block, size_t bytes)
@@ -29,7 +28,7 @@ private:
     }
 
     static int remaining;
-    ReallocFunction previous;
+    trellwick::ReallocFunction previous;
 };
 
 inline int CFailingAllocator::remaining = 0;

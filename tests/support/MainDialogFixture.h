@@ -6,26 +6,24 @@
 #include "app/MessagePump.h"
 #include "dialogs/DemoDialog.h"
 
-using namespace trellwick;
-
 // The main dialog in this process, registered with a pump as the program does.
 class CMainDialogFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(appState.AddPump(&pump));
+        ASSERT_TRUE(trellwick::appState.AddPump(&pump));
         ASSERT_TRUE(dialog.CreateModeless(NULL, 0));
     }
     void TearDown() override
     {
         if (dialog.hwnd)
             DestroyWindow(dialog.hwnd);
-        appState.RemovePump();
+        trellwick::appState.RemovePump();
         MSG msg;
         while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
         }
     }
 
-    CMessagePump pump;
+    trellwick::CMessagePump pump;
     CDemoDialog dialog;
 };

@@ -3,8 +3,9 @@
 // button and checks them with Space, then clicks Done. Fails (exit code 1)
 // unless the controls moved with the growth, the colour swatch shows its
 // colour and its name, the shell was asked to open the
-// timetable's address once, and the program ended with 13 (10 and three
-// landings checked). Tide Board, the program of its own windows: its tree
+// timetable's address once, the rating took a click on its second star, End
+// and Left (four stars, which the dialog heard), and the program ended with
+// 53 (10, three landings checked and ten for each star). Tide Board, the program of its own windows: its tree
 // shows its harbours' colours (its window procedure reflects), a click on
 // its link opens the first harbour's tables, Next harbour puts a new label
 // on the link's static, whose click opens the second's, Check all checks the
@@ -24,11 +25,14 @@
 
 namespace {
 
+bool WaitForFocus(HWND dialog, HWND control);
+
 const char* const caption = "Ferry Landings";
 const char* const address = "https://www.quillmere.example/ferry/timetable/";
-const int promptId = 1001, listId = 1002, selectAllId = 1003, linkId = 1004, swatchId = 1005, gripId = 0xE801;
+const int promptId = 1001, listId = 1002, selectAllId = 1003, linkId = 1004, swatchId = 1005, ratingId = 1008,
+          gripId = 0xE801;
 const COLORREF lineColour = RGB(0x2E, 0x8B, 0x57);
-const int expectedExitCode = 13;
+const int expectedExitCode = 53;
 
 int failures = 0;
 
@@ -158,6 +162,22 @@ bool SavePicture(HWND dialog, const char* path)
     return fclose(file) == 0;
 }
 
+// A click on the second star, then End and Left by the keyboard: four stars,
+// each change heard by the dialog, which adds ten for each to its exit code.
+void RateCrossing(HWND dialog)
+{
+    HWND rating = GetDlgItem(dialog, ratingId);
+    RECT frame;
+    GetWindowRect(rating, &frame);
+    const int height = frame.bottom - frame.top;
+    const int star = (frame.right - frame.left) / 5 < height ? (frame.right - frame.left) / 5 : height;
+    Click(POINT{frame.left + star + star / 2, frame.top + star / 2});
+    Expect(WaitForFocus(dialog, rating), "a click on the rating did not focus it");
+    PressKey(VK_END);
+    PressKey(VK_LEFT);
+    Expect(FocusOf(dialog) == rating, "the arrow moved the focus off the rating");
+}
+
 // Clicks the link of a label, which starts at its left edge, and expects the
 // shell to have been asked to open address once.
 void ClickLink(CBrowserStandIn& browser, HWND label, const char* address)
@@ -255,6 +275,7 @@ int main(int argc, char** argv)
         Expect(opened == std::string(address) + "\n", "the shell was not asked to open the timetable once");
 
         Expect(WaitForForeground(dialog), "the dialog lost the foreground");
+        RateCrossing(dialog);
         Click(CentreOf(GetDlgItem(dialog, selectAllId)));
         HWND list = GetDlgItem(dialog, listId);
         Expect(WaitForFocus(dialog, list), "the bitmap button did not hand the focus to the list");
