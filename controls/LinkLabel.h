@@ -5,6 +5,7 @@
 
 #include "EnhancedControl.h"
 #include "LinkText.h"
+#include "../framework/Deprecated.h"
 #include "../framework/Handles.h"
 #include "../framework/TextCopy.h"
 
@@ -154,6 +155,16 @@ private:
     BYTE paintsItself : 1;
     BYTE visited : 1;   // set once the shell took the target
     BYTE hovering : 1;  // the pointer is over the link (hover font only)
+
+    // Kept for programs written against 1.x (see the guide's list of the
+    // calls that changed in 2.0).
+public:
+    /// \deprecated Since 2.0 AttachBySubclass sets the label up
+    /// (PrepareWindow). Kept for 1.x programs, which call it after binding:
+    /// it then makes the link font, the link's area and its tool anew from
+    /// the style set now, as FollowFont does; before binding it does nothing.
+    TRELLWICK_DEPRECATED("AttachBySubclass sets the label up since 2.0: drop the call, or call FollowFont after a new style")
+    void SetUpLabel();
 };
 
 /// The data-exchange entry of a label: on loading, attaches a label that has

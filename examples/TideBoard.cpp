@@ -1,8 +1,9 @@
 // Tide Board: the kit's controls in a program's own windows, with no dialog
 // template: a window of its own class made with CreateWindowEx, its own
 // window procedure and message loop, and no CMessagePump or appState.Init.
-// Check the tides to post, then Post: the program ends with exit code 20
-// plus the number of tides checked; the close box ends it with 1.
+// Check the tides to post (Post waits for the first), then Post: the program
+// ends with exit code 20 plus the number of tides checked; the close box
+// ends it with 1.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -97,7 +98,8 @@ bool MakeControls(TideBoard& board, HWND window)
     HWND button = MakeChild(window, "Button", "", WS_TABSTOP, IDC_CHECK_ALL, 344, 8, 32, 32);
     HWND words = MakeChild(window, "Static", "", SS_LEFT | WS_TABSTOP, IDC_TABLES, 8, 138, 250, 16);
     HWND next = MakeChild(window, "Button", "&Next harbour", WS_TABSTOP, IDC_NEXT_HARBOUR, 166, 160, 100, 24);
-    HWND post = MakeChild(window, "Button", "&Post", WS_TABSTOP | BS_DEFPUSHBUTTON, IDOK, 276, 160, 100, 24);
+    HWND post = MakeChild(window, "Button", "&Post", WS_TABSTOP | WS_DISABLED | BS_DEFPUSHBUTTON, IDOK, 276, 160, 100,
+                          24);
     if (!tree || !list || !button || !words || !next || !post)
         return false;
 
@@ -164,10 +166,12 @@ int CountChecked(const TideBoard& board)
 LRESULT CALLBACK TideBoardProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     TideBoard* board = reinterpret_cast<TideBoard*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-    // The tree's notifications go back to it. Only those: a reflected
-    // WM_COMMAND would never reach the cases below.
+    // The tree's notifications go back to it, and only the tree's: the
+    // check list's LVN_ITEMCHANGED is the board's own (below), and a
+    // reflected WM_COMMAND would never reach the cases below either.
     LRESULT reflected = 0;
-    if (msg == WM_NOTIFY && ReflectNotification(window, msg, wParam, lParam, reflected))
+    if (msg == WM_NOTIFY && board && reinterpret_cast<NMHDR*>(lParam)->hwndFrom == board->harbours.hwnd &&
+        ReflectNotification(window, msg, wParam, lParam, reflected))
         return reflected;
     switch (msg) {
     case WM_CREATE:
@@ -191,6 +195,11 @@ LRESULT CALLBACK TideBoardProc(HWND window, UINT msg, WPARAM wParam, LPARAM lPar
     }
     case WM_NOTIFY:
     case WM_CTLCOLORBTN: {
+        // Post is for checked tides only: a check mark is the item's state image.
+        if (msg == WM_NOTIFY && board && reinterpret_cast<NMHDR*>(lParam)->hwndFrom == board->tides.hwnd &&
+            reinterpret_cast<NMHDR*>(lParam)->code == LVN_ITEMCHANGED &&
+            (reinterpret_cast<NMLISTVIEW*>(lParam)->uChanged & LVIF_STATE))
+            EnableWindow(GetDlgItem(window, IDOK), CountChecked(*board) > 0);
         // The push buttons, dark in dark mode.
         LRESULT answer = 0;
         if (AnswerColourMode(msg, wParam, lParam, answer))
