@@ -5,6 +5,7 @@
 #include "app/AppState.h"
 #include "app/RunMainDialog.h"
 #include "dialogs/ProgramSettings.h"
+#include "framework/ColourMode.h"
 #include "framework/ProcThunk.h"
 #include "framework/ProcessPolicy.h"
 #include "framework/SystemLibrary.h"
@@ -28,6 +29,8 @@ int RunProgram(HINSTANCE instance, LPSTR commandLine, int showCommand, CStartClo
     if (AsksForDynamicCodePolicy())
         ProhibitDynamicCode();
 
+    // Light, dark, or the user's app mode, before the first window is made.
+    SetColourMode(ColourModeSetting());
     int result = 0;
     // Without the pump registry no dialog can find its pump: end as a failed start.
     if (SUCCEEDED(appState.Init(instance)))

@@ -42,8 +42,10 @@ int main(int argc, char** argv)
         MeasureLayoutCost(shortMode ? 3 : 7, shortMode ? 1000 : 3000);
         MeasureLayoutRestore(shortMode ? 50 : 1000);
     }
-    if (!onlyGroup || strcmp(onlyGroup, "startup") == 0)
+    if (!onlyGroup || strcmp(onlyGroup, "startup") == 0) {
         MeasureStartUp(shortMode ? 2 : 15);
+        MeasureDarkStartUp(shortMode ? 2 : 15);
+    }
     if (!onlyGroup || strcmp(onlyGroup, "idle") == 0)
         MeasureProbes(shortMode ? 2 : 10);
 

@@ -19,6 +19,7 @@
 #include "bench/InProcessTiming.h"
 #include "dialogs/DemoDialog.h"
 #include "dialogs/LinksDialog.h"
+#include "framework/ColourMode.h"
 #include "tests/support/ImportHook.h"
 
 using namespace trellwick;
@@ -42,7 +43,18 @@ BOOL CALLBACK TellOfTheme(HWND window, LPARAM)
     return TRUE;
 }
 
-enum Change { FULL_REPAINT, HIGH_CONTRAST_SWITCH, THEME_CHANGE };
+enum Change { FULL_REPAINT, HIGH_CONTRAST_SWITCH, THEME_CHANGE, MODE_SWITCH };
+
+// The user's app mode, as Windows keeps it.
+void SetUserMode(DWORD light)
+{
+    HKEY key;
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize", 0, NULL, 0,
+                        KEY_SET_VALUE, NULL, &key, NULL) != ERROR_SUCCESS)
+        return;
+    RegSetValueExA(key, "AppsUseLightTheme", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&light), sizeof light);
+    RegCloseKey(key);
+}
 
 // The change and the painting it causes, as the user waits for both.
 double TimeChange(const std::vector<HWND>& dialogs, Change change)
@@ -55,6 +67,8 @@ double TimeChange(const std::vector<HWND>& dialogs, Change change)
         } else if (change == HIGH_CONTRAST_SWITCH) {
             SendMessageA(dialog, WM_SETTINGCHANGE, SPI_SETHIGHCONTRAST, 0);
             SendMessageA(dialog, WM_SYSCOLORCHANGE, 0, 0);
+        } else if (change == MODE_SWITCH) {
+            SendMessageW(dialog, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"ImmersiveColorSet"));
         } else {
             SendMessageA(dialog, WM_THEMECHANGED, 0, 0);
             EnumChildWindows(dialog, TellOfTheme, 0);
@@ -93,20 +107,31 @@ int main(int argc, char** argv)
     Drain();
     const std::vector<HWND> dialogs = {dialog.hwnd, links.hwnd};
 
-    std::vector<double> repaint, switched, themed;
+    std::vector<double> repaint, switched, themed, mode;
     for (int round = 0; round < rounds; ++round) {
         repaint.push_back(TimeChange(dialogs, FULL_REPAINT));
         highContrastOn = !highContrastOn;
         switched.push_back(TimeChange(dialogs, HIGH_CONTRAST_SWITCH));
         themed.push_back(TimeChange(dialogs, THEME_CHANGE));
     }
+    // Light to dark and back, out of high contrast, as the user's app mode.
+    SetColourMode(COLOUR_MODE_USER);
+    highContrastOn = false;
+    TimeChange(dialogs, HIGH_CONTRAST_SWITCH);
+    for (int round = 0; round < rounds; ++round) {
+        SetUserMode(round % 2);
+        mode.push_back(TimeChange(dialogs, MODE_SWITCH));
+    }
+    SetUserMode(1);
+    SetColourMode(COLOUR_MODE_LIGHT);
     const double plain = Median(repaint);
     int failed = 0;
     const struct {
         const char* name;
         double median;
     } figures[] = {{"colours.high contrast switch/repaint", Median(switched)},
-                   {"colours.theme change/repaint", Median(themed)}};
+                   {"colours.theme change/repaint", Median(themed)},
+                   {"colours.dark mode switch/repaint", Median(mode)}};
     for (const auto& figure : figures) {
         const double ratio = figure.median / plain;
         char text[32];

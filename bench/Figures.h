@@ -20,6 +20,8 @@ void MeasureLayoutRestore(int sizes);
 
 // StartUpFigures.cpp: the program's start against the bare program's.
 void MeasureStartUp(int rounds);
+// The program's own clock to its first idle, dark against light, by its setting.
+void MeasureDarkStartUp(int rounds);
 
 // ProbeFigures.cpp: idle passes, timers, windows and memory of the benchmark
 // builds after their start.

@@ -167,3 +167,50 @@ void MeasureStartUp(int rounds)
         delete[] steps[i];
     }
 }
+
+namespace {
+
+// The program's setting "Colour Mode": 1 light, 2 dark, 0 none.
+void SetColourModeSetting(DWORD mode)
+{
+    HKEY key;
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Trellwick", 0, NULL, 0, KEY_SET_VALUE, NULL, &key, NULL) !=
+        ERROR_SUCCESS)
+        return;
+    if (mode)
+        RegSetValueExA(key, "Colour Mode", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&mode), sizeof mode);
+    else
+        RegDeleteValueA(key, "Colour Mode");
+    RegCloseKey(key);
+}
+
+}  // namespace
+
+void MeasureDarkStartUp(int rounds)
+{
+    // The same program dark and light in turn, by its setting.
+    double* clock[2] = {new double[rounds], new double[rounds]};
+    StartRun run;
+    bool ok = RunOnce("Trellwick.exe", run);
+    for (int round = 0; round < rounds && ok; ++round) {
+        for (int step = 0; step < 2 && ok; ++step) {
+            const int which = (round + step) % 2;
+            SetColourModeSetting(which == 0 ? 2 : 1);
+            ok = RunOnce("Trellwick.exe", run);
+            clock[which][round] = run.clockMs;
+        }
+    }
+    SetColourModeSetting(0);
+    if (!ok) {
+        Broken("startup.dark", "the program did not start, idle or report its clock");
+    } else {
+        const double ratio = Median(clock[0], rounds) / Median(clock[1], rounds);
+        char text[80];
+        snprintf(text, sizeof text, "%.1f/%.1f ms", Median(clock[0], rounds), Median(clock[1], rounds));
+        Record("startup.own clock dark/light", text);
+        Budget("startup.dark ratio", ratio, "%.3fx", "<= 1.1x", ratio <= 1.1);
+    }
+    delete[] clock[0];
+    delete[] clock[1];
+}
+

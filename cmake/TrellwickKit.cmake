@@ -17,10 +17,13 @@ set(TRELLWICK_PUBLIC_HEADERS
   app/AppState.h
   app/MessagePump.h
   framework/ControlWindow.h
+  framework/ColourMode.h
   framework/CustomDrawHook.h
+  framework/DialogColourMode.h
   framework/DialogDataBinder.h
   framework/DialogDpi.h
   framework/DialogObject.h
+  framework/Deprecated.h
   framework/Dpi.h
   framework/DrawAnsiText.h
   framework/FmtString.h
@@ -71,7 +74,17 @@ endforeach()
 # optimisation, so that any compiler and linker that reads MinGW-w64 objects
 # (another GCC, GCC without its plugin, clang with lld) can link the libraries.
 add_library(TrellwickFramework STATIC ${TRELLWICK_FRAMEWORK_SOURCES})
-target_link_libraries(TrellwickFramework PUBLIC ${TRELLWICK_SYSTEM_LIBRARIES})
+# Built for MinGW-w64, the system libraries go out as -l flags, a form that
+# every consumer of the exported targets keeps (Meson's CMake dependency
+# drops bare names), with winpthreads, which a static libstdc++ of the posix
+# thread model needs and clang's driver does not add.
+if(MINGW)
+  list(TRANSFORM TRELLWICK_SYSTEM_LIBRARIES PREPEND -l OUTPUT_VARIABLE kitSystemLink)
+  list(APPEND kitSystemLink -lpthread)
+else()
+  set(kitSystemLink ${TRELLWICK_SYSTEM_LIBRARIES})
+endif()
+target_link_libraries(TrellwickFramework PUBLIC ${kitSystemLink})
 add_library(TrellwickControls STATIC ${TRELLWICK_CONTROLS_SOURCES})
 target_link_libraries(TrellwickControls PUBLIC TrellwickFramework)
 foreach(part Framework Controls)
@@ -135,6 +148,18 @@ else()
 endif()
 set(TRELLWICK_KIT_PACKAGE Trellwick-kit-${PROJECT_VERSION}-${kitSystem}-${kitCompiler})
 set(kitProcessor ${CMAKE_SYSTEM_PROCESSOR})
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  set(kitWindresTarget pe-x86-64)
+else()
+  set(kitWindresTarget pe-i386)
+endif()
+# The compiler as it names itself (Debian's MinGW-w64 GCC says "12-posix",
+# which CMake reads as 12.0.0); the id and version where it does not answer.
+execute_process(COMMAND ${CMAKE_CXX_COMPILER} --version OUTPUT_VARIABLE kitCompilerSays ERROR_QUIET)
+string(REGEX REPLACE "\n.*" "" kitCompilerSays "${kitCompilerSays}")
+if(NOT kitCompilerSays)
+  set(kitCompilerSays "${CMAKE_CXX_COMPILER_ID} ${CMAKE_CXX_COMPILER_VERSION}")
+endif()
 configure_file(cmake/kit-README.txt.in ${CMAKE_CURRENT_BINARY_DIR}/kit-README.txt @ONLY)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/kit-README.txt DESTINATION . RENAME README.txt
   COMPONENT KitPackage EXCLUDE_FROM_ALL)
@@ -146,6 +171,43 @@ if(TRELLWICK_MINGW_TARGET)
                 cmake/mingw-common.cmake cmake/mingw-gcc.cmake cmake/mingw-clang.cmake
     DESTINATION toolchain COMPONENT KitPackage EXCLUDE_FROM_ALL)
 endif()
+# The guide pages a kit user reads (the kit, using the controls, adding a
+# control, what only Windows can show) with the pages and pictures they link,
+# so that every link among them holds in the zip (scripts/check-docs.sh).
+set(TRELLWICK_KIT_DOCS
+  docs/kit.md
+  docs/using-the-controls.md
+  docs/architecture.md
+  docs/architecture.svg
+  docs/architecture.dot
+  docs/windows-only.md
+  docs/scaling.md
+  docs/screen-readers.md
+  docs/languages.md
+  docs/screenshot-example.png
+)
+set(kitRoot ${CMAKE_CURRENT_LIST_DIR}/..)
+list(TRANSFORM TRELLWICK_KIT_DOCS PREPEND ${kitRoot}/ OUTPUT_VARIABLE kitDocs)
+install(FILES ${kitDocs} DESTINATION docs COMPONENT KitPackage EXCLUDE_FROM_ALL)
+# The API reference of the installed headers, as docs/Doxyfile makes it (in
+# under a second), when Doxygen is there.
+find_program(TRELLWICK_DOXYGEN doxygen)
+set(kitReferenceDepends)
+if(TRELLWICK_DOXYGEN)
+  set(kitReference ${CMAKE_CURRENT_BINARY_DIR}/kit-reference)
+  file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/kit-Doxyfile
+       "@INCLUDE = ${kitRoot}/docs/Doxyfile\nOUTPUT_DIRECTORY = ${kitReference}\n")
+  list(TRANSFORM TRELLWICK_PUBLIC_HEADERS PREPEND ${kitRoot}/ OUTPUT_VARIABLE kitHeaders)
+  add_custom_command(OUTPUT ${kitReference}/html/index.html
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${kitReference}
+    COMMAND ${TRELLWICK_DOXYGEN} ${CMAKE_CURRENT_BINARY_DIR}/kit-Doxyfile
+    WORKING_DIRECTORY ${kitRoot}
+    DEPENDS ${kitHeaders} ${kitRoot}/docs/Doxyfile ${kitRoot}/docs/reference.md
+    COMMENT "The kit's API reference"
+    VERBATIM)
+  set(kitReferenceDepends ${kitReference}/html/index.html)
+  install(DIRECTORY ${kitReference}/html/ DESTINATION reference COMPONENT KitPackage EXCLUDE_FROM_ALL)
+endif()
 set(kitStage ${CMAKE_CURRENT_BINARY_DIR}/kit-package)
 add_custom_target(kit-package
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${kitStage}
@@ -155,6 +217,6 @@ add_custom_target(kit-package
           --prefix ${kitStage}/${TRELLWICK_KIT_PACKAGE}
   COMMAND ${CMAKE_COMMAND} -E chdir ${kitStage}
           ${CMAKE_COMMAND} -E tar cf ${CMAKE_CURRENT_BINARY_DIR}/${TRELLWICK_KIT_PACKAGE}.zip --format=zip ${TRELLWICK_KIT_PACKAGE}
-  DEPENDS TrellwickFramework TrellwickControls
+  DEPENDS TrellwickFramework TrellwickControls ${kitReferenceDepends}
   COMMENT "Making ${TRELLWICK_KIT_PACKAGE}.zip"
   VERBATIM)

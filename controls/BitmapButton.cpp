@@ -2,6 +2,7 @@
 
 #include "controls/ButtonAccessible.h"
 #include "controls/FocusCues.h"
+#include "framework/ColourMode.h"
 #include "framework/Dpi.h"
 #include "framework/MessageMap.h"
 #include "framework/ScaledBitmap.h"
@@ -30,7 +31,7 @@ void DrawImage(HIMAGELIST list, int index, HDC dc, int x, int y)
 void FrameWith(HDC dc, RECT& rect, int colour, int width)
 {
     for (int pixel = 0; pixel < width; ++pixel) {
-        FrameRect(dc, &rect, GetSysColorBrush(colour));
+        FrameRect(dc, &rect, ModeBrush(colour));
         InflateRect(&rect, -1, -1);
     }
 }
@@ -51,7 +52,9 @@ HIMAGELIST LoadImageStripForDpi(HINSTANCE instance, UINT bitmapId, int imageWidt
 }
 
 CBitmapButton::CBitmapButton(DWORD options, HIMAGELIST imageList)
-    : CEnhancedButton(EBS_PRESSED_LOOK | (options & BBO_TRACK_HOVER ? EBS_TRACK_HOVER | EBS_POINTER_ONLY : 0) |
+    // Hot under the pointer in either mode, as version 6 buttons are; only
+    // hover mode's pictures and frame follow it.
+    : CEnhancedButton(EBS_PRESSED_LOOK | EBS_TRACK_HOVER | (options & BBO_TRACK_HOVER ? EBS_POINTER_ONLY : 0) |
                       (options & BBO_REPEAT_CLICKS ? EBS_AUTO_REPEAT : 0)),
       options(options), sharedImageList(NULL), normalImage(-1), pushedImage(-1), focusImage(-1),
       disabledImage(-1), stripInstance(NULL), stripId(0), stripWidth(0)
@@ -128,7 +131,8 @@ void CBitmapButton::PaintButton(HDC dc)
 
 bool CBitmapButton::PaintUsersLook(HDC dc)
 {
-    if (IsHighContrastOn()) {
+    // Dark has no visual style to draw the face: the same frames, in the dark palette.
+    if (IsHighContrastOn() || DrawsDark()) {
         PaintHighContrastFace(dc);
         return true;
     }
@@ -166,10 +170,10 @@ bool CBitmapButton::PaintThemedFace(HDC dc, HTHEME data)
         state = PBS_DISABLED;
     else if (pressed)
         state = PBS_PRESSED;
-    else if (InHoverMode() && IsHovering())
+    else if (IsHovering())
         state = PBS_HOT;
-    else if (!InHoverMode() && focused)
-        state = PBS_DEFAULTED;
+    else if (IsDialogDefault(hwnd))
+        state = PBS_DEFAULTED;  // the focus shows by its rectangle, below
     if (!DrawThemePart(data, hwnd, dc, BP_PUSHBUTTON, state, rect))
         return false;
     // The picture in the middle of the face, cut to it.
@@ -295,14 +299,7 @@ CBitmapButton::~CBitmapButton()
 void CBitmapButton::OnDetach(HWND window)
 {
     StopPressing(window);
-    const LONG style = GetWindowLongA(window, GWL_STYLE);
-    if ((style & BS_TYPEMASK) == BS_OWNERDRAW) {
-        // Drawn by the button again; the default one of its dialog shows as such.
-        const LRESULT defaultId = SendMessageA(GetParent(window), DM_GETDEFID, 0, 0);
-        const bool isDefault = HIWORD(defaultId) == DC_HASDEFID && LOWORD(defaultId) == GetDlgCtrlID(window);
-        SetWindowLongA(window, GWL_STYLE, (style & ~BS_TYPEMASK) | (isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON));
-    }
-    CEnhancedControl::OnDetach(window);
+    CEnhancedButton::OnDetach(window);  // the type the button had
 }
 
 }  // namespace trellwick

@@ -59,7 +59,7 @@ LRESULT CEnhancedButton::HandlePressDown(UINT msg, WPARAM wParam, LPARAM lParam)
     if (PressesByPointerOnly())
         SetCapture(hwnd);
     else
-        result = CallWindowProcA(prevProc, hwnd, msg, wParam, lParam);  // takes the focus and the capture
+        result = CallPrevious(hwnd, msg, wParam, lParam);  // takes the focus and the capture
     if (GetCapture() == hwnd)
         SetPressed(true);
     if ((buttonStyle & EBS_AUTO_REPEAT) == EBS_AUTO_REPEAT) {
@@ -75,7 +75,7 @@ LRESULT CEnhancedButton::HandlePressDoubleClick(WPARAM wParam, LPARAM lParam)
     LRESULT result = 0;
     if (!PressesByPointerOnly()) {
         const UINT as = (buttonStyle & EBS_DOUBLE_CLICK_PRESSES) ? WM_LBUTTONDOWN : WM_LBUTTONDBLCLK;
-        result = CallWindowProcA(prevProc, hwnd, as, wParam, lParam);
+        result = CallPrevious(hwnd, as, wParam, lParam);
     }
     if (GetCapture() != hwnd)
         SetCapture(hwnd);
@@ -87,7 +87,7 @@ LRESULT CEnhancedButton::HandlePressUp(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     LRESULT result = 0;
     if (!PressesByPointerOnly())
-        result = CallWindowProcA(prevProc, hwnd, msg, wParam, lParam);  // releases the capture and clicks
+        result = CallPrevious(hwnd, msg, wParam, lParam);  // releases the capture and clicks
     if (GetCapture() == hwnd) {
         if (PressesByPointerOnly() && pressed)
             SendClick();
@@ -106,11 +106,16 @@ LRESULT CEnhancedButton::HandleCaptureChanged()
 LRESULT CEnhancedButton::HandlePointerMove(POINT point)
 {
     if ((buttonStyle & EBS_PRESSED_LOOK) && GetCapture() == hwnd) {
-        // The pressed look follows the pointer while the button is held.
+        // The pressed look follows the pointer while the button is held, and
+        // so does the hot look, but for a button pressed by the pointer alone,
+        // whose look keeps its own rule.
         ClientToScreen(hwnd, &point);
         RECT frame;
         GetWindowRect(hwnd, &frame);
-        SetPressed(PtInRect(&frame, point) != FALSE);
+        const bool inside = PtInRect(&frame, point) != FALSE;
+        if ((buttonStyle & EBS_TRACK_HOVER) && !PressesByPointerOnly())
+            TrackHover(inside, NULL, false);
+        SetPressed(inside);
     } else if (buttonStyle & EBS_TRACK_HOVER) {
         TrackHover(true, NULL, true);  // the hot look, as StateChanged shows a state
     }

@@ -1,5 +1,6 @@
 #include "controls/CheckListViewCtrl.h"
 
+#include "framework/DialogColourMode.h"
 #include "framework/MessageMap.h"
 
 namespace trellwick {
@@ -32,10 +33,14 @@ BOOL CCheckListViewCtrl::RouteMessage(HWND, UINT msg, WPARAM wParam, LPARAM lPar
     CKeepHandled keep(handled);
     if (msg == WM_CREATE && RunHandler(this, result, [&] { return HandleCreate(wParam, lParam); }))
         return TRUE;
+    if (PaintCheckBoxesColourMode(hwnd, prevProc, msg, wParam, lParam, result))
+        return TRUE;
     if ((msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK) &&
         RunHandler(this, result, [&] { return HandleClick(msg, wParam, lParam); }))
         return TRUE;
     if (msg == WM_KEYDOWN && RunHandler(this, result, [&] { return HandleKeyDown(wParam); }))
+        return TRUE;
+    if (AnswerHeaderColourMode(msg, lParam, result))
         return TRUE;
     return FALSE;
 }
@@ -43,7 +48,7 @@ BOOL CCheckListViewCtrl::RouteMessage(HWND, UINT msg, WPARAM wParam, LPARAM lPar
 LRESULT CCheckListViewCtrl::HandleCreate(WPARAM wParam, LPARAM lParam)
 {
     // The list view creates itself first.
-    LRESULT result = CallWindowProcA(prevProc, hwnd, WM_CREATE, wParam, lParam);
+    LRESULT result = CallPrevious(hwnd, WM_CREATE, wParam, lParam);
     SendMessageA(hwnd, LVM_SETEXTENDEDLISTVIEWSTYLE, CHECKLIST_EX_STYLES, CHECKLIST_EX_STYLES);
     return result;
 }
@@ -70,7 +75,7 @@ LRESULT CCheckListViewCtrl::DoubleClickItem(int index, WPARAM wParam, LPARAM lPa
     // same rules for Ctrl and the selection as a click on the box.
     const bool spreads = IsSelected(index) && !IsControlDown();
     const UINT before = static_cast<UINT>(SendMessageA(hwnd, LVM_GETITEMSTATE, index, LVIS_STATEIMAGEMASK));
-    const LRESULT result = CallWindowProcA(prevProc, hwnd, WM_LBUTTONDBLCLK, wParam, lParam);
+    const LRESULT result = CallPrevious(hwnd, WM_LBUTTONDBLCLK, wParam, lParam);
     const UINT after = static_cast<UINT>(SendMessageA(hwnd, LVM_GETITEMSTATE, index, LVIS_STATEIMAGEMASK));
     if (spreads && after != before && (after == STATE_CHECKED || after == STATE_UNCHECKED))
         GiveCheckToSelection(index, after == STATE_CHECKED);

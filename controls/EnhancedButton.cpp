@@ -1,6 +1,8 @@
 #include "controls/EnhancedButton.h"
 
 #include "controls/ButtonAccessible.h"
+#include "controls/FocusCues.h"
+#include "framework/ColourMode.h"
 #include "framework/Dpi.h"
 #include "framework/DrawAnsiText.h"
 #include "framework/Handles.h"
@@ -10,8 +12,28 @@
 namespace trellwick {
 
 CEnhancedButton::CEnhancedButton(DWORD buttonStyle)
-    : CEnhancedControl(ECK_FOCUSABLE), pressed(0), checkState(BST_UNCHECKED), buttonStyle(buttonStyle)
+    : CEnhancedControl(ECK_FOCUSABLE), pressed(0), checkState(BST_UNCHECKED), setUpType(BS_OWNERDRAW),
+      buttonStyle(buttonStyle)
 {
+}
+
+CEnhancedButton::~CEnhancedButton()
+{
+    Detach();
+}
+
+void CEnhancedButton::OnDetach(HWND window)
+{
+    const LONG style = GetWindowLongA(window, GWL_STYLE);
+    if ((style & BS_TYPEMASK) == BS_OWNERDRAW && setUpType != BS_OWNERDRAW) {
+        LONG type = static_cast<LONG>(setUpType);
+        // Drawn by the button again; the default one of its dialog shows as such.
+        if (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON)
+            type = IsDialogDefault(window) ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+        SetWindowLongA(window, GWL_STYLE, (style & ~BS_TYPEMASK) | type);
+    }
+    setUpType = BS_OWNERDRAW;
+    CEnhancedControl::OnDetach(window);
 }
 
 BOOL CEnhancedButton::RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId)
@@ -46,8 +68,10 @@ BOOL CEnhancedButton::RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
 void CEnhancedButton::PrepareWindow()
 {
     LONG style = GetWindowLongA(hwnd, GWL_STYLE);
-    if ((style & BS_TYPEMASK) != BS_OWNERDRAW)
+    if ((style & BS_TYPEMASK) != BS_OWNERDRAW) {
+        setUpType = static_cast<DWORD>(style & BS_TYPEMASK);  // given back at detaching
         SetWindowLongA(hwnd, GWL_STYLE, (style & ~BS_TYPEMASK) | BS_OWNERDRAW);
+    }
     toolTip.Create(hwnd);
 }
 
@@ -62,14 +86,14 @@ LRESULT CEnhancedButton::HandleDoubleClick(WPARAM wParam, LPARAM lParam)
 {
     // As a press, the button's own procedure takes the focus and the capture
     // and clicks at the release.
-    return CallWindowProcA(prevProc, hwnd, WM_LBUTTONDOWN, wParam, lParam);
+    return CallPrevious(hwnd, WM_LBUTTONDOWN, wParam, lParam);
 }
 
 LRESULT CEnhancedButton::HandleRelease(UINT msg, LPARAM lParam)
 {
     // The button's own procedure clicks at this release when it shows the
     // button pushed, and for the mouse when the release is inside it.
-    const bool pushed = (CallWindowProcA(prevProc, hwnd, BM_GETSTATE, 0, 0) & BST_PUSHED) != 0;
+    const bool pushed = (CallPrevious(hwnd, BM_GETSTATE, 0, 0) & BST_PUSHED) != 0;
     RECT client;
     GetClientRect(hwnd, &client);
     if (pushed && GetCapture() == hwnd && (msg == WM_KEYUP || PtInRect(&client, PointOf(lParam))))
@@ -86,7 +110,7 @@ LRESULT CEnhancedButton::HandleSetCheck(WPARAM state)
 
 LRESULT CEnhancedButton::HandleGetState()
 {
-    LRESULT state = CallWindowProcA(prevProc, hwnd, BM_GETSTATE, 0, 0);
+    LRESULT state = CallPrevious(hwnd, BM_GETSTATE, 0, 0);
     // The pushed and hot looks are the button's own when it keeps one.
     if (buttonStyle & (EBS_PRESSED_LOOK | EBS_TRACK_HOVER)) {
         state &= ~static_cast<LRESULT>(BST_PUSHED | BST_HOT);
@@ -146,7 +170,7 @@ void CEnhancedButton::FillFace(HDC dc) const
 {
     RECT client;
     GetClientRect(hwnd, &client);
-    FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
+    FillRect(dc, &client, ModeBrush(COLOR_BTNFACE));
 }
 
 RECT CEnhancedButton::PicturePlace(int width, int height) const
@@ -167,8 +191,9 @@ RECT CEnhancedButton::PicturePlace(int width, int height) const
 
 void CEnhancedButton::PaintCaption(HDC dc, const RECT& picture) const
 {
-    CUniqueText text;
-    if (!CopyWindowText(hwnd, text) || !text.Get()[0])
+    // In UTF-16, as the button holds it: whole in any code page.
+    CUniqueWideText text;
+    if (!CopyWindowTextW(hwnd, text) || !text.Get()[0])
         return;
     RECT client;
     GetClientRect(hwnd, &client);
@@ -176,13 +201,13 @@ void CEnhancedButton::PaintCaption(HDC dc, const RECT& picture) const
     line.left = picture.right + ScaleToDpi(6, WindowDpi(hwnd));
     CSelectObject font(dc, reinterpret_cast<HFONT>(SendMessageA(hwnd, WM_GETFONT, 0, 0)));
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, GetSysColor(IsWindowEnabled(hwnd) ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
+    SetTextColor(dc, ModeColour(IsWindowEnabled(hwnd) ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
     const UINT format = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | ReadingOrderOf(hwnd);
-    DrawAnsiText(dc, text.Get(), -1, &line, format);
+    DrawTextW(dc, text.Get(), -1, &line, format);
     if (ShowsFocusRect()) {
         // Around the text alone, as a check box draws it.
         line.top = 0;
-        DrawAnsiText(dc, text.Get(), -1, &line, format | DT_CALCRECT);
+        DrawTextW(dc, text.Get(), -1, &line, format | DT_CALCRECT);
         OffsetRect(&line, 0, (client.bottom - line.bottom) / 2);
         InflateRect(&line, 2, 1);
         DrawFocusRect(dc, &line);

@@ -90,6 +90,13 @@ public:
 protected:
     /// An unbound button of the EBS_ kinds given.
     explicit CEnhancedButton(DWORD buttonStyle);
+    /// Detach, so that OnDetach gives the button its type back.
+    ~CEnhancedButton();
+
+    /// Gives the window back the type bits it had before PrepareWindow (a
+    /// push button the default one, or not, as its dialog says now), then
+    /// CEnhancedControl's. A button that overrides it calls this one last.
+    void OnDetach(HWND window) override;
 
     /// A CButtonAccessible named by the label before the button (or its own
     /// text): a check button when check-like, checked or mixed as its state
@@ -127,6 +134,7 @@ protected:
 
     DWORD pressed : 1;     ///< the button shows its pressed look (EBS_PRESSED_LOOK)
     DWORD checkState : 2;  ///< a check-like button's BST_ state
+    DWORD setUpType : 4;   ///< the BS_ type bits the window had before PrepareWindow
 
 private:
     LRESULT HandleDoubleClick(WPARAM wParam, LPARAM lParam);

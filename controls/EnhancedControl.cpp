@@ -3,6 +3,8 @@
 #include "controls/AccessibleProxy.h"
 #include "controls/FocusCues.h"
 #include "controls/TrackMouseLeave.h"
+#include "framework/ColourMode.h"
+#include "framework/DialogColourMode.h"
 #include "framework/Dpi.h"
 #include "framework/MessageMap.h"
 #include "framework/PaintScope.h"
@@ -51,7 +53,7 @@ BOOL CEnhancedControl::RouteMessage(HWND, UINT msg, WPARAM wParam, LPARAM lParam
     if (IsPaintMessage(msg) && !drawsFromDrawItem &&
         RunHandler(this, result, [&] { return HandlePaint(reinterpret_cast<HDC>(wParam)); }))
         return TRUE;
-    if (IsColourChange(msg, wParam) && RunHandler(this, result, [&] { return HandleColourChange(); }))
+    if (IsColourChange(msg, wParam, lParam) && RunHandler(this, result, [&] { return HandleColourChange(); }))
         return TRUE;
     if (msg == WM_DPICHANGED_AFTERPARENT && RunHandler(this, result, [&] { return HandleDpiChange(wParam); }))
         return TRUE;
@@ -142,6 +144,7 @@ LRESULT CEnhancedControl::HandleColourChange()
     // Kept answers go first, whoever was told before.
     ForgetHighContrast();
     DropColourResources();
+    ApplyColourModeToTip(toolTip.Window());
     InvalidateRect(hwnd, NULL, TRUE);
     handled = FALSE;
     return 0;
@@ -294,7 +297,7 @@ void CEnhancedControl::FillParentGround(HDC dc) const
         SendMessageA(GetParent(hwnd), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(hwnd)));
     RECT client;
     GetClientRect(hwnd, &client);
-    FillRect(dc, &client, brush ? brush : GetSysColorBrush(COLOR_BTNFACE));
+    FillRect(dc, &client, brush ? brush : ModeBrush(COLOR_BTNFACE));
 }
 
 int CEnhancedControl::ArrowStep(WPARAM key) const

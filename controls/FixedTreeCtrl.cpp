@@ -1,5 +1,6 @@
 #include "controls/FixedTreeCtrl.h"
 
+#include "framework/ColourMode.h"
 #include "framework/MessageMap.h"
 #include "framework/Reflection.h"
 #include "framework/SystemColours.h"
@@ -66,7 +67,7 @@ DWORD CFixedTreeCtrl::HandleItemPrePaint(int, NMCUSTOMDRAW* record)
     static const COLORREF colours[] = {0, 0x008000, 0x0000FF, 0xFF0000, 0xC4C4C4};
     const LPARAM data = record->lItemlParam;
     if (data >= 1 && data <= 4)
-        reinterpret_cast<NMTVCUSTOMDRAW*>(record)->clrText = colours[data];
+        reinterpret_cast<NMTVCUSTOMDRAW*>(record)->clrText = ModeTextColour(colours[data]);
     return CDRF_DODEFAULT;
 }
 

@@ -5,6 +5,7 @@
 
 #include "EnhancedControl.h"
 #include "LinkText.h"
+#include "../framework/Deprecated.h"
 #include "../framework/Handles.h"
 #include "../framework/TextCopy.h"
 
@@ -70,8 +71,13 @@ public:
     bool IsLive() const { return linkTarget || (linkStyle & LINKSTYLE_SEND_COMMAND) != 0; }
     /// The LINKSTYLE_ flags.
     DWORD LinkStyle() const { return linkStyle; }
-    /// The label's copy of the text to show, or null.
+    /// The label's copy of the text to show, or null: in the process's code
+    /// page, as the kit's char* texts are (a text read from the window is
+    /// drawn and spoken from ShownText, whole, whatever that code page holds).
     const char* LabelText() const { return labelText.Get(); }
+    /// What the label draws and screen readers hear, in UTF-16: the window's
+    /// own text as read at set-up, or DisplayText converted; null without one.
+    const wchar_t* ShownText() const { return shownText.Get(); }
     /// The label's copy of the address to open, or null.
     const char* LinkTarget() const { return linkTarget.Get(); }
     /// The link's area in client coordinates.
@@ -138,6 +144,7 @@ private:
 
     CUniqueText labelText;   // the text shown, or null
     CUniqueText linkTarget;  // the address to open, or null
+    CUniqueWideText shownText;  // what is drawn and spoken, or null
     HCURSOR linkCursor;      // the system's hand cursor, shared
     CUniqueFont linkFont;    // made by the label from normalFont
     HFONT normalFont;        // the parent's font (or a stock one): never freed here
@@ -147,6 +154,16 @@ private:
     DWORD linkStyle;
     BYTE paintsItself : 1;
     BYTE visited : 1;   // set once the shell took the target
+
+    // Kept for programs written against 1.x (see the guide's list of the
+    // calls that changed in 2.0).
+public:
+    /// \deprecated Since 2.0 AttachBySubclass sets the label up
+    /// (PrepareWindow). Kept for 1.x programs, which call it after binding:
+    /// it then makes the link font, the link's area and its tool anew from
+    /// the style set now, as FollowFont does; before binding it does nothing.
+    TRELLWICK_DEPRECATED("AttachBySubclass sets the label up since 2.0: drop the call, or call FollowFont after a new style")
+    void SetUpLabel();
 };
 
 /// The data-exchange entry of a label: on loading, attaches a label that has

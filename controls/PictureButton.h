@@ -49,8 +49,9 @@ private:
     void DropColourResources() override;
     void FollowDpi(UINT dpi) override;
     // The theme's button edge over the item, for its state; the area inside
-    // it, which is the whole item without visual styles or in high contrast.
-    RECT DrawThemedEdge(const DRAWITEMSTRUCT& item);
+    // it, which is the whole item without visual styles or in high contrast;
+    // themed tells whether the theme drew it.
+    RECT DrawThemedEdge(const DRAWITEMSTRUCT& item, bool& themed);
 
     CThemeHandle theme;
 

@@ -1,6 +1,7 @@
 #include "controls/ToolTipHelper.h"
 
 #include "app/AppState.h"
+#include "framework/DialogColourMode.h"
 #include "framework/Dpi.h"
 
 namespace trellwick {
@@ -23,8 +24,9 @@ HWND CToolTipHelper::MakeWindow()
     // A pop-up does not take its owner's mirroring: the tip of a mirrored
     // control is mirrored too, so that its text reads right to left.
     const DWORD mirrored = GetWindowLongA(owner, GWL_EXSTYLE) & WS_EX_LAYOUTRTL;
-    tipWindow = CreateWindowExA(mirrored, TOOLTIPS_CLASSA, NULL, 0, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                                CW_USEDEFAULT, owner, NULL, appState.moduleInstance, NULL);
+    // TTS_NOPREFIX: an address's "&" is shown, not taken for a mnemonic's mark.
+    tipWindow = CreateWindowExA(mirrored, TOOLTIPS_CLASSA, NULL, TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
+                                CW_USEDEFAULT, CW_USEDEFAULT, owner, NULL, appState.moduleInstance, NULL);
     if (!tipWindow)
         owner = 0;  // asked no more
     // What was asked meanwhile, in the order it was asked.
@@ -41,6 +43,7 @@ HWND CToolTipHelper::MakeWindow()
     }
     if (tipWindow && (givenFont || fontDpi))
         ApplyFont();
+    ApplyColourModeToTip(tipWindow);
     keptTools = 0;
     keptTextUsed = 0;
     return tipWindow;

@@ -6,6 +6,8 @@
 #include "app/StartProfile.h"
 #include "dialogs/LinkTarget.h"
 #include "dialogs/LinksDialog.h"
+#include "framework/ColourMode.h"
+#include "framework/DialogColourMode.h"
 #include "framework/Dpi.h"
 #include "framework/FmtString.h"
 #include "framework/MessageMap.h"
@@ -61,6 +63,8 @@ BOOL CDemoDialog::RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
         return FALSE;
     CKeepHandled keep(handled);
     if (msg == WM_INITDIALOG && RunHandler(this, result, [&] { return HandleInitDialog(wParam, lParam); }))
+        return TRUE;
+    if (AnswerColourMode(msg, wParam, lParam, result))
         return TRUE;
     if (IsCommand(msg, wParam, IDOK) && RunCommandHandler(this, result, &CDemoDialog::HandleOk, wParam, lParam))
         return TRUE;
@@ -125,6 +129,7 @@ BOOL CDemoDialog::HandleInitDialog(WPARAM, LPARAM)
     FillWrapperTree();
     if (scaling.Dpi() != BASE_DPI)
         ScaleTreeIndents(scaling.Dpi());
+    ApplyColourMode(hwnd);
     MarkStartStep(START_LISTS_AND_TREES);
     return TRUE;
 }
@@ -274,7 +279,7 @@ DWORD CDemoDialog::HandleItemPrePaint(int, NMCUSTOMDRAW* record)
     // By position, not by text or data.
     static const COLORREF rowColours[] = {0x0000FF, 0x00FF00, 0xFF0000};
     if (record->dwItemSpec < sizeof(rowColours) / sizeof(rowColours[0]))
-        reinterpret_cast<NMLVCUSTOMDRAW*>(record)->clrText = rowColours[record->dwItemSpec];
+        reinterpret_cast<NMLVCUSTOMDRAW*>(record)->clrText = ModeTextColour(rowColours[record->dwItemSpec]);
     return CDRF_DODEFAULT;
 }
 

@@ -4,6 +4,7 @@
 
 #include "app/AppState.h"
 #include "dialogs/LinkTarget.h"
+#include "framework/DialogColourMode.h"
 #include "framework/Dpi.h"
 #include "framework/MessageMap.h"
 
@@ -29,6 +30,8 @@ BOOL CLinksDialog::RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
         return FALSE;
     CKeepHandled keep(handled);
     if (msg == WM_INITDIALOG && RunHandler(this, result, [&] { return HandleInitDialog(wParam, lParam); }))
+        return TRUE;
+    if (AnswerColourMode(msg, wParam, lParam, result))
         return TRUE;
     if (IsCommand(msg, wParam, IDOK) &&
         RunCommandHandler(this, result, &CLinksDialog::HandleCloseCommand, wParam, lParam))
@@ -65,6 +68,7 @@ BOOL CLinksDialog::HandleInitDialog(WPARAM, LPARAM)
     char tip[64] = "";
     LoadStringA(appState.resourceInstance, IDS_HOVER_LINK_TIP, tip, sizeof(tip));
     link1008.SetTipText(tip);
+    ApplyColourMode(hwnd);
     return TRUE;
 }
 

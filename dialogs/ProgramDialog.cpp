@@ -1,5 +1,6 @@
 #include "dialogs/ProgramDialog.h"
 
+#include "framework/DialogColourMode.h"
 #include "framework/Dpi.h"
 #include "framework/SystemColours.h"
 
@@ -18,7 +19,9 @@ BOOL RouteSharedEntries(HWND dialog, CDialogDpi& scaling, CLayoutEngine* layout,
         return handled = TRUE;
     }
     // Observed, and on to the dialog manager.
-    if (IsColourChange(msg, wParam))
+    if (IsColourChange(msg, wParam, lParam)) {
         ForwardColourChange(dialog, msg, wParam, lParam);
+        ApplyColourMode(dialog);
+    }
     return FALSE;
 }

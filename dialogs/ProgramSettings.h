@@ -1,6 +1,8 @@
 #pragma once
 #include <windows.h>
 
+#include "framework/ColourMode.h"
+
 // The program's settings: values under HKEY_CURRENT_USER\Software\Trellwick,
 // read only.
 extern const char programSettingsKey[];
@@ -10,3 +12,7 @@ extern const char programSettingsKey[];
 // else: under the policy, code that others put into the process (screen
 // readers' helpers, input methods, shell extensions) fails.
 bool AsksForDynamicCodePolicy();
+
+// The DWORD value "Colour Mode": 1 keeps the program light, 2 makes it dark;
+// missing or anything else follows the user's app mode.
+trellwick::ColourMode ColourModeSetting();

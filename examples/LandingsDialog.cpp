@@ -1,7 +1,9 @@
 #include "LandingsDialog.h"
 
 #include <trellwick/app/AppState.h>
+#include <trellwick/framework/DialogColourMode.h>
 #include <trellwick/framework/MessageMap.h>
+#include <trellwick/framework/SystemColours.h>
 
 using namespace trellwick;
 
@@ -52,6 +54,14 @@ BOOL CLandingsDialog::RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
     if (IsCommand(msg, wParam, IDCANCEL) &&
         RunCommandHandler(this, result, &CLandingsDialog::HandleCancel, wParam, lParam))
         return TRUE;
+    // Dark when the user's app mode is (see WinMain): the dialog's ground,
+    // its texts and buttons; the kit's controls follow by themselves.
+    if (AnswerColourMode(msg, wParam, lParam, result))
+        return TRUE;
+    if (IsColourChange(msg, wParam, lParam)) {
+        ForwardColourChange(hwnd, msg, wParam, lParam);
+        ApplyColourMode(hwnd);
+    }
     if (CLayoutResizer<CLandingsDialog>::RouteMessage(hwnd, msg, wParam, lParam, result, 0))
         return TRUE;
     return FALSE;
@@ -102,6 +112,7 @@ BOOL CLandingsDialog::HandleInitDialog()
     // Once the button has taken its picture's size: the layout keeps the
     // sizes it finds. The grip, and the template's size as the smallest.
     InitLayout(true, true, WS_CLIPCHILDREN);
+    ApplyColourMode(hwnd);
     return TRUE;
 }
 

@@ -1,8 +1,9 @@
 // Tide Board: the kit's controls in a program's own windows, with no dialog
 // template: a window of its own class made with CreateWindowEx, its own
 // window procedure and message loop, and no CMessagePump or appState.Init.
-// Check the tides to post, then Post: the program ends with exit code 20
-// plus the number of tides checked; the close box ends it with 1.
+// Check the tides to post (Post waits for the first), then Post: the program
+// ends with exit code 20 plus the number of tides checked; the close box
+// ends it with 1.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -10,7 +11,10 @@
 #include <trellwick/controls/CheckListViewCtrl.h>
 #include <trellwick/controls/FixedTreeCtrl.h>
 #include <trellwick/controls/LinkLabel.h>
+#include <trellwick/framework/ColourMode.h>
+#include <trellwick/framework/DialogColourMode.h>
 #include <trellwick/framework/Reflection.h>
+#include <trellwick/framework/SystemColours.h>
 #include <trellwick/framework/SystemLibrary.h>
 
 #include "resource.h"
@@ -94,7 +98,8 @@ bool MakeControls(TideBoard& board, HWND window)
     HWND button = MakeChild(window, "Button", "", WS_TABSTOP, IDC_CHECK_ALL, 344, 8, 32, 32);
     HWND words = MakeChild(window, "Static", "", SS_LEFT | WS_TABSTOP, IDC_TABLES, 8, 138, 250, 16);
     HWND next = MakeChild(window, "Button", "&Next harbour", WS_TABSTOP, IDC_NEXT_HARBOUR, 166, 160, 100, 24);
-    HWND post = MakeChild(window, "Button", "&Post", WS_TABSTOP | BS_DEFPUSHBUTTON, IDOK, 276, 160, 100, 24);
+    HWND post = MakeChild(window, "Button", "&Post", WS_TABSTOP | WS_DISABLED | BS_DEFPUSHBUTTON, IDOK, 276, 160, 100,
+                          24);
     if (!tree || !list || !button || !words || !next || !post)
         return false;
 
@@ -161,22 +166,54 @@ int CountChecked(const TideBoard& board)
 LRESULT CALLBACK TideBoardProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     TideBoard* board = reinterpret_cast<TideBoard*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-    // The tree's notifications go back to it. Only those: a reflected
-    // WM_COMMAND would never reach the cases below.
+    // The tree's notifications go back to it, and only the tree's: the
+    // check list's LVN_ITEMCHANGED is the board's own (below), and a
+    // reflected WM_COMMAND would never reach the cases below either.
     LRESULT reflected = 0;
-    if (msg == WM_NOTIFY && ReflectNotification(window, msg, wParam, lParam, reflected))
+    if (msg == WM_NOTIFY && board && reinterpret_cast<NMHDR*>(lParam)->hwndFrom == board->harbours.hwnd &&
+        ReflectNotification(window, msg, wParam, lParam, reflected))
         return reflected;
     switch (msg) {
     case WM_CREATE:
         board = static_cast<TideBoard*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
         SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(board));
-        return MakeControls(*board, window) ? 0 : -1;
+        if (!MakeControls(*board, window))
+            return -1;
+        ApplyColourMode(window);
+        return 0;
     case WM_CTLCOLORSTATIC:
         // The link label asks its parent for its ground and the colour of
-        // the words around the link, as a static does.
-        SetTextColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_WINDOWTEXT));
-        SetBkColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_WINDOW));
-        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
+        // the words around the link, as a static does; in the colour mode.
+        SetTextColor(reinterpret_cast<HDC>(wParam), ModeColour(COLOR_WINDOWTEXT));
+        SetBkColor(reinterpret_cast<HDC>(wParam), ModeColour(COLOR_WINDOW));
+        return reinterpret_cast<LRESULT>(ModeBrush(COLOR_WINDOW));
+    case WM_ERASEBKGND: {
+        RECT client;
+        GetClientRect(window, &client);
+        FillRect(reinterpret_cast<HDC>(wParam), &client, ModeBrush(COLOR_WINDOW));
+        return 1;
+    }
+    case WM_NOTIFY:
+    case WM_CTLCOLORBTN: {
+        // Post is for checked tides only: a check mark is the item's state image.
+        if (msg == WM_NOTIFY && board && reinterpret_cast<NMHDR*>(lParam)->hwndFrom == board->tides.hwnd &&
+            reinterpret_cast<NMHDR*>(lParam)->code == LVN_ITEMCHANGED &&
+            (reinterpret_cast<NMLISTVIEW*>(lParam)->uChanged & LVIF_STATE))
+            EnableWindow(GetDlgItem(window, IDOK), CountChecked(*board) > 0);
+        // The push buttons, dark in dark mode.
+        LRESULT answer = 0;
+        if (AnswerColourMode(msg, wParam, lParam, answer))
+            return answer;
+        break;
+    }
+    case WM_SETTINGCHANGE:
+    case WM_SYSCOLORCHANGE:
+    case WM_THEMECHANGED:
+        if (IsColourChange(msg, wParam, lParam)) {
+            ForwardColourChange(window, msg, wParam, lParam);
+            ApplyColourMode(window);
+        }
+        break;
     case WM_COMMAND:
         switch (LOWORD(wParam)) {
         case IDC_CHECK_ALL:
@@ -205,6 +242,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand)
 {
     INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_LISTVIEW_CLASSES | ICC_TREEVIEW_CLASSES | ICC_BAR_CLASSES};
     InitCommonControlsEx(&controls);
+    // Dark when the user's app mode is: the kit's controls and the window's ground follow.
+    SetColourMode(COLOUR_MODE_USER);
     HDC screen = GetDC(NULL);
     dpi = GetDeviceCaps(screen, LOGPIXELSX);
     ReleaseDC(NULL, screen);

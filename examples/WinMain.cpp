@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <trellwick/framework/ColourMode.h>
 #include <trellwick/app/AppState.h>
 #include <trellwick/app/MessagePump.h>
 #include <trellwick/framework/SystemLibrary.h>
@@ -37,6 +38,8 @@ int RunLandingsDialog(int showCommand)
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand)
 {
+    // One line for the colour mode: the user's, light or dark.
+    SetColourMode(COLOUR_MODE_USER);
     // The link label opens its address through the shell, which wants COM.
     INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_LISTVIEW_CLASSES | ICC_BAR_CLASSES};
     InitCommonControlsEx(&controls);

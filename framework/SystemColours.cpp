@@ -1,5 +1,7 @@
 #include "framework/SystemColours.h"
 
+#include "framework/ColourMode.h"
+
 namespace trellwick {
 
 namespace {
@@ -25,20 +27,27 @@ bool IsHighContrastOn()
 void ForgetHighContrast()
 {
     highContrast = -1;
+    ForgetUserColourMode();
 }
 
-bool IsColourChange(UINT msg, WPARAM wParam)
+bool IsColourChange(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     return msg == WM_SYSCOLORCHANGE || msg == WM_THEMECHANGED ||
-           (msg == WM_SETTINGCHANGE && wParam == SPI_SETHIGHCONTRAST);
+           (msg == WM_SETTINGCHANGE && wParam == SPI_SETHIGHCONTRAST) || IsColourModeChange(msg, lParam);
 }
 
 void ForwardColourChange(HWND window, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     ForgetHighContrast();
+    // The app mode's section name in the children's own text, whatever this window got.
+    const bool modeChange = IsColourModeChange(msg, lParam);
     if (msg != WM_THEMECHANGED) {
-        for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-            SendMessageA(child, msg, wParam, lParam);
+        for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+            if (modeChange)
+                SendMessageW(child, msg, wParam, reinterpret_cast<LPARAM>(L"ImmersiveColorSet"));
+            else
+                SendMessageA(child, msg, wParam, lParam);
+        }
     }
     RedrawWindow(window, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }

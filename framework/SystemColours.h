@@ -10,12 +10,12 @@ namespace trellwick {
 /// HCF_HIGHCONTRASTON). Asked once and kept until ForgetHighContrast; false
 /// when the setting cannot be read.
 bool IsHighContrastOn();
-/// Drops the kept answer: the next IsHighContrastOn asks again.
+/// Drops the kept answers: the next IsHighContrastOn and IsUserModeDark ask again.
 void ForgetHighContrast();
-/// Whether msg tells of new colours, a switch of high contrast or a new
-/// theme: WM_SYSCOLORCHANGE, WM_THEMECHANGED, or WM_SETTINGCHANGE for
-/// SPI_SETHIGHCONTRAST.
-bool IsColourChange(UINT msg, WPARAM wParam);
+/// Whether msg tells of new colours, a switch of high contrast, a new
+/// theme or a new app mode: WM_SYSCOLORCHANGE, WM_THEMECHANGED, or
+/// WM_SETTINGCHANGE for SPI_SETHIGHCONTRAST or "ImmersiveColorSet".
+bool IsColourChange(UINT msg, WPARAM wParam, LPARAM lParam);
 /// For a top-level window that got a colour change: drops the kept contrast
 /// answer, passes WM_SYSCOLORCHANGE and WM_SETTINGCHANGE on to each child (the
 /// system sends them to top-level windows only, and the common controls rely

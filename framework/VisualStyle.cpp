@@ -13,6 +13,7 @@ typedef HRESULT(WINAPI* DrawThemeBackgroundCall)(HTHEME, HDC, int, int, const RE
 typedef BOOL(WINAPI* IsThemeBackgroundPartiallyTransparentCall)(HTHEME, int, int);
 typedef HRESULT(WINAPI* DrawThemeParentBackgroundCall)(HWND, HDC, const RECT*);
 typedef HRESULT(WINAPI* GetThemeBackgroundContentRectCall)(HTHEME, HDC, int, int, const RECT*, RECT*);
+typedef HRESULT(WINAPI* SetWindowThemeCall)(HWND, LPCWSTR, LPCWSTR);
 
 struct ThemeCalls {
     OpenThemeDataCall openThemeData;
@@ -22,6 +23,7 @@ struct ThemeCalls {
     IsThemeBackgroundPartiallyTransparentCall isPartiallyTransparent;
     DrawThemeParentBackgroundCall drawParentBackground;
     GetThemeBackgroundContentRectCall contentRect;
+    SetWindowThemeCall setWindowTheme;
 };
 
 template <typename Call>
@@ -52,6 +54,7 @@ const ThemeCalls& Calls()
     Find(uxtheme, "IsThemeBackgroundPartiallyTransparent", calls.isPartiallyTransparent);
     Find(uxtheme, "DrawThemeParentBackground", calls.drawParentBackground);
     Find(uxtheme, "GetThemeBackgroundContentRect", calls.contentRect);
+    Find(uxtheme, "SetWindowTheme", calls.setWindowTheme);
     // Theme data that could not be drawn or closed is never opened.
     if (!calls.closeThemeData || !calls.drawThemeBackground) {
         calls.openThemeData = NULL;
@@ -95,6 +98,13 @@ bool DrawThemePart(HTHEME theme, HWND window, HDC dc, int part, int state, const
     if (calls.isPartiallyTransparent && calls.drawParentBackground && calls.isPartiallyTransparent(theme, part, state))
         calls.drawParentBackground(window, dc, &rect);
     return SUCCEEDED(calls.drawThemeBackground(theme, dc, part, state, &rect, NULL));
+}
+
+void SetThemeNames(HWND window, const wchar_t* subAppName, const wchar_t* idList)
+{
+    const ThemeCalls& calls = Calls();
+    if (calls.setWindowTheme)
+        calls.setWindowTheme(window, subAppName, idList);
 }
 
 RECT ThemePartContent(HTHEME theme, HDC dc, int part, int state, const RECT& rect)

@@ -40,6 +40,9 @@ private:
 /// behind window first where the part lets it show through. False when the
 /// theme could not draw it.
 bool DrawThemePart(HTHEME theme, HWND window, HDC dc, int part, int state, const RECT& rect);
+/// SetWindowTheme, where uxtheme has it: the visual style's names that
+/// window draws by; nothing without it.
+void SetThemeNames(HWND window, const wchar_t* subAppName, const wchar_t* idList);
 /// The part's content area within rect; rect itself when the theme cannot say.
 RECT ThemePartContent(HTHEME theme, HDC dc, int part, int state, const RECT& rect);
 

@@ -181,5 +181,22 @@ PYTHON
 )
 [ -z "$anchors" ] || fault "$anchors"
 
+# The kit zip's README.txt: each page of docs/ it names is one the zip ships
+# (TRELLWICK_KIT_DOCS of cmake/TrellwickKit.cmake), and each link of a
+# shipped page leads to another shipped file, so that the zip's guide holds
+# together without the repository. (scripts/check-example.sh reads the zip itself.)
+kitReadme=cmake/kit-README.txt.in
+shipped=$(sed -n '/^set(TRELLWICK_KIT_DOCS/,/^)/p' cmake/TrellwickKit.cmake | grep -oE 'docs/[A-Za-z0-9_.-]+' | sort -u)
+[ -n "$shipped" ] || fault "cmake/TrellwickKit.cmake ships no pages of docs/ in the kit zip"
+for path in $(grep -oE '(^|[ (])docs/[A-Za-z0-9_.-]*[A-Za-z0-9_]' "$kitReadme" | sed 's/^[ (]//' | sort -u); do
+  grep -qx "$path" <<<"$shipped" || fault "$kitReadme names $path, which the kit zip does not ship"
+done
+for kitPage in $(grep '\.md$' <<<"$shipped"); do
+  [ -f "$kitPage" ] || { fault "the kit zip ships $kitPage, which does not exist"; continue; }
+  for link in $(grep -o '](\([^)]*\))' "$kitPage" | sed 's/^](\([^)#]*\).*/\1/' | grep -v '://' | grep . || true); do
+    grep -qx "docs/$link" <<<"$shipped" || fault "$kitPage links $link, which the kit zip does not ship beside it"
+  done
+done
+
 [ $status -eq 0 ] && echo "$page, its picture, the README's and the pages' package names, links and paths, and the excerpts of $guide match the code"
 exit $status

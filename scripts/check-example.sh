@@ -4,9 +4,10 @@
 # with `cmake --install` and checks that its libraries hold ordinary object
 # code; builds the example in examples/ against it with find_package and the
 # toolchain of each compiler, and without CMake by each compiler and
-# pkg-config's flags alone (GCC without its linker plugin); unpacks the kit
-# package and builds its own example against it, by CMake with the package's
-# own toolchain files and by pkg-config.
+# pkg-config's flags alone (GCC without its linker plugin) and by Meson;
+# unpacks the kit package and builds its own example against it, by CMake
+# with the package's own toolchain files, by pkg-config and by Meson with its
+# cross files, through the .pc files and through the CMake package.
 # Every program is built with warnings as errors, must import only system
 # DLLs and is driven under Wine with real input (tests/tools/ExampleDriver.cpp):
 # Ferry Landings by the grip, a click on the link, the rating by a click and
@@ -97,6 +98,18 @@ build_with_pkg_config() {
       "$source/TideBoard.cpp" "$dir/TideBoard.res.o" -o "$dir/TideBoard.exe" -mwindows -static $libs
 }
 
+# Builds the example in SOURCE by Meson, with its cross file for COMPILER
+# and the kit in PREFIX, into DIR, by the kit's .pc files or, with "cmake"
+# as the fifth argument, by its CMake package; warnings are errors.
+build_with_meson() {
+  local source=$1 prefix=$2 dir=$3 compiler=$4 way=${5:-pkg-config} cross
+  cross="$source/meson/$target.ini"
+  [ "$compiler" = clang ] && cross="$source/meson/$target-clang.ini"
+  run_logged "$dir.log" env PKG_CONFIG_PATH= meson setup "$dir" "$source" --cross-file "$cross" -Dkit="$way" \
+    --pkg-config-path "$prefix/lib/pkgconfig" --cmake-prefix-path "$prefix" -Dwerror=true &&
+    run_logged "$dir.log" meson compile -C "$dir" -j 2
+}
+
 # The installed kit: ordinary object code in both libraries, no compiler's
 # intermediate code (GCC's .gnu.lto_ sections, LLVM bitcode) that only the
 # same compiler could link.
@@ -119,12 +132,25 @@ unpacked="$work/zip/$package"
 for file in README.txt include/trellwick/controls/LinkLabel.h example/TideBoard.cpp lib/libTrellwickFramework.a lib/libTrellwickControls.a \
             lib/cmake/Trellwick/TrellwickConfig.cmake lib/pkgconfig/trellwick-framework.pc \
             lib/pkgconfig/trellwick-controls.pc example/CMakeLists.txt example/LandingsDialog.cpp \
-            toolchain/$target.cmake toolchain/$target-clang.cmake toolchain/mingw-common.cmake; do
+            toolchain/$target.cmake toolchain/$target-clang.cmake toolchain/mingw-common.cmake \
+            example/meson.build example/meson/$target.ini example/meson/$target-clang.ini; do
   [ -f "$unpacked/$file" ] || fail "$package.zip has no $file"
 done
-diff -r "$work/prefix" "$unpacked" | grep -v "^Only in $unpacked: \(README.txt\|example\|toolchain\)$" | grep -q . &&
+diff -r "$work/prefix" "$unpacked" | grep -v "^Only in $unpacked: \(README.txt\|example\|toolchain\|docs\|reference\)$" | grep -q . &&
   fail "$package.zip holds another kit than cmake --install"
 diff -r "$ROOT/examples" "$unpacked/example" >/dev/null || fail "$package.zip's example differs from examples/"
+# Every path README.txt names is in the zip, and every link of the guide's
+# pages there leads to a file beside them.
+for path in $(grep -oE '(^|[ (])(docs|example|reference|toolchain|lib|include)/[A-Za-z0-9_./-]*[A-Za-z0-9_]' "$unpacked/README.txt" |
+              sed 's/^[ (]//' | sort -u); do
+  [ -e "$unpacked/$path" ] || fail "$package.zip's README.txt names $path, which the zip does not hold"
+done
+for page in "$unpacked"/docs/*.md; do
+  for link in $(grep -o '](\([^)]*\))' "$page" | sed 's/^](\([^)#]*\).*/\1/' | grep -v '://' | grep .); do
+    [ -e "$unpacked/docs/$link" ] || fail "$package.zip: docs/${page##*/} links $link, which the zip does not hold"
+  done
+done
+[ -f "$unpacked/reference/index.html" ] || fail "$package.zip holds no API reference"
 
 # Each installed header alone, as a user includes it (<trellwick/...>, with
 # the kit's include folder the only one named), by both compilers, from the
@@ -159,6 +185,9 @@ builds=(
   "pkg-config-clang: by clang and pkg-config against the installed kit"
   "zip-cmake-$otherCompiler: by CMake with $otherCompiler against the unpacked kit package"
   "zip-pkg-config-$kitCompiler: by $kitCompiler and pkg-config against the unpacked kit package"
+  "meson-$otherCompiler: by Meson with $otherCompiler against the installed kit"
+  "zip-meson-$kitCompiler: by Meson with $kitCompiler against the unpacked kit package"
+  "zip-meson-cmake-$otherCompiler: by Meson's CMake dependency with $otherCompiler against the unpacked kit package"
 )
 build_one() {
   local name=$1 dir="$work/$1"
@@ -168,6 +197,9 @@ build_one() {
     pkg-config-*) build_with_pkg_config "$ROOT/examples" "$work/prefix/lib/pkgconfig" "$dir" "${name#pkg-config-}" ;;
     zip-cmake-*) build_with_cmake "$unpacked/example" "$unpacked" "$dir" "${name#zip-cmake-}" "$unpacked/toolchain" ;;
     zip-pkg-config-*) build_with_pkg_config "$unpacked/example" "$unpacked/lib/pkgconfig" "$dir" "${name#zip-pkg-config-}" ;;
+    meson-*) build_with_meson "$ROOT/examples" "$work/prefix" "$dir" "${name#meson-}" ;;
+    zip-meson-cmake-*) build_with_meson "$unpacked/example" "$unpacked" "$dir" "${name#zip-meson-cmake-}" cmake ;;
+    zip-meson-*) build_with_meson "$unpacked/example" "$unpacked" "$dir" "${name#zip-meson-}" ;;
   esac
 }
 pids=()
@@ -201,6 +233,28 @@ for entry in "${builds[@]}"; do
   done
 done
 echo "example of $preset: picture in $picture"
+
+# A program written against the kit 1.x (tests/tools/KitOneProgram.cpp),
+# built by each compiler and pkg-config against the installed kit with the
+# guide's one line: it compiles, its only warnings are the deprecations, each
+# naming what took the call's place, and each old call still does its work.
+for compiler in gcc clang; do
+  dir="$work/kit-one-$compiler"
+  mkdir -p "$dir"
+  cflags=$(PKG_CONFIG_LIBDIR="$work/prefix/lib/pkgconfig" PKG_CONFIG_PATH= pkg-config --cflags trellwick-controls)
+  libs=$(PKG_CONFIG_LIBDIR="$work/prefix/lib/pkgconfig" PKG_CONFIG_PATH= pkg-config --static --libs trellwick-controls)
+  quiet=
+  [ "$compiler" = clang ] && quiet=-Wno-unused-command-line-argument
+  $(compiler_of "$compiler") $quiet -std=c++17 -Os -Wall -Wextra -Werror -Wno-error=deprecated-declarations $cflags \
+    "$ROOT/tests/tools/KitOneProgram.cpp" -o "$dir/KitOneProgram.exe" -mwindows -static $libs >"$dir.log" 2>&1 ||
+    { cat "$dir.log" >&2; fail "a 1.x program does not build with $compiler and the guide's one line"; }
+  warnings=$(grep -c 'warning:' "$dir.log" || true)
+  named=$(grep 'warning:' "$dir.log" | grep -c 'deprecated: .*since 2\.0' || true)
+  [ "$warnings" -gt 0 ] && [ "$warnings" = "$named" ] ||
+    { cat "$dir.log" >&2; fail "a 1.x program built with $compiler: $warnings warnings, $named of them deprecations that name their replacement"; }
+  wine "$dir/KitOneProgram.exe" </dev/null || fail "a 1.x program built with $compiler did not do its work"
+  echo "example of $preset: a 1.x program built by $compiler with $named deprecation warnings, each naming its replacement, and ran"
+done
 
 # The checkout added by add_subdirectory: a find_package redirect stands for
 # the package, so that the example's own CMakeLists.txt serves unchanged.

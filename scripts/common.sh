@@ -10,7 +10,7 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 PACKAGES=(g++-mingw-w64-i686 mingw-w64-i686-dev binutils-mingw-w64-i686
           g++-mingw-w64-x86-64 mingw-w64-x86-64-dev binutils-mingw-w64-x86-64 clang lld llvm
           wine wine32:i386 wine64 fonts-wine xvfb xauth xdotool imagemagick x11-utils cmake make googletest
-          unzip graphviz doxygen pkgconf locales fonts-ipafont-gothic fonts-dejavu-extra)
+          unzip graphviz doxygen pkgconf meson locales fonts-ipafont-gothic fonts-dejavu-extra)
 
 log() { printf '%s\n' "$*" >&2; }
 

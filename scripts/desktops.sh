@@ -21,6 +21,8 @@ DESKTOP_KINDS=(
   "desktop_hc 96 en_US high_contrast"
   "desktop_themed 96 en_US light"
   "desktop_themed_he 96 he_IL light"
+  "desktop_dark 96 en_US dark"
+  "desktop_dark_he 96 he_IL dark"
 )
 DESKTOPS_DIR="$ROOT/build/desktops"
 # The locales that the language desktops name, made without root (localedef
@@ -72,12 +74,15 @@ HIGH_CONTRAST_COLORS=(
 # (uxtheme reads ThemeManager once, when a process loads it); high_contrast
 # is classic in the colours above (read by each process from Control
 # Panel\Colors), drawn without smoothing so that text keeps them; light
-# keeps the visual style on.
+# keeps the visual style on; dark keeps it on too, with the user's dark app
+# mode chosen, as a Windows 10 or 11 user has it (nothing of Wine draws it).
 desktop_look() {
   local look=$1 key='HKCU\Software\Microsoft\Windows\CurrentVersion\ThemeManager' entry
-  if [ "$look" = light ]; then
+  if [ "$look" = light ] || [ "$look" = dark ]; then
     wine reg add "$key" /v ThemeActive /d 1 /f </dev/null >/dev/null 2>&1
-    return
+    [ "$look" = dark ] && wine reg add 'HKCU\Software\Microsoft\Windows\CurrentVersion\Themes\Personalize' \
+      /v AppsUseLightTheme /t REG_DWORD /d 0 /f </dev/null >/dev/null 2>&1
+    return 0
   fi
   wine reg add "$key" /v ThemeActive /d 0 /f </dev/null >/dev/null 2>&1
   [ "$look" = high_contrast ] || return 0

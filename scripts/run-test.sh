@@ -6,7 +6,7 @@
 # GoogleTest filter; TRELLWICK_TEST_DPI picks the desktop's scale (96),
 # TRELLWICK_TEST_LANGUAGE its interface language (he or ja, at 96 DPI: the
 # desktops of scripts/desktops.sh; English when none is named), or
-# TRELLWICK_TEST_DESKTOP one of the looks of scripts/desktops.sh (hc, themed, themed_he).
+# TRELLWICK_TEST_DESKTOP one of the looks of scripts/desktops.sh (hc, themed, themed_he, dark, dark_he).
 #   bash scripts/run-test.sh x86 ColorSwatchTests --gtest_filter='*Brush*'
 #   TRELLWICK_TEST_LANGUAGE=he bash scripts/run-test.sh x86 ButtonProgramTests
 set -euo pipefail

@@ -122,6 +122,23 @@ TEST_F(ThreeStateTest, SetCheckTakesEveryValueAsThePlatformsCheckBoxes)
     DestroyWindow(twoStateWindow);
 }
 
+// The layer draws its buttons itself, and gives each back of the type it had:
+// a check box detached checks itself again when clicked.
+TEST_F(ThreeStateTest, DetachedCheckBoxIsACheckBoxAgain)
+{
+    ShowWindow(window, SW_HIDE);  // the new child stands where it stood
+    CTwoStateButton layer;
+    HWND box = parent.MakeChild("Button", "Pets", BS_AUTOCHECKBOX | BS_LEFTTEXT, ID + 1);
+    ASSERT_TRUE(layer.AttachBySubclass(box));
+    EXPECT_EQ(static_cast<LONG>(BS_OWNERDRAW), GetWindowLongA(box, GWL_STYLE) & BS_TYPEMASK);
+    layer.Detach();
+    EXPECT_EQ(static_cast<LONG>(BS_AUTOCHECKBOX | BS_LEFTTEXT), GetWindowLongA(box, GWL_STYLE) & (BS_TYPEMASK | BS_LEFTTEXT));
+    Click(CentreOf(box));
+    DispatchFor(100);
+    EXPECT_EQ(BST_CHECKED, SendMessageA(box, BM_GETCHECK, 0, 0)) << "its own procedure checks it";
+    DestroyWindow(box);
+}
+
 // The caption: the text colour, grey when disabled, and the focus rectangle
 // only once the keyboard shows focus cues.
 TEST_F(ThreeStateTest, CaptionShowsTheButtonsStateBesideThePicture)

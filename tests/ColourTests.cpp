@@ -6,6 +6,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -138,6 +139,38 @@ TEST_F(HighContrast, TakesThePartsColoursAwayAndASwitchBackWhileRunningReturnsTh
     EXPECT_TRUE(PartColoursShown().empty()) << "after a switch while running, within one pass of painting";
 }
 
+// The picture button in the scheme: a border in its text colour, and when
+// disabled a grey border round the scheme's face, the photograph withheld.
+TEST_F(HighContrast, PictureButtonHasABorderAndADisabledLookInTheSchemesColours)
+{
+    const HWND button = dialog.pictureButton.hwnd;
+    SendMessageA(dialog.hwnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(dialog.link.hwnd), TRUE);
+    PaintOnce();
+    const int border = ScaleToDpi(1, dialog.pictureButton.PictureDpi());
+    auto borderColours = [&] {
+        const CPixels pixels = CPixels::OfScreen(ScreenRectOfClient(button));
+        std::set<COLORREF> colours;
+        for (int y = 0; y < pixels.height; ++y)
+            for (int x = 0; x < pixels.width; ++x)
+                if (x < border || y < border || x >= pixels.width - border || y >= pixels.height - border)
+                    colours.insert(pixels.At(x, y));
+        return colours;
+    };
+    EXPECT_EQ(std::set<COLORREF>{GetSysColor(COLOR_BTNTEXT)}, borderColours()) << "enabled";
+
+    EnableWindow(button, FALSE);
+    PaintOnce();
+    EXPECT_EQ(std::set<COLORREF>{GetSysColor(COLOR_GRAYTEXT)}, borderColours()) << "disabled";
+    const std::set<COLORREF> scheme = {GetSysColor(COLOR_GRAYTEXT), GetSysColor(COLOR_BTNFACE)};
+    const CPixels pixels = CPixels::OfScreen(ScreenRectOfClient(button));
+    int outside = 0;
+    for (int y = 0; y < pixels.height; ++y)
+        for (int x = 0; x < pixels.width; ++x)
+            outside += scheme.count(pixels.At(x, y)) == 0;
+    EXPECT_EQ(0, outside) << "pixels of the disabled button outside the scheme's colours";
+    EnableWindow(button, TRUE);
+}
+
 namespace {
 
 // The colours of the user's scheme, as the desktop's registry holds them.
@@ -221,6 +254,8 @@ TEST_F(HighContrast, OnAHighContrastDesktopEveryPixelOfBothDialogsControlsIsTheS
     RECT picture = ScreenRectOfClient(dialog.pictureButton.hwnd);
     picture.right = picture.left + ScaleToDpi(80, dialog.pictureButton.PictureDpi());
     picture.bottom = picture.top + (picture.right - picture.left);
+    const int border = ScaleToDpi(1, dialog.pictureButton.PictureDpi());  // inside the button's border
+    OffsetRect(&picture, border, border);
     const std::vector<RECT> photographs = {bitmapPhoto, picture};
 
     // The focus on the link, so that its focus rectangle shows too, and the
@@ -277,4 +312,92 @@ TEST_F(NewTheme, IsOpenedAnewAndTheImageButtonsKeepTheThemedLook)
         PaintOnce();
         EXPECT_TRUE(CPixels::OfScreen(ScreenRectOfClient(button)) == before) << GetDlgCtrlID(button);
     }
+}
+
+// A theme change reopens the theme data: a button told that it has no visual
+// style any more (SetWindowTheme, then WM_THEMECHANGED as Windows sends it)
+// draws its classic face, and its theme's face again when given it back.
+TEST_F(NewTheme, IsReopenedAtAChangeOfTheWindowsTheme)
+{
+    if (!IsThemeActive())
+        GTEST_SKIP() << "needs a desktop with the visual style on (TRELLWICK_TEST_DESKTOP=themed)";
+    highContrast.Switch(false, {dialog.hwnd});
+    PaintOnce();
+    for (HWND button : {dialog.bitmapButton.hwnd, dialog.pictureButton.hwnd}) {
+        const CPixels themed = CPixels::OfScreen(ScreenRectOfClient(button));
+        SetWindowTheme(button, L" ", L" ");
+        SendMessageA(button, WM_THEMECHANGED, 0, 0);
+        PaintOnce();
+        EXPECT_NE(CPixels::OfScreen(ScreenRectOfClient(button)), themed) << GetDlgCtrlID(button) << " kept the old theme";
+        SetWindowTheme(button, NULL, NULL);
+        SendMessageA(button, WM_THEMECHANGED, 0, 0);
+        PaintOnce();
+        EXPECT_EQ(CPixels::OfScreen(ScreenRectOfClient(button)), themed) << GetDlgCtrlID(button);
+    }
+}
+
+namespace {
+
+// Pixels of the screen rectangle within a few steps of the colour in each
+// channel: smoothed text has few of its exact colour.
+int CountNear(const RECT& screen, COLORREF colour)
+{
+    int count = 0;
+    for (COLORREF pixel : CPixels::OfScreen(screen).pixels) {
+        bool close = true;
+        for (int shift = 0; shift < 24; shift += 8)
+            close = close && abs(static_cast<int>((pixel >> shift) & 0xFF) - static_cast<int>((colour >> shift) & 0xFF)) <= 24;
+        count += close;
+    }
+    return count;
+}
+
+}  // namespace
+
+TEST_F(HighContrast, AVisitedLinkHasTheHotLightColourAsAnyOther)
+{
+    if (GetSysColor(COLOR_HOTLIGHT) == VisitedColorOf(dialog.link))
+        GTEST_SKIP() << "the scheme's hot-light colour is the visited one";
+    dialog.link.SetVisited(true);
+    PaintOnce();
+    const RECT link = ScreenRectOfClient(dialog.link.hwnd);
+    EXPECT_GT(CountNear(link, GetSysColor(COLOR_HOTLIGHT)), 0);
+    EXPECT_EQ(0, CountNear(link, VisitedColorOf(dialog.link))) << "the visited colour in high contrast";
+}
+
+namespace {
+
+std::map<HWND, WNDPROC> countedProcs;
+std::map<HWND, int> colourChangesSeen;
+
+LRESULT CALLBACK CountingProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_SYSCOLORCHANGE)
+        ++colourChangesSeen[window];
+    return CallWindowProcW(countedProcs[window], window, msg, wParam, lParam);
+}
+
+}  // namespace
+
+// The platform's controls take new colours only from their parent, which
+// the system does not tell them: both dialogs pass WM_SYSCOLORCHANGE on to
+// every child, once.
+TEST_F(HighContrast, NewColoursReachEveryChildOfBothDialogs)
+{
+    CLinksDialog links;
+    ASSERT_TRUE(links.CreateModeless(dialog.hwnd, 0));
+    for (HWND top : {dialog.hwnd, links.hwnd}) {
+        countedProcs.clear();
+        colourChangesSeen.clear();
+        for (HWND child = GetWindow(top, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+            countedProcs[child] = reinterpret_cast<WNDPROC>(
+                SetWindowLongPtrW(child, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(CountingProc)));
+        ASSERT_GE(countedProcs.size(), 5u);
+        SendMessageA(top, WM_SYSCOLORCHANGE, 0, 0);
+        for (const auto& counted : countedProcs) {
+            EXPECT_EQ(1, colourChangesSeen[counted.first]) << ClassOf(counted.first) << " " << GetDlgCtrlID(counted.first);
+            SetWindowLongPtrW(counted.first, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(counted.second));
+        }
+    }
+    DestroyWindow(links.hwnd);
 }

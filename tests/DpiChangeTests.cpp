@@ -32,7 +32,8 @@ namespace {
 const int GRIP_ID = 0xE801;
 
 // The calls the dialog looks up, as the test wants them: Wine lacks
-// SetDialogDpiChangeBehavior, so a stand-in records it; Wine's frames keep
+// SetDialogDpiChangeBehavior, so a stand-in records it; the awareness is
+// Windows 10's (below), where Wine's tells no v2; Wine's frames keep
 // their size while its AdjustWindowRectExForDpi grows them as Windows 10's
 // do, so a test says which of the two the platform has.
 typedef BOOL(WINAPI* AdjustForDpiCall)(RECT*, DWORD, BOOL, DWORD, UINT);
@@ -125,6 +126,23 @@ FARPROC Recorded(HMODULE module, LPCSTR name, Call& real, Call recorder)
     return real ? reinterpret_cast<FARPROC>(reinterpret_cast<void*>(recorder)) : NULL;
 }
 
+// The awareness the manifest asks for, as Windows 10 1703 and later give it:
+// per-monitor v2, whose frames the system scales; or 1607's per-monitor v1,
+// whose frames it scales only for a window that asked at its WM_NCCREATE.
+bool perMonitorV1;
+const HANDLE perMonitorAwareV1 = reinterpret_cast<HANDLE>(static_cast<INT_PTR>(-3));
+const HANDLE perMonitorAwareV2 = reinterpret_cast<HANDLE>(static_cast<INT_PTR>(-4));
+
+HANDLE WINAPI ManifestsContext(HWND)
+{
+    return perMonitorV1 ? perMonitorAwareV1 : perMonitorAwareV2;
+}
+
+BOOL WINAPI SameContexts(HANDLE a, HANDLE b)
+{
+    return a == b;
+}
+
 FARPROC WINAPI LookUpStandIns(HMODULE module, LPCSTR name)
 {
     if (HIWORD(reinterpret_cast<UINT_PTR>(name))) {
@@ -136,6 +154,10 @@ FARPROC WINAPI LookUpStandIns(HMODULE module, LPCSTR name)
             return Recorded(module, name, realOpenThemeData, RecordOpenThemeData);
         if (lstrcmpA(name, "OpenThemeDataForDpi") == 0)
             return Recorded(module, name, realOpenThemeDataForDpi, RecordOpenThemeDataForDpi);
+        if (lstrcmpA(name, "GetWindowDpiAwarenessContext") == 0)
+            return reinterpret_cast<FARPROC>(reinterpret_cast<void*>(ManifestsContext));
+        if (lstrcmpA(name, "AreDpiAwarenessContextsEqual") == 0)
+            return reinterpret_cast<FARPROC>(reinterpret_cast<void*>(SameContexts));
         if (lstrcmpA(name, "AdjustWindowRectExForDpi") == 0 && !framesScale)
             return reinterpret_cast<FARPROC>(reinterpret_cast<void*>(FramesOfOneSize));
         if (lstrcmpA(name, "LoadIconWithScaleDown") == 0) {
@@ -179,6 +201,7 @@ protected:
     void SetUp() override
     {
         framesScale = false;
+        perMonitorV1 = false;
         scaleDownMissing = false;
         behaviourCalls.clear();
         scaledDownSizes.clear();
@@ -530,6 +553,25 @@ TEST_F(DpiChange, MinimumHoldsTheContentsInTheFrameOfTheNewDpi)
     }
     EXPECT_EQ(startWindow.cx, WindowSize().cx);
     EXPECT_EQ(startWindow.cy, WindowSize().cy);
+}
+
+// Per-monitor v1: the frame keeps its size at every DPI, however the platform
+// would size a frame that scales, so the dialog grows by its client area alone.
+TEST_F(DpiChange, UnderPerMonitorV1TheFrameKeepsItsSize)
+{
+    framesScale = true;
+    perMonitorV1 = true;
+    const SIZE startWindow = WindowSize();
+    RECT startClient;
+    GetClientRect(dialog->hwnd, &startClient);
+    ASSERT_NE(PlatformFrame(dialog->hwnd, 192).cy, PlatformFrame(dialog->hwnd, 96).cy) << "frames that would scale";
+    const SIZE growth = FrameGrowthForDpi(dialog->hwnd, 96, 192);
+    EXPECT_EQ(0, growth.cx);
+    EXPECT_EQ(0, growth.cy);
+    const SIZE asked = ChangeDpiAsWindowsDoes(192);
+    EXPECT_EQ(MulDiv(startClient.right, 192, 96) + startWindow.cx - startClient.right, asked.cx);
+    EXPECT_EQ(MulDiv(startClient.bottom, 192, 96) + startWindow.cy - startClient.bottom, asked.cy);
+    ChangeDpiAsWindowsDoes(96);
 }
 
 // A table of changes there and back, with a resize by the user between:

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <stdio.h>
 #include <string.h>
 
 #include <string>
@@ -8,6 +9,7 @@
 #include "res/resource.h"
 #include "tests/support/ProgramDriver.h"
 #include "tests/support/TestLanguage.h"
+#include "tests/support/Watchdog.h"
 
 namespace {
 
@@ -35,8 +37,20 @@ protected:
     // Returns the length of the text that the edit took.
     LRESULT PasteSeason(const std::string& text)
     {
-        if (!OpenClipboard(NULL))
+        // The clipboard's calls and the messages to the program wait on
+        // other processes (the program, Wine's clipboard manager): each step
+        // is named, and a test stuck in one ends, saying which.
+        const char* step = "the clipboard to open";
+        CWatchdog stuck(200000, &step);
+        stuck.AlsoEnd(program.process.hProcess);
+        bool opened = false;
+        for (int i = 0; i < 50 && !(opened = OpenClipboard(NULL) != FALSE); ++i)
+            Sleep(100);
+        if (!opened) {
+            fprintf(stderr, "gave up after 5 s waiting for the clipboard to open\n");
             return -1;
+        }
+        step = "the clipboard to take the text";
         EmptyClipboard();
         HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
         memcpy(GlobalLock(block), text.c_str(), text.size() + 1);
@@ -45,15 +59,30 @@ protected:
         CloseClipboard();
         if (!placed)
             return -1;
+        step = "the season's edit to be cleared";
         TypeSeason("");
+        step = "Ctrl+V";
         KeyDown(VK_CONTROL);
         PressKey('V');
         KeyUp(VK_CONTROL);
+        step = "the season's edit to take the paste";
         HWND edit = GetDlgItem(dialog, IDC_SEASON);
-        for (int i = 0; i < 100 && SendMessageA(edit, WM_GETTEXTLENGTH, 0, 0) == 0; ++i)
+        for (int i = 0; i < 100 && TextLengthOf(edit) == 0; ++i)
             Sleep(20);
         Sleep(100);
-        return SendMessageA(edit, WM_GETTEXTLENGTH, 0, 0);
+        return TextLengthOf(edit);
+    }
+
+    // The edit answers once it has trimmed a paste to what fits, which under
+    // Wine takes a while for a long one: bounded, and told when it gives up.
+    static LRESULT TextLengthOf(HWND edit)
+    {
+        DWORD_PTR length = 0;
+        if (!SendMessageTimeoutA(edit, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, 180000, &length)) {
+            fprintf(stderr, "gave up after 180 s waiting for the season's edit to take the paste\n");
+            return -1;
+        }
+        return static_cast<LRESULT>(length);
     }
 
     HWND MessageBoxOfProgram(DWORD timeoutMs) { return program.WaitForOtherWindow("Trellwick", dialog, timeoutMs); }

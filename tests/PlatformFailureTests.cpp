@@ -19,6 +19,7 @@
 #include "tests/support/FailingCalls.h"
 #include "tests/support/ResourceCounter.h"
 #include "tests/support/ThreadWindows.h"
+#include "tests/support/Watchdog.h"
 
 using namespace trellwick;
 
@@ -40,7 +41,14 @@ struct ProgramRun {
     bool warningShown = false;
     bool linksShown = false;
     bool closed = false;
+    DWORD started = 0;
+    const char* waitingFor = "the main dialog to show";
+    bool gaveUp = false;
 };
+
+// A run of the user's path takes well under a second; one that has not ended
+// in this long waits for something that will not come.
+const DWORD runLimitMs = 60000;
 
 ProgramRun run;
 int programRuns;  // in this process
@@ -108,9 +116,26 @@ void AnswerModal(HWND main)
     }
 }
 
+// Ends a run that waits too long: says what it waited for, and quits every
+// loop, the modal ones first (each passes the quit on), so that the run fails
+// in place of hanging.
+bool GiveUpIfTooLong()
+{
+    if (run.gaveUp || GetTickCount() - run.started < runLimitMs)
+        return run.gaveUp;
+    run.gaveUp = true;
+    fprintf(stderr, "gave up after %lu s waiting for %s\n", static_cast<unsigned long>(runLimitMs / 1000),
+            run.waitingFor);
+    ADD_FAILURE() << "the run gave up after " << runLimitMs / 1000 << " s waiting for " << run.waitingFor;
+    PostQuitMessage(99);
+    return true;
+}
+
 VOID CALLBACK PlayUser(HWND, UINT, UINT_PTR, DWORD)
 {
     static bool playing;
+    if (GiveUpIfTooLong())
+        return;
     HWND main = ThreadWindow("Trellwick", NULL, IDC_SEASON);
     if (!main || run.closed)
         return;
@@ -131,9 +156,12 @@ VOID CALLBACK PlayUser(HWND, UINT, UINT_PTR, DWORD)
     UpdateWindow(main);
     Command(main, IDC_PICTURE_BUTTON);
     SetDlgItemTextA(main, IDC_SEASON, "9");
+    run.waitingFor = "the warning of a number out of range, and its end";
     Command(main, IDOK);  // the warning, answered from the box's modal loop
+    run.waitingFor = "the links dialog, and its end";
     Command(main, IDC_MORE_LINKS);
     SetDlgItemTextA(main, IDC_SEASON, "3");
+    run.waitingFor = "the program to end after OK";
     run.closed = true;
     PostMessageA(main, WM_COMMAND, IDOK, reinterpret_cast<LPARAM>(GetDlgItem(main, IDOK)));
     playing = false;
@@ -151,18 +179,24 @@ struct Counts {
 ProgramRun RunProgram(int kind, int failAt, Counts* left)
 {
     run = ProgramRun();
+    run.started = GetTickCount();
     ++programRuns;
     const ResourceCounts before = LiveResources();
     const int windowsBefore = CountProcessWindows();
     CAllocationCounter* blocks = new CAllocationCounter;
     ResetFailingCalls(kind, failAt);
     UINT_PTR timer = SetTimer(NULL, 0, 10, PlayUser);
-    if (SUCCEEDED(appState.Init(GetModuleHandleA(NULL))))
-        run.exitCode = RunMainDialog(NULL, SW_SHOWNORMAL);
-    else
-        run.exitCode = 0;
-    appState.Term();
-    UninitializeComOnDemand();
+    {
+        // The timer's give-up needs a thread that takes messages; this one does not.
+        CWatchdog stuck(2 * runLimitMs, &run.waitingFor);
+        if (SUCCEEDED(appState.Init(GetModuleHandleA(NULL))))
+            run.exitCode = RunMainDialog(NULL, SW_SHOWNORMAL);
+        else
+            run.exitCode = 0;
+        run.waitingFor = "the program's state and COM to end";
+        appState.Term();
+        UninitializeComOnDemand();
+    }
     KillTimer(NULL, timer);
     MSG msg;
     while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {

@@ -61,11 +61,29 @@ protected:
     RECT startFrame = {};
 };
 
+// Whether the pixels show more than one colour: a button's picture painted.
+bool ShowsAPicture(const CPixels& pixels)
+{
+    for (COLORREF colour : pixels.pixels) {
+        if (colour != pixels.pixels.front())
+            return true;
+    }
+    return false;
+}
+
+// A button's client area on the screen once its picture shows: at 192 DPI
+// the photographs are large, and a busy machine can hold their first paint
+// up past the dialog's coming to the foreground.
+CPixels PictureOnScreen(HWND button)
+{
+    return CPixels::OfScreenOnceShown(ScreenRectOfClient(button), ShowsAPicture, "a button's picture to be painted");
+}
+
 // The part of a window's client area that is neither of the given grounds
 // (nor, where Wine leaves it unpainted, the last column of a mirrored window).
 RECT AreaNotOf(HWND window, COLORREF ground, COLORREF otherGround)
 {
-    CPixels pixels = CPixels::OfScreen(ScreenRectOfClient(window));
+    CPixels pixels = PictureOnScreen(window);
     RECT area = {pixels.width, pixels.height, 0, 0};
     for (int y = 0; y < pixels.height; ++y) {
         for (int x = 0; x < pixels.width - MirroredDrawShift(window); ++x) {
@@ -113,7 +131,7 @@ TEST_F(ScaledProgram, PhotographsFillTheirButtonsAsAtFullSize)
     EXPECT_EQ(Scaled(81), images.cx);
     EXPECT_EQ(Scaled(81), images.cy);
     const COLORREF face = GetSysColor(COLOR_BTNFACE);
-    CPixels cat = CPixels::OfScreen(ScreenRectOfClient(bitmapButton));
+    CPixels cat = PictureOnScreen(bitmapButton);
     const RECT lastRow = {0, cat.height - 1, cat.width, cat.height};
     const RECT lastColumn = {cat.width - 1, 0, cat.width, cat.height};
     EXPECT_LT(cat.CountIn(face, lastRow), cat.width / 4);
@@ -435,7 +453,7 @@ TEST_F(ScaledProgram, PhotographsAreNeverMirrored)
 {
     const bool rtl = CurrentTestLanguage().rightToLeft;
     HWND pictureButton = GetDlgItem(dialog, IDC_PICTURE_BUTTON);
-    const CPixels picture = CPixels::OfScreen(ScreenRectOfClient(pictureButton));
+    const CPixels picture = PictureOnScreen(pictureButton);
     const int photoSize = Scaled(80);
     ASSERT_GE(picture.width, photoSize);
     const CPixels photo = ProgramBitmapAt(IDB_PICTURE, 0, SIZE{photoSize, photoSize});
@@ -444,7 +462,7 @@ TEST_F(ScaledProgram, PhotographsAreNeverMirrored)
     EXPECT_LT(asIs * 2, flipped) << "the owner-draw button's photograph";
 
     HWND bitmapButton = GetDlgItem(dialog, IDC_BITMAP_BUTTON);
-    const CPixels cat = CPixels::OfScreen(ScreenRectOfClient(bitmapButton));
+    const CPixels cat = PictureOnScreen(bitmapButton);
     const CPixels normal = ProgramBitmapAt(IDB_BITMAP_BUTTON, 81, SIZE{cat.width, cat.height});
     Distances(cat, 0, 0, normal, &asIs, &flipped);
     EXPECT_LT(asIs * 2, flipped) << "the bitmap button's picture";

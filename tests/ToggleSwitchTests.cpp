@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "examples/ToggleSwitch.h"
+#include "framework/ColourMode.h"
 #include "tests/support/AccessibleClient.h"
 #include "tests/support/ControlFixture.h"
 #include "tests/support/Pixels.h"
@@ -114,4 +115,22 @@ TEST_F(ToggleSwitchTest, TakesTheCheckStateMessagesAndTellsScreenReaders)
     DispatchFor(50);
     EXPECT_EQ(1u, parent.heard.size());
     EXPECT_FALSE(control->IsChecked());
+}
+
+// A control of the kit's shape draws in the host's colour mode with no code
+// of its own for it: the switch's colours come from the mode's palette, and a
+// change of mode reaches it as the kit's controls get every colour change.
+TEST_F(ToggleSwitchTest, TakesTheHostsColourModeAndFollowsAChangeOfIt)
+{
+    const COLORREF light = CPixels::OfPrintClient(window, RGB(255, 0, 255)).At(2, 2);
+    EXPECT_EQ(GetSysColor(COLOR_BTNFACE), light) << "a host that never asked stays light";
+    SetColourMode(COLOUR_MODE_DARK);
+    SendMessageW(window, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"ImmersiveColorSet"));
+    EXPECT_EQ(ModeColour(COLOR_BTNFACE), CPixels::OfPrintClient(window, RGB(255, 0, 255)).At(2, 2));
+    EXPECT_NE(light, ModeColour(COLOR_BTNFACE));
+    EXPECT_EQ(ModeColour(COLOR_BTNSHADOW), Track());
+    EXPECT_TRUE(GetUpdateRect(window, NULL, FALSE)) << "not repainted";
+    SetColourMode(COLOUR_MODE_LIGHT);
+    SendMessageW(window, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"ImmersiveColorSet"));
+    EXPECT_EQ(light, CPixels::OfPrintClient(window, RGB(255, 0, 255)).At(2, 2));
 }

@@ -59,6 +59,12 @@ std::string CBrowserStandIn::Opened(DWORD timeoutMs)
     DWORD start = GetTickCount();
     while (ReadFile(record).empty() && GetTickCount() - start < timeoutMs)
         Sleep(100);
+    if (ReadFile(record).empty()) {
+        // Not always a fault: some tests wait so to see that nothing opens.
+        fprintf(stderr, "waited %lu ms for the shell to open an address: none opened\n",
+                static_cast<unsigned long>(timeoutMs));
+        return std::string();
+    }
     Sleep(300);  // a second start would write by now
     return ReadFile(record);
 }

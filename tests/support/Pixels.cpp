@@ -1,5 +1,7 @@
 #include "tests/support/Pixels.h"
 
+#include <stdio.h>
+
 namespace {
 
 // A 32-bit top-down DIB section selected into a memory DC for the life of the object.
@@ -51,6 +53,24 @@ CPixels CPixels::OfScreen(const RECT& area)
     CPixels result = FromDC(screen, area.right - area.left, area.bottom - area.top, area.left, area.top);
     ReleaseDC(NULL, screen);
     return result;
+}
+
+CPixels CPixels::OfScreenOnceShown(const RECT& area, const std::function<bool(const CPixels&)>& shown,
+                                   const char* what, DWORD timeoutMs)
+{
+    const DWORD start = GetTickCount();
+    CPixels last = OfScreen(area);
+    for (;;) {
+        Sleep(100);
+        CPixels now = OfScreen(area);
+        if (now == last && shown(now))
+            return now;
+        if (GetTickCount() - start > timeoutMs) {
+            fprintf(stderr, "gave up after %lu ms waiting for %s\n", static_cast<unsigned long>(timeoutMs), what);
+            return now;
+        }
+        last = now;
+    }
 }
 
 CPixels CPixels::OfPrintClient(HWND window, COLORREF background)

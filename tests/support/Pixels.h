@@ -10,6 +10,11 @@ class CPixels {
 public:
     // A rectangle of the screen, in screen coordinates.
     static CPixels OfScreen(const RECT& area);
+    // The rectangle once it shows what is awaited (shown holds) and stays so
+    // between two reads: a paint that a busy machine holds up is waited for.
+    // After timeoutMs it says what it waited for and gives the last read.
+    static CPixels OfScreenOnceShown(const RECT& area, const std::function<bool(const CPixels&)>& shown,
+                                     const char* what, DWORD timeoutMs = 15000);
     // The window's client area as WM_PRINTCLIENT paints it into a memory DC
     // that was filled with background first.
     static CPixels OfPrintClient(HWND window, COLORREF background);

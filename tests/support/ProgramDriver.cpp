@@ -10,6 +10,13 @@ bool TimedOut(DWORD start, DWORD timeoutMs)
     return GetTickCount() - start > timeoutMs;
 }
 
+// Every wait here ends; one that gives up says what it waited for, so that
+// the failure it leads to is read at once.
+void GaveUp(DWORD timeoutMs, const char* what, const char* name = "")
+{
+    fprintf(stderr, "gave up after %lu ms waiting for %s%s\n", static_cast<unsigned long>(timeoutMs), what, name);
+}
+
 // A visible top-level window of the process by its caption or its class (the
 // one that is not null), other than exclude.
 struct WindowSearch {
@@ -75,7 +82,8 @@ CProgram::~CProgram()
     if (process.hProcess) {
         if (IsRunning()) {
             TerminateProcess(process.hProcess, 99);
-            WaitForSingleObject(process.hProcess, 5000);
+            if (WaitForSingleObject(process.hProcess, 5000) != WAIT_OBJECT_0)
+                GaveUp(5000, "the program ended by the test to go");
         }
         CloseHandle(process.hProcess);
         CloseHandle(process.hThread);
@@ -151,6 +159,10 @@ HWND CProgram::WaitForMainDialog(DWORD timeoutMs)
         }
         Sleep(50);
     }
+    if (IsRunning())
+        GaveUp(timeoutMs, "the main dialog \"Trellwick\" in the foreground");
+    else
+        fprintf(stderr, "the program ended while the test waited for its main dialog\n");
     return NULL;
 }
 
@@ -163,6 +175,8 @@ HWND CProgram::WaitForOtherWindow(const char* caption, HWND mainDialog, DWORD ti
             return window;
         Sleep(50);
     }
+    if (IsRunning())
+        GaveUp(timeoutMs, "a window of the program captioned ", caption);
     return NULL;
 }
 
@@ -176,14 +190,17 @@ bool CProgram::Close(const char* caption, DWORD timeoutMs)
     if (WaitForExit(timeoutMs) != -1)
         return true;
     TerminateProcess(process.hProcess, 99);
-    WaitForSingleObject(process.hProcess, 5000);
+    if (WaitForSingleObject(process.hProcess, 5000) != WAIT_OBJECT_0)
+        GaveUp(5000, "the program ended by the test to go");
     return false;
 }
 
 int CProgram::WaitForExit(DWORD timeoutMs)
 {
-    if (WaitForSingleObject(process.hProcess, timeoutMs) != WAIT_OBJECT_0)
+    if (WaitForSingleObject(process.hProcess, timeoutMs) != WAIT_OBJECT_0) {
+        GaveUp(timeoutMs, "the program to end");
         return -1;
+    }
     DWORD code = 0;
     GetExitCodeProcess(process.hProcess, &code);
     return static_cast<int>(code);
@@ -313,8 +330,12 @@ bool WaitForForeground(HWND window, DWORD timeoutMs)
 {
     DWORD start = GetTickCount();
     while (GetForegroundWindow() != window) {
-        if (TimedOut(start, timeoutMs))
+        if (TimedOut(start, timeoutMs)) {
+            char caption[64] = "";
+            GetWindowTextA(window, caption, sizeof(caption));
+            GaveUp(timeoutMs, "the foreground for the window ", caption);
             return false;
+        }
         Sleep(50);
     }
     Sleep(100);  // activation sets the focus right after
@@ -334,8 +355,10 @@ bool WaitForMoveSize(HWND window, bool inLoop, DWORD timeoutMs)
 {
     DWORD start = GetTickCount();
     while (InMoveSize(window) != inLoop) {
-        if (TimedOut(start, timeoutMs))
+        if (TimedOut(start, timeoutMs)) {
+            GaveUp(timeoutMs, inLoop ? "the sizing loop to start" : "the sizing loop to end");
             return false;
+        }
         Sleep(20);
     }
     return true;

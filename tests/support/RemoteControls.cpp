@@ -1,5 +1,25 @@
 #include "tests/support/RemoteControls.h"
 
+#include <stdio.h>
+
+namespace {
+
+// A message to another process's control, answered within ten seconds: a
+// program that hangs fails the test that asks it, saying so, in place of
+// holding the test until its time limit. 0 when no answer came.
+LRESULT SendToOther(HWND control, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    DWORD_PTR answer = 0;
+    if (!SendMessageTimeoutA(control, msg, wParam, lParam, SMTO_NORMAL, 10000, &answer)) {
+        fprintf(stderr, "gave up after 10000 ms waiting for the control %p to answer message 0x%04X\n",
+                static_cast<void*>(control), msg);
+        return 0;
+    }
+    return static_cast<LRESULT>(answer);
+}
+
+}  // namespace
+
 CRemoteBlock::CRemoteBlock(HANDLE process, SIZE_T size)
     : process(process), address(VirtualAllocEx(process, NULL, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE))
 {
@@ -31,7 +51,7 @@ RemoteTreeItem ReadTreeItem(HANDLE process, HWND tree, HTREEITEM item)
     record.pszText = reinterpret_cast<LPSTR>(block.Address() + textOffset);
     record.cchTextMax = 128;
     RemoteTreeItem result = {"", 0};
-    if (!block.Write(&record, sizeof(record)) || !SendMessageA(tree, TVM_GETITEMA, 0, block.Address()))
+    if (!block.Write(&record, sizeof(record)) || !SendToOther(tree, TVM_GETITEMA, 0, block.Address()))
         return result;
     char text[128] = "";
     block.Read(&record, sizeof(record));
@@ -45,10 +65,10 @@ std::vector<HTREEITEM> ChildrenOf(HWND tree, HTREEITEM parent)
 {
     std::vector<HTREEITEM> children;
     HTREEITEM child = reinterpret_cast<HTREEITEM>(
-        parent == TVI_ROOT ? SendMessageA(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0)
-                           : SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(parent)));
+        parent == TVI_ROOT ? SendToOther(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0)
+                           : SendToOther(tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(parent)));
     for (; child; child = reinterpret_cast<HTREEITEM>(
-                      SendMessageA(tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(child))))
+                      SendToOther(tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(child))))
         children.push_back(child);
     return children;
 }
@@ -75,14 +95,14 @@ HTREEITEM FindTreeItem(HANDLE process, HWND tree, const char* text)
 
 bool IsExpanded(HWND tree, HTREEITEM item)
 {
-    return (SendMessageA(tree, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(item), TVIS_EXPANDED) & TVIS_EXPANDED) != 0;
+    return (SendToOther(tree, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(item), TVIS_EXPANDED) & TVIS_EXPANDED) != 0;
 }
 
 RECT TreeItemRect(HANDLE process, HWND tree, HTREEITEM item, bool textOnly)
 {
     RECT rect = {};
     CRemoteBlock block(process, sizeof(RECT));
-    if (!block.Write(&item, sizeof(item)) || !SendMessageA(tree, TVM_GETITEMRECT, textOnly, block.Address()))
+    if (!block.Write(&item, sizeof(item)) || !SendToOther(tree, TVM_GETITEMRECT, textOnly, block.Address()))
         return rect;
     block.Read(&rect, sizeof(rect));
     MapWindowPoints(tree, NULL, reinterpret_cast<POINT*>(&rect), 2);
@@ -100,7 +120,7 @@ POINT TreeItemButton(HANDLE process, HWND tree, HTREEITEM item)
         hit.pt.y = (text.top + text.bottom) / 2;
         ScreenToClient(tree, &hit.pt);
         block.Write(&hit, sizeof(hit));
-        SendMessageA(tree, TVM_HITTEST, 0, block.Address());
+        SendToOther(tree, TVM_HITTEST, 0, block.Address());
         block.Read(&hit, sizeof(hit));
         if ((hit.flags & TVHT_ONITEMBUTTON) && hit.hItem == item) {
             point.x = x - 1;  // a little into the button, away from its edge
@@ -116,7 +136,7 @@ RECT ListItemRect(HANDLE process, HWND list, int index, int part)
     RECT rect = {};
     rect.left = part;
     CRemoteBlock block(process, sizeof(RECT));
-    if (!block.Write(&rect, sizeof(rect)) || !SendMessageA(list, LVM_GETITEMRECT, index, block.Address()))
+    if (!block.Write(&rect, sizeof(rect)) || !SendToOther(list, LVM_GETITEMRECT, index, block.Address()))
         return RECT();
     block.Read(&rect, sizeof(rect));
     MapWindowPoints(list, NULL, reinterpret_cast<POINT*>(&rect), 2);
@@ -136,7 +156,7 @@ POINT ListItemCheckBox(HANDLE process, HWND list, int index)
         hit.pt.y = y;
         ScreenToClient(list, &hit.pt);
         block.Write(&hit, sizeof(hit));
-        SendMessageA(list, LVM_HITTEST, 0, block.Address());
+        SendToOther(list, LVM_HITTEST, 0, block.Address());
         block.Read(&hit, sizeof(hit));
         if (hit.flags == LVHT_ONITEMSTATEICON && hit.iItem == index) {
             if (first == -1)
@@ -154,7 +174,7 @@ POINT ListItemCheckBox(HANDLE process, HWND list, int index)
 
 bool IsListItemChecked(HWND list, int index)
 {
-    return (SendMessageA(list, LVM_GETITEMSTATE, index, LVIS_STATEIMAGEMASK) >> 12) == 2;
+    return (SendToOther(list, LVM_GETITEMSTATE, index, LVIS_STATEIMAGEMASK) >> 12) == 2;
 }
 
 bool SetListItemState(HANDLE process, HWND list, int index, UINT state, UINT mask)
@@ -163,10 +183,10 @@ bool SetListItemState(HANDLE process, HWND list, int index, UINT state, UINT mas
     item.state = state;
     item.stateMask = mask;
     CRemoteBlock block(process, sizeof(item));
-    return block.Write(&item, sizeof(item)) && SendMessageA(list, LVM_SETITEMSTATE, index, block.Address()) != FALSE;
+    return block.Write(&item, sizeof(item)) && SendToOther(list, LVM_SETITEMSTATE, index, block.Address()) != FALSE;
 }
 
 bool IsListItemSelected(HWND list, int index)
 {
-    return (SendMessageA(list, LVM_GETITEMSTATE, index, LVIS_SELECTED) & LVIS_SELECTED) != 0;
+    return (SendToOther(list, LVM_GETITEMSTATE, index, LVIS_SELECTED) & LVIS_SELECTED) != 0;
 }

@@ -9,7 +9,8 @@
 // shows its harbours' colours (its window procedure reflects), a click on
 // its link opens the first harbour's tables, Next harbour puts a new label
 // on the link's static, whose click opens the second's, Check all checks the
-// three tides, and Post ends it with 23. Usage: ExampleDriver
+// three tides, which enables Post (the board hears the check list's
+// notifications: only the tree's are reflected), and Post ends it with 23. Usage: ExampleDriver
 // FerryLandings.exe|TideBoard.exe [picture.bmp]; the picture shows Ferry
 // Landings' resized dialog with its landings checked.
 #include <windows.h>
@@ -211,8 +212,15 @@ void DriveTideBoard(CBrowserStandIn& browser, HWND board)
     ArriveAt(POINT{CentreOf(tables).x, CentreOf(tables).y});
     ClickLink(browser, tables, "https://www.quillmere.example/tides/hakodate/");
     Expect(WaitForForeground(board), "the board lost the foreground");
+    // Post follows the check list's notifications, which the board keeps.
+    HWND post = GetDlgItem(board, IDOK);
+    Expect(!IsWindowEnabled(post), "Post was enabled with no tide checked");
     Click(CentreOf(GetDlgItem(board, checkAllId)));
-    Click(CentreOf(GetDlgItem(board, IDOK)));
+    // The checks and their notifications come as the board takes the click.
+    for (int tries = 0; tries < 50 && !IsWindowEnabled(post); ++tries)
+        Sleep(100);
+    Expect(IsWindowEnabled(post), "Post stayed disabled with the tides checked: the board did not hear the check list");
+    Click(CentreOf(post));
 }
 
 bool WaitForFocus(HWND dialog, HWND control)
