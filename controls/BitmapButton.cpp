@@ -199,10 +199,10 @@ void CBitmapButton::DropColourResources()
 
 void CBitmapButton::PrepareWindow()
 {
-    CEnhancedButton::PrepareWindow();  // the owner-draw type bits, then the tooltip
+    CEnhancedButton::PrepareWindow();  // the owner-draw type bits
     FollowDpi(ControlDpi());  // the images of LoadImageStrip
     if (toolTipText)
-        ShowToolText(toolTipText.Get(), NULL, 0);
+        toolTip.Show(hwnd, toolTipText.Get(), NULL, 0);
     if (ImageList() && (options & BBO_FIT_TO_IMAGE))
         FitToImage();
 }
@@ -243,8 +243,7 @@ bool CBitmapButton::AssignToolTipText(const char* text)
 {
     if (!text) {
         toolTipText.Reset(NULL);
-        if (toolTip.IsWanted())
-            toolTip.Activate(FALSE);
+        toolTip.Hide();
         NotifyChange(EVENT_OBJECT_NAMECHANGE);
         return true;
     }
@@ -252,7 +251,20 @@ bool CBitmapButton::AssignToolTipText(const char* text)
         NotifyChange(EVENT_OBJECT_NAMECHANGE);  // without a text now
         return false;
     }
-    ShowToolText(toolTipText.Get(), NULL, 0);
+    toolTip.Show(hwnd, toolTipText.Get(), NULL, 0);
+    NotifyChange(EVENT_OBJECT_NAMECHANGE);
+    return true;
+}
+
+bool CBitmapButton::AssignToolTipTextW(const wchar_t* text)
+{
+    if (!text)
+        return AssignToolTipText(static_cast<const char*>(NULL));
+    if (!NarrowText(text, toolTipText)) {
+        NotifyChange(EVENT_OBJECT_NAMECHANGE);  // without a text now
+        return false;
+    }
+    toolTip.Show(hwnd, text, NULL, 0);  // whole, whatever the code page
     NotifyChange(EVENT_OBJECT_NAMECHANGE);
     return true;
 }

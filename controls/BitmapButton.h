@@ -77,6 +77,10 @@ public:
     /// Copies the tooltip text (null turns the tooltip off); false when the copy
     /// cannot be allocated, the button then without text.
     bool AssignToolTipText(const char* text);
+    /// The same in UTF-16, shown whole by the tooltip in any code page (the
+    /// copy for screen readers, ToolTipText, is of the process's code page;
+    /// a text given before attaching is shown from that copy).
+    bool AssignToolTipTextW(const wchar_t* text);
     /// The images of the four states; -1 for pushed, focus or disabled shows the normal one.
     void SetImageIndexes(int normal, int pushed, int focus, int disabled);
     /// Sizes the client area to one image of the list.

@@ -72,7 +72,6 @@ void CEnhancedButton::PrepareWindow()
         setUpType = static_cast<DWORD>(style & BS_TYPEMASK);  // given back at detaching
         SetWindowLongA(hwnd, GWL_STYLE, (style & ~BS_TYPEMASK) | BS_OWNERDRAW);
     }
-    toolTip.Create(hwnd);
 }
 
 CAccessibleProxy* CEnhancedButton::MakeAccessible()

@@ -255,14 +255,6 @@ CAccessibleProxy* CEnhancedControl::MakeAccessible()
     return 0;
 }
 
-void CEnhancedControl::ShowToolText(const char* text, const RECT* area, UINT_PTR toolId)
-{
-    if (!toolTip.IsWanted())
-        return;
-    toolTip.Activate(TRUE);
-    toolTip.SetTool(hwnd, text, area, toolId);
-}
-
 void CEnhancedControl::NotifyChange(DWORD event) const
 {
     if (hwnd)

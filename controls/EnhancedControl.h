@@ -161,9 +161,6 @@ protected:
     /// made, or to leave screen readers to the control's own procedure.
     virtual CAccessibleProxy* MakeAccessible();
 
-    /// Turns the tooltip on with text for the tool toolId (0: the whole
-    /// window) over area, in place of the text it had.
-    void ShowToolText(const char* text, const RECT* area, UINT_PTR toolId);
     /// Tells screen readers that the control's accessible name, value or
     /// state changed: event is EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_VALUECHANGE
     /// or EVENT_OBJECT_STATECHANGE.
@@ -190,7 +187,7 @@ protected:
     /// right to left) and for Up, -1 for the other two, 0 for any other key.
     int ArrowStep(WPARAM key) const;
 
-    CToolTipHelper toolTip;      ///< asked for by the control's set-up, made at the first pointer
+    CToolTipHelper toolTip;      ///< what it shows given by toolTip.Show; made at the first pointer
     CAccessibleSlot accessible;  ///< the object of MakeAccessible, made at the first request
     DWORD focused : 1;           ///< a control of the ECK_ kinds has the focus
 

@@ -128,8 +128,6 @@ void CLinkLabel::PrepareWindow()
             MakeLinkFont();
     }
 
-    toolTip.Create(hwnd);
-
     // The window's text stays as the window holds it, in UTF-16: shown and
     // spoken from that, and never written back through the code page.
     if (!labelText && CopyWindowTextW(hwnd, shownText)) {
@@ -141,7 +139,7 @@ void CLinkLabel::PrepareWindow()
     ComputeLinkRect();
 
     if (IsLive()) {
-        ShowToolText(linkTarget.Get(), &linkRect, 1);
+        toolTip.Show(hwnd, linkTarget.Get(), &linkRect, 1);
     } else if (labelText) {
         SetLinkTarget(labelText.Get());
     }
@@ -169,7 +167,7 @@ bool CLinkLabel::SetLinkTarget(const char* target)
     if (target && copied) {
         if (!labelText)
             ComputeLinkRect();
-        ShowToolText(linkTarget.Get(), &linkRect, 1);
+        toolTip.Show(hwnd, linkTarget.Get(), &linkRect, 1);
     }
     TargetChanged();
     return copied;
@@ -200,7 +198,12 @@ bool CLinkLabel::SetLabelText(const char* text)
 
 void CLinkLabel::SetTipText(const char* text)
 {
-    toolTip.SetTool(hwnd, text, &linkRect, 1);
+    toolTip.Show(hwnd, text, &linkRect, 1);
+}
+
+void CLinkLabel::SetTipTextW(const wchar_t* text)
+{
+    toolTip.Show(hwnd, text, &linkRect, 1);
 }
 
 void CLinkLabel::SetVisited(bool isVisited)

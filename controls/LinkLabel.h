@@ -53,6 +53,8 @@ public:
     bool SetLabelText(const char* text);
     /// Shows text over the link in place of the target.
     void SetTipText(const char* text);
+    /// The same in UTF-16, shown whole in any code page.
+    void SetTipTextW(const wchar_t* text);
     /// Shows the link as visited (or not), as opening it does.
     void SetVisited(bool isVisited);
     /// A link font of the label's own made anew from the font the label has

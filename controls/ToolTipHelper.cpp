@@ -25,13 +25,13 @@ HWND CToolTipHelper::MakeWindow()
     // control is mirrored too, so that its text reads right to left.
     const DWORD mirrored = GetWindowLongA(owner, GWL_EXSTYLE) & WS_EX_LAYOUTRTL;
     // TTS_NOPREFIX: an address's "&" is shown, not taken for a mnemonic's mark.
-    tipWindow = CreateWindowExA(mirrored, TOOLTIPS_CLASSA, NULL, TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
+    tipWindow = CreateWindowExW(mirrored, TOOLTIPS_CLASSW, NULL, TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
                                 CW_USEDEFAULT, CW_USEDEFAULT, owner, NULL, appState.moduleInstance, NULL);
     if (!tipWindow)
         owner = 0;  // asked no more
     // What was asked meanwhile, in the order it was asked.
     for (int i = 0; tipWindow && i < keptTools; ++i)
-        SendMessageA(tipWindow, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&kept[i]));
+        SendMessageW(tipWindow, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&kept[i]));
     if (tipWindow && activation != NOT_ASKED)
         SendMessageA(tipWindow, TTM_ACTIVATE, activation == ACTIVE, 0);
     // The tooltip's own font is of the system DPI: a control on a screen of
@@ -79,16 +79,15 @@ void CToolTipHelper::SetFont(HFONT font)
         SendMessageA(tipWindow, WM_SETFONT, 0, FALSE);
 }
 
-void CToolTipHelper::FillToolInfo(TOOLINFOA* info, UINT flags, HWND window, UINT_PTR toolId, const RECT* rect,
-                                  const char* text, LPARAM lParam)
+void CToolTipHelper::FillToolInfo(TOOLINFOW* info, HWND window, UINT_PTR toolId, const RECT* rect,
+                                  const wchar_t* text)
 {
     ZeroMemory(info, sizeof(*info));
-    info->uFlags = flags;
     // The structure up to lParam: the size every version of the control takes.
-    info->cbSize = TTTOOLINFOA_V2_SIZE;
+    info->cbSize = TTTOOLINFOW_V2_SIZE;
     if (toolId == 0) {
         info->hwnd = GetParent(window);
-        info->uFlags |= TTF_IDISHWND;
+        info->uFlags = TTF_IDISHWND;
         info->uId = reinterpret_cast<UINT_PTR>(window);
     } else {
         info->uId = toolId;
@@ -97,36 +96,66 @@ void CToolTipHelper::FillToolInfo(TOOLINFOA* info, UINT flags, HWND window, UINT
     if (rect)
         info->rect = *rect;
     info->hinst = appState.resourceInstance;
-    info->lpszText = const_cast<char*>(text);
-    info->lParam = lParam;
+    info->lpszText = const_cast<wchar_t*>(text);
 }
 
-const char* CToolTipHelper::KeepText(const char* text)
+template <typename Use> bool CToolTipHelper::WithWideText(const char* text, Use use)
 {
-    if (!text || text == LPSTR_TEXTCALLBACKA || IS_INTRESOURCE(text))
+    if (!text || IS_INTRESOURCE(text))
+        return use(reinterpret_cast<const wchar_t*>(text));
+    // The kit's char* text is ANSI. A longer text is refused, as one that cannot be copied.
+    wchar_t wide[1024];
+    if (!MultiByteToWideChar(CP_ACP, 0, text, -1, wide, 1024))
+        return false;
+    return use(static_cast<const wchar_t*>(wide));
+}
+
+bool CToolTipHelper::Show(HWND control, const wchar_t* text, const RECT* area, UINT_PTR toolId)
+{
+    if (!control)
+        return false;
+    Create(control);
+    Activate(TRUE);
+    return SetTool(control, text, area, toolId);
+}
+
+bool CToolTipHelper::Show(HWND control, const char* text, const RECT* area, UINT_PTR toolId)
+{
+    return WithWideText(text, [&](const wchar_t* wide) { return Show(control, wide, area, toolId); });
+}
+
+void CToolTipHelper::Hide()
+{
+    if (IsWanted())
+        Activate(FALSE);
+}
+
+const wchar_t* CToolTipHelper::KeepText(const wchar_t* text)
+{
+    if (!text || text == LPSTR_TEXTCALLBACKW || IS_INTRESOURCE(text))
         return text;
-    const int length = lstrlenA(text) + 1;
+    const int length = lstrlenW(text) + 1;
     if (keptTextUsed + length > KEPT_TEXT)
         return NULL;
-    char* copy = lstrcpyA(keptText + keptTextUsed, text);
+    wchar_t* copy = lstrcpyW(keptText + keptTextUsed, text);
     keptTextUsed = static_cast<WORD>(keptTextUsed + length);
     return copy;
 }
 
-bool CToolTipHelper::KeepTool(const TOOLINFOA& tool)
+bool CToolTipHelper::KeepTool(const TOOLINFOW& tool)
 {
     if (keptTools == KEPT_TOOLS)
         return false;
-    const char* text = KeepText(tool.lpszText);
+    const wchar_t* text = KeepText(tool.lpszText);
     if (tool.lpszText && !text)
         return false;
-    TOOLINFOA& kept = this->kept[keptTools++];
+    TOOLINFOW& kept = this->kept[keptTools++];
     kept = tool;
-    kept.lpszText = const_cast<char*>(text);
+    kept.lpszText = const_cast<wchar_t*>(text);
     return true;
 }
 
-TOOLINFOA* CToolTipHelper::KeptTool(const TOOLINFOA& info)
+TOOLINFOW* CToolTipHelper::KeptTool(const TOOLINFOW& info)
 {
     for (int i = 0; i < keptTools; ++i) {
         if (kept[i].hwnd == info.hwnd && kept[i].uId == info.uId)
@@ -135,27 +164,39 @@ TOOLINFOA* CToolTipHelper::KeptTool(const TOOLINFOA& info)
     return NULL;
 }
 
-LRESULT CToolTipHelper::AddTool(HWND window, const char* text, const RECT* rect, UINT_PTR toolId)
+LRESULT CToolTipHelper::AddTool(HWND window, const wchar_t* text, const RECT* rect, UINT_PTR toolId)
 {
-    TOOLINFOA info;
-    FillToolInfo(&info, 0, window, toolId, rect, text, 0);
+    TOOLINFOW info;
+    FillToolInfo(&info, window, toolId, rect, text);
     if (!tipWindow && owner && KeepTool(info))
         return TRUE;
     MakeWindow();
-    return SendMessageA(tipWindow, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&info));
+    return SendMessageW(tipWindow, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info));
+}
+
+LRESULT CToolTipHelper::AddTool(HWND window, const char* text, const RECT* rect, UINT_PTR toolId)
+{
+    LRESULT added = 0;
+    WithWideText(text, [&](const wchar_t* wide) { return (added = AddTool(window, wide, rect, toolId)) != 0; });
+    return added;
 }
 
 bool CToolTipHelper::SetTool(HWND window, const char* text, const RECT* rect, UINT_PTR toolId)
 {
-    TOOLINFOA info;
-    FillToolInfo(&info, 0, window, toolId, rect, text, 0);
+    return WithWideText(text, [&](const wchar_t* wide) { return SetTool(window, wide, rect, toolId); });
+}
+
+bool CToolTipHelper::SetTool(HWND window, const wchar_t* text, const RECT* rect, UINT_PTR toolId)
+{
+    TOOLINFOW info;
+    FillToolInfo(&info, window, toolId, rect, text);
     if (!tipWindow && owner) {
-        TOOLINFOA* kept = KeptTool(info);
+        TOOLINFOW* kept = KeptTool(info);
         if (!kept)
             return AddTool(window, text, rect, toolId) != 0;
-        const char* copy = KeepText(text);
+        const wchar_t* copy = KeepText(text);
         if (copy || !text) {
-            kept->lpszText = const_cast<char*>(copy);
+            kept->lpszText = const_cast<wchar_t*>(copy);
             if (rect)
                 kept->rect = *rect;
             return true;
@@ -164,26 +205,26 @@ bool CToolTipHelper::SetTool(HWND window, const char* text, const RECT* rect, UI
     }
     if (!IsWindow(MakeWindow()))
         return false;
-    TOOLINFOA present;
-    FillToolInfo(&present, 0, window, toolId, NULL, NULL, 0);
-    if (!SendMessageA(tipWindow, TTM_GETTOOLINFOA, 0, reinterpret_cast<LPARAM>(&present)))
-        return SendMessageA(tipWindow, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&info)) != 0;
-    SendMessageA(tipWindow, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&info));
+    TOOLINFOW present;
+    FillToolInfo(&present, window, toolId, NULL, NULL);
+    if (!SendMessageW(tipWindow, TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&present)))
+        return SendMessageW(tipWindow, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info)) != 0;
+    SendMessageW(tipWindow, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&info));
     if (rect && !EqualRect(rect, &present.rect))
-        SendMessageA(tipWindow, TTM_NEWTOOLRECTA, 0, reinterpret_cast<LPARAM>(&info));
+        SendMessageW(tipWindow, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&info));
     return true;
 }
 
 void CToolTipHelper::SetToolRect(HWND window, UINT_PTR toolId, const RECT* rect)
 {
-    TOOLINFOA info;
-    FillToolInfo(&info, 0, window, toolId, rect, NULL, 0);
+    TOOLINFOW info;
+    FillToolInfo(&info, window, toolId, rect, NULL);
     // As the control does it: the first tool of that window and id takes the area.
-    if (TOOLINFOA* kept = KeptTool(info)) {
+    if (TOOLINFOW* kept = KeptTool(info)) {
         kept->rect = info.rect;
         return;
     }
-    SendMessageA(tipWindow, TTM_NEWTOOLRECTA, 0, reinterpret_cast<LPARAM>(&info));
+    SendMessageW(tipWindow, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&info));
 }
 
 void CToolTipHelper::Activate(BOOL active)

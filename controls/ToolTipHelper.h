@@ -14,6 +14,8 @@ namespace trellwick {
 /// The window is made when it is first needed, at the first mouse message
 /// handed to RelayEvent: until then the tools, areas and the activation asked
 /// for are kept here, and given to the window, in order, when it is made.
+/// Texts are kept and given in UTF-16: a char* text is ANSI, as the "A" calls
+/// take it, converted once on the way in.
 class CToolTipHelper {
 public:
     /// A helper without owner or tooltip.
@@ -38,20 +40,26 @@ public:
     void SetFont(HFONT font);
     /// The tooltip window, or null while it is not made (or cannot be).
     HWND Window() const { return tipWindow; }
-    /// Fills a tool record of the size every version of the control takes.
-    /// Tool id 0 makes the window itself the tool, registered with its parent.
-    void FillToolInfo(TOOLINFOA* info, UINT flags, HWND window, UINT_PTR toolId, const RECT* rect,
-                      const char* text, LPARAM lParam);
+    /// What a control's tooltip shows, the one call a control makes: asks for
+    /// the tooltip of control (once), turns it on and shows text for the tool
+    /// toolId (0: the whole window) over area, in place of the text it had.
+    /// Nothing while control is null.
+    bool Show(HWND control, const wchar_t* text, const RECT* area, UINT_PTR toolId);
+    bool Show(HWND control, const char* text, const RECT* area, UINT_PTR toolId);
+    /// Turns the tooltip off, when one is asked for.
+    void Hide();
     /// Adds a tool showing text over rect of window; the control's answer to
-    /// TTM_ADDTOOLA, 0 on failure, and TRUE while the tool is kept for the
+    /// TTM_ADDTOOLW, 0 on failure, and TRUE while the tool is kept for the
     /// window to come. The text is copied.
     LRESULT AddTool(HWND window, const char* text, const RECT* rect, UINT_PTR toolId);
+    LRESULT AddTool(HWND window, const wchar_t* text, const RECT* rect, UINT_PTR toolId);
     /// Shows text for the tool of window and toolId, over rect when one is
     /// given: the tool's text (and area) replaced when there is such a tool
-    /// (TTM_UPDATETIPTEXTA, or in the tools kept for the window to come), a
+    /// (TTM_UPDATETIPTEXTW, or in the tools kept for the window to come), a
     /// new tool otherwise, so that a window and id never have two. The text is
     /// copied. False when there is no tooltip to take it.
     bool SetTool(HWND window, const char* text, const RECT* rect, UINT_PTR toolId);
+    bool SetTool(HWND window, const wchar_t* text, const RECT* rect, UINT_PTR toolId);
     /// A new area for a tool that keeps its text.
     void SetToolRect(HWND window, UINT_PTR toolId, const RECT* rect);
     /// Turns the tooltip on or off.
@@ -71,17 +79,24 @@ private:
     CToolTipHelper(const CToolTipHelper&);
     CToolTipHelper& operator=(const CToolTipHelper&);
 
-    enum { KEPT_TOOLS = 4, KEPT_TEXT = 384 };
+    enum { KEPT_TOOLS = 4, KEPT_TEXT = 192 };  // in UTF-16 units
     enum Activation { NOT_ASKED, ACTIVE, INACTIVE };
+
+    // Fills a tool record of the size every version of the control takes.
+    // Tool id 0 makes the window itself the tool, registered with its parent.
+    void FillToolInfo(TOOLINFOW* info, HWND window, UINT_PTR toolId, const RECT* rect, const wchar_t* text);
+    // Calls use with text in UTF-16: a char* text converted, null and a
+    // resource id as they are; false when it cannot be converted.
+    template <typename Use> static bool WithWideText(const char* text, Use use);
 
     // Keeps a tool for the window to come, its text copied into keptText;
     // false when it does not fit, and the window must be made for it.
-    bool KeepTool(const TOOLINFOA& tool);
+    bool KeepTool(const TOOLINFOW& tool);
     // The kept tool of the window and id of info, or null.
-    TOOLINFOA* KeptTool(const TOOLINFOA& info);
+    TOOLINFOW* KeptTool(const TOOLINFOW& info);
     // Copies text into keptText; null when it does not fit. Texts the
     // control loads itself (a callback, a resource id) are kept as they are.
-    const char* KeepText(const char* text);
+    const wchar_t* KeepText(const wchar_t* text);
     // Gives the window the font given, or the one of fontDpi.
     void ApplyFont();
 
@@ -93,8 +108,8 @@ private:
     BYTE activation;
     BYTE keptTools;
     WORD keptTextUsed;
-    TOOLINFOA kept[KEPT_TOOLS];
-    char keptText[KEPT_TEXT];
+    TOOLINFOW kept[KEPT_TOOLS];
+    wchar_t keptText[KEPT_TEXT];
 };
 
 }  // namespace trellwick

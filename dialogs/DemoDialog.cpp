@@ -203,9 +203,9 @@ void CDemoDialog::HandleMoreLinks(UINT, int, HWND)
 void CDemoDialog::SetUpBitmapButton()
 {
     bitmapButton.AttachBySubclass(GetDlgItem(hwnd, IDC_BITMAP_BUTTON));
-    char tip[TEXT_SIZE] = "";
-    LoadStringA(appState.resourceInstance, IDS_BITMAP_BUTTON_TIP, tip, TEXT_SIZE);
-    bitmapButton.AssignToolTipText(tip);
+    wchar_t tip[TEXT_SIZE] = L"";  // whole in any code page
+    LoadStringW(appState.resourceInstance, IDS_BITMAP_BUTTON_TIP, tip, TEXT_SIZE);
+    bitmapButton.AssignToolTipTextW(tip);
     // At the button's DPI, and again at each change of it.
     bitmapButton.LoadImageStrip(appState.resourceInstance, IDB_BITMAP_BUTTON, BITMAP_IMAGE_WIDTH);
     bitmapButton.SetImageIndexes(0, 1, 2, 3);

@@ -65,9 +65,9 @@ BOOL CLinksDialog::HandleInitDialog(WPARAM, LPARAM)
     link1008.SetLinkTarget(address);
     link1009.SetLinkTarget(address);
     link1010.SetLinkTarget(address);
-    char tip[64] = "";
-    LoadStringA(appState.resourceInstance, IDS_HOVER_LINK_TIP, tip, sizeof(tip));
-    link1008.SetTipText(tip);
+    wchar_t tip[64] = L"";  // whole in any code page
+    LoadStringW(appState.resourceInstance, IDS_HOVER_LINK_TIP, tip, 64);
+    link1008.SetTipTextW(tip);
     ApplyColourMode(hwnd);
     return TRUE;
 }

@@ -15,7 +15,6 @@ void CColorSwatch::PrepareWindow()
     const LONG style = GetWindowLongA(hwnd, GWL_STYLE);
     if (!(style & SS_NOTIFY))
         SetWindowLongA(hwnd, GWL_STYLE, style | SS_NOTIFY);
-    toolTip.Create(hwnd);
     ShowColor();
 }
 
@@ -35,7 +34,7 @@ bool CColorSwatch::SetColor(COLORREF colour)
 void CColorSwatch::ShowColor()
 {
     SetWindowTextA(hwnd, name);
-    ShowToolText(name, NULL, 0);
+    toolTip.Show(hwnd, name, NULL, 0);
     InvalidateRect(hwnd, NULL, TRUE);
     NotifyChange(EVENT_OBJECT_NAMECHANGE);
 }
