@@ -45,6 +45,7 @@ public:
     /// toolId (0: the whole window) over area, in place of the text it had.
     /// Nothing while control is null.
     bool Show(HWND control, const wchar_t* text, const RECT* area, UINT_PTR toolId);
+    /// Show with an ANSI text, converted once to UTF-16.
     bool Show(HWND control, const char* text, const RECT* area, UINT_PTR toolId);
     /// Turns the tooltip off, when one is asked for.
     void Hide();
@@ -52,6 +53,7 @@ public:
     /// TTM_ADDTOOLW, 0 on failure, and TRUE while the tool is kept for the
     /// window to come. The text is copied.
     LRESULT AddTool(HWND window, const char* text, const RECT* rect, UINT_PTR toolId);
+    /// AddTool with a text in UTF-16.
     LRESULT AddTool(HWND window, const wchar_t* text, const RECT* rect, UINT_PTR toolId);
     /// Shows text for the tool of window and toolId, over rect when one is
     /// given: the tool's text (and area) replaced when there is such a tool
@@ -59,6 +61,7 @@ public:
     /// new tool otherwise, so that a window and id never have two. The text is
     /// copied. False when there is no tooltip to take it.
     bool SetTool(HWND window, const char* text, const RECT* rect, UINT_PTR toolId);
+    /// SetTool with a text in UTF-16.
     bool SetTool(HWND window, const wchar_t* text, const RECT* rect, UINT_PTR toolId);
     /// A new area for a tool that keeps its text.
     void SetToolRect(HWND window, UINT_PTR toolId, const RECT* rect);

@@ -11,6 +11,7 @@
 #include "app/AppState.h"
 #include "app/MessagePump.h"
 #include "dialogs/DemoDialog.h"
+#include "dialogs/LinksDialog.h"
 #include "dialogs/LinkTarget.h"
 #include "tests/support/GuardPage.h"
 #include "tests/support/IconWidth.h"
@@ -610,4 +611,69 @@ TEST(CheckListView, BoxesThatWindowsTogglesOnADoubleClickOrReportsWithMoreBitsSp
         }
     }
     DestroyWindow(parent);
+}
+
+namespace {
+
+// The program's tips as Japanese resources give them, and what the "A" call
+// gives of them where the code page is 1252 (Windows 10 1809, whatever the
+// manifest says): question marks.
+const wchar_t japaneseTip[] = L"\x30B1\x30B9\x30C8\x30EB\x30FC\x30F3";
+
+bool IsTipId(UINT id)
+{
+    return id == IDS_BITMAP_BUTTON_TIP || id == IDS_HOVER_LINK_TIP;
+}
+
+decltype(&LoadStringA) loadStringA;
+decltype(&LoadStringW) loadStringW;
+
+int WINAPI TipInCodePage1252(HINSTANCE instance, UINT id, LPSTR text, int size)
+{
+    if (!IsTipId(id) || size <= 0)
+        return loadStringA(instance, id, text, size);
+    return WideCharToMultiByte(1252, 0, japaneseTip, -1, text, size, NULL, NULL) - 1;
+}
+
+int WINAPI TipInUtf16(HINSTANCE instance, UINT id, LPWSTR text, int size)
+{
+    if (!IsTipId(id) || size <= 0)
+        return loadStringW(instance, id, text, size);
+    lstrcpynW(text, japaneseTip, size);
+    return lstrlenW(text);
+}
+
+std::wstring ToolTextW(HWND tip, HWND window, UINT_PTR id)
+{
+    static wchar_t text[256];
+    text[0] = L'\0';
+    TOOLINFOW info = {};
+    info.cbSize = TTTOOLINFOW_V2_SIZE;
+    info.hwnd = id ? window : GetParent(window);
+    info.uId = id ? id : reinterpret_cast<UINT_PTR>(window);
+    info.lpszText = text;
+    SendMessageW(tip, TTM_GETTEXTW, 256, reinterpret_cast<LPARAM>(&info));
+    return text;
+}
+
+}  // namespace
+
+// The program's own tips are loaded in UTF-16 and shown whole, whatever the code page.
+TEST(DemoDialogTips, TheProgramsTipsAreLoadedWhole)
+{
+    CImportHook<decltype(&LoadStringA)> ansi("user32.dll", "LoadStringA", TipInCodePage1252);
+    CImportHook<decltype(&LoadStringW)> wide("user32.dll", "LoadStringW", TipInUtf16);
+    loadStringA = ansi.original;
+    loadStringW = wide.original;
+    ASSERT_TRUE(wide.IsHooked());
+    CDemoDialog dialog;
+    ASSERT_TRUE(dialog.CreateModeless(NULL, 0));
+    CLinksDialog links;
+    ASSERT_TRUE(links.CreateModeless(dialog.hwnd, 0));
+    SendMessageW(dialog.bitmapButton.hwnd, WM_MOUSEMOVE, 0, 0);
+    SendMessageW(links.link1008.hwnd, WM_MOUSEMOVE, 0, 0);
+    EXPECT_EQ(japaneseTip, ToolTextW(dialog.bitmapButton.ToolTip().Window(), dialog.bitmapButton.hwnd, 0));
+    EXPECT_EQ(japaneseTip, ToolTextW(links.link1008.ToolTip().Window(), links.link1008.hwnd, 1));
+    DestroyWindow(links.hwnd);
+    DestroyWindow(dialog.hwnd);
 }

@@ -280,18 +280,18 @@ protected:
           before(std::wstring(scriptTexts[2].text) + L" " + scriptTexts[0].text + L" "),
           link(std::wstring(scriptTexts[3].text) + L" " + scriptTexts[6].text),
           after(std::wstring(L" ") + scriptTexts[1].text + L" " + scriptTexts[7].text),
-          // The tooltip keeps texts of up to 384 bytes, with their NULs, until
-          // its window is made: one of 384 bytes in all, and one of a byte more.
-          kept(std::wstring(127, L'\x65E5') + L"ab"),
-          beyondKept(std::wstring(128, L'\x65E5'))
+          // The tooltip keeps texts of up to 192 UTF-16 units, with their
+          // NULs, until its window is made: one of 192 units in all, and one of a unit more.
+          kept(std::wstring(189, L'\x65E5') + L"ab"),
+          beyondKept(std::wstring(192, L'\x65E5'))
     {
     }
 
     void SetUp() override
     {
         ASSERT_EQ(static_cast<UINT>(CP_UTF8), GetACP());
-        ASSERT_EQ(383u, Utf8(kept).size());
-        ASSERT_EQ(384u, Utf8(beyondKept).size());
+        ASSERT_EQ(191u, kept.size());
+        ASSERT_EQ(192u, beyondKept.size());
         ASSERT_TRUE(dialog.CreateModeless(NULL, 0));
         window = dialog.hwnd;
         SetWindowPos(window, HWND_TOP, 60, 60, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);

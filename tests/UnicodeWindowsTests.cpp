@@ -382,3 +382,52 @@ TEST_F(UnicodeTexts, TheTooltipTakesTheStatusFontsFaceWhole)
     ASSERT_TRUE(GetObjectW(reinterpret_cast<HFONT>(SendMessageW(tip.Window(), WM_GETFONT, 0, 0)), sizeof(font), &font));
     EXPECT_EQ(std::wstring(statusFace), font.lfFaceName);
 }
+
+namespace {
+
+// The tool's text as the tooltip window holds it, read in UTF-16.
+std::wstring ToolTextW(HWND tip, HWND window, UINT_PTR id)
+{
+    static wchar_t text[512];
+    text[0] = L'\0';
+    TOOLINFOW info = {};
+    info.cbSize = TTTOOLINFOW_V2_SIZE;
+    info.hwnd = id ? window : GetParent(window);
+    info.uId = id ? id : reinterpret_cast<UINT_PTR>(window);
+    info.lpszText = text;
+    SendMessageW(tip, TTM_GETTEXTW, 512, reinterpret_cast<LPARAM>(&info));
+    return text;
+}
+
+const wchar_t hebrewTip[] = L"\x05E7\x05E1\x05D8\x05E8\x05D5\x05DF";  // none of it in the code page 1252
+
+}  // namespace
+
+// A tip given in UTF-16 reaches the tooltip whole, kept for the window to
+// come or given to it; an ANSI one is taken in the process's code page.
+TEST_F(UnicodeTexts, TooltipsTakeTheirTextsWhole)
+{
+    for (bool madeFirst : {false, true}) {
+        SCOPED_TRACE(madeFirst ? "given to the window" : "kept for the window to come");
+        CToolTipHelper tip;
+        if (madeFirst) {
+            tip.Create(caption);
+            ASSERT_TRUE(IsWindow(tip.MakeWindow()));
+        }
+        ASSERT_TRUE(tip.Show(caption, captionText, NULL, 0));
+        ASSERT_TRUE(tip.Show(plain, hebrewTip, &plainLink.LinkRect(), 1));
+        tip.RelayEvent(caption, WM_MOUSEMOVE, 0, 0);
+        ASSERT_TRUE(IsWindowUnicode(tip.Window())) << "a \"W\" tooltip window";
+        EXPECT_EQ(captionText, ToolTextW(tip.Window(), caption, 0));
+        EXPECT_EQ(hebrewTip, ToolTextW(tip.Window(), plain, 1));
+        ASSERT_TRUE(tip.Show(caption, "\xE9t\xE9 & co", NULL, 0));  // "été & co" in the code page 1252
+        EXPECT_EQ(L"\x00E9t\x00E9 & co", ToolTextW(tip.Window(), caption, 0));
+        tip.Destroy();
+    }
+    // The label's own tip, in UTF-16.
+    plainLink.SetLinkTarget("https://example.org/?a=1&b=2");
+    plainLink.SetTipTextW(hebrewTip);
+    SendMessageW(plain, WM_MOUSEMOVE, 0, 0);
+    ASSERT_TRUE(plainLink.ToolTip().Window());
+    EXPECT_EQ(hebrewTip, ToolTextW(plainLink.ToolTip().Window(), plain, 1));
+}
