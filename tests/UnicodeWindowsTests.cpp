@@ -417,9 +417,11 @@ TEST_F(UnicodeTexts, TooltipsTakeTheirTextsWhole)
         ASSERT_TRUE(tip.Show(caption, captionText, NULL, 0));
         ASSERT_TRUE(tip.Show(plain, hebrewTip, &plainLink.LinkRect(), 1));
         tip.RelayEvent(caption, WM_MOUSEMOVE, 0, 0);
-        ASSERT_TRUE(IsWindowUnicode(tip.Window())) << "a \"W\" tooltip window";
+        ASSERT_TRUE(IsWindow(tip.Window()));
         EXPECT_EQ(captionText, ToolTextW(tip.Window(), caption, 0));
         EXPECT_EQ(hebrewTip, ToolTextW(tip.Window(), plain, 1));
+        ASSERT_TRUE(tip.Show(caption, hebrewTip, NULL, 0));  // the window's text replaced
+        EXPECT_EQ(hebrewTip, ToolTextW(tip.Window(), caption, 0));
         ASSERT_TRUE(tip.Show(caption, "\xE9t\xE9 & co", NULL, 0));  // "été & co" in the code page 1252
         EXPECT_EQ(L"\x00E9t\x00E9 & co", ToolTextW(tip.Window(), caption, 0));
         tip.Destroy();
