@@ -99,16 +99,24 @@ void CToolTipHelper::FillToolInfo(TOOLINFOW* info, HWND window, UINT_PTR toolId,
     info->lpszText = const_cast<wchar_t*>(text);
 }
 
-template <typename Use> bool CToolTipHelper::WithWideText(const char* text, Use use)
-{
-    if (!text || IS_INTRESOURCE(text))
-        return use(reinterpret_cast<const wchar_t*>(text));
-    // The kit's char* text is ANSI. A longer text is refused, as one that cannot be copied.
-    wchar_t wide[1024];
-    if (!MultiByteToWideChar(CP_ACP, 0, text, -1, wide, 1024))
-        return false;
-    return use(static_cast<const wchar_t*>(wide));
-}
+namespace {
+
+// A char* text in UTF-16: ANSI, the kit's char* text, converted once; null
+// and a resource id as they are. Text is null when it cannot be converted (a
+// longer text is refused, as one that cannot be copied).
+struct CWideText {
+    explicit CWideText(const char* ansi) : text(reinterpret_cast<const wchar_t*>(ansi))
+    {
+        if (ansi && !IS_INTRESOURCE(ansi))
+            text = MultiByteToWideChar(CP_ACP, 0, ansi, -1, copy, 1024) ? copy : NULL;
+    }
+    bool Failed(const char* ansi) const { return ansi && !text; }
+
+    const wchar_t* text;
+    wchar_t copy[1024];
+};
+
+}  // namespace
 
 bool CToolTipHelper::Show(HWND control, const wchar_t* text, const RECT* area, UINT_PTR toolId)
 {
@@ -121,7 +129,8 @@ bool CToolTipHelper::Show(HWND control, const wchar_t* text, const RECT* area, U
 
 bool CToolTipHelper::Show(HWND control, const char* text, const RECT* area, UINT_PTR toolId)
 {
-    return WithWideText(text, [&](const wchar_t* wide) { return Show(control, wide, area, toolId); });
+    const CWideText wide(text);
+    return !wide.Failed(text) && Show(control, wide.text, area, toolId);
 }
 
 void CToolTipHelper::Hide()
@@ -176,14 +185,14 @@ LRESULT CToolTipHelper::AddTool(HWND window, const wchar_t* text, const RECT* re
 
 LRESULT CToolTipHelper::AddTool(HWND window, const char* text, const RECT* rect, UINT_PTR toolId)
 {
-    LRESULT added = 0;
-    WithWideText(text, [&](const wchar_t* wide) { return (added = AddTool(window, wide, rect, toolId)) != 0; });
-    return added;
+    const CWideText wide(text);
+    return wide.Failed(text) ? 0 : AddTool(window, wide.text, rect, toolId);
 }
 
 bool CToolTipHelper::SetTool(HWND window, const char* text, const RECT* rect, UINT_PTR toolId)
 {
-    return WithWideText(text, [&](const wchar_t* wide) { return SetTool(window, wide, rect, toolId); });
+    const CWideText wide(text);
+    return !wide.Failed(text) && SetTool(window, wide.text, rect, toolId);
 }
 
 bool CToolTipHelper::SetTool(HWND window, const wchar_t* text, const RECT* rect, UINT_PTR toolId)

@@ -88,9 +88,6 @@ private:
     // Fills a tool record of the size every version of the control takes.
     // Tool id 0 makes the window itself the tool, registered with its parent.
     void FillToolInfo(TOOLINFOW* info, HWND window, UINT_PTR toolId, const RECT* rect, const wchar_t* text);
-    // Calls use with text in UTF-16: a char* text converted, null and a
-    // resource id as they are; false when it cannot be converted.
-    template <typename Use> static bool WithWideText(const char* text, Use use);
 
     // Keeps a tool for the window to come, its text copied into keptText;
     // false when it does not fit, and the window must be made for it.
