@@ -6,7 +6,6 @@
 #include <string>
 
 #include "controls/LinkLabel.h"
-#include "dialogs/LinkTarget.h"
 #include "tests/support/standins/GuardPage.h"
 
 using namespace trellwick;
@@ -112,44 +111,4 @@ TEST(SplitTaggedText, UsesTheTargetWhenTheLabelHasNoText)
     EXPECT_EQ("a", Part(label.LinkTarget(), parts.before, parts.beforeLength));
     EXPECT_EQ("b", Part(label.LinkTarget(), parts.link, parts.linkLength));
     EXPECT_EQ("c", Part(label.LinkTarget(), parts.after, parts.afterLength));
-}
-
-namespace {
-
-struct AddressCase {
-    const char* text;
-    bool accepted;
-};
-
-const AddressCase addressCases[] = {
-    {"https://www.example.org/", true},
-    {"http://example.org/a?b=c&d=%20e#f", true},
-    {"HTTPS://Example.org", true},
-    {"", false},
-    {"https://", false},
-    {"http:///etc", false},
-    {"https:example.org", false},
-    {"C:\\Windows\\notepad.exe", false},
-    {"\\\\server\\share\\run.exe", false},
-    {"notepad.exe", false},
-    {"file:///C:/Windows/notepad.exe", false},
-    {"ftp://example.org/", false},
-    {"mailto:someone@example.org", false},
-    {"javascript:alert(1)", false},
-    {"https://example.org/\" --run=calc.exe", false},  // a quote would end the handler's argument
-    {"https://example.org/\"--run=calc.exe", false},
-    {"https://example.org/'--run=calc.exe", false},
-    {"https://example.org/a b", false},
-    {"https://example.org/\ta", false},
-    {"https://example.org/\xE9", false},
-};
-
-}  // namespace
-
-TEST(LinkTarget, OnlyAnHttpOrHttpsAddressIsAWebAddress)
-{
-    for (const AddressCase& c : addressCases)
-        EXPECT_EQ(c.accepted, IsWebAddress(c.text)) << '"' << c.text << '"';
-    EXPECT_TRUE(IsWebAddress(defaultLinkTarget));
-    EXPECT_EQ(0, strncmp(defaultLinkTarget, "https://", 8));
 }

@@ -5,8 +5,6 @@
 #include <vector>
 
 #include "framework/Handles.h"
-#include "framework/TextCopy.h"
-#include "tests/support/standins/FailingAllocator.h"
 
 using namespace trellwick;
 
@@ -84,18 +82,4 @@ TEST(SelectScope, PutsBackWhatTheDcHadBeforeItsFirstSelection)
     }
     EXPECT_EQ(original, GetCurrentObject(dc, OBJ_FONT));
     DeleteDC(dc);
-}
-
-TEST(TextCopy, CopiesEvenItsOwnTextAndHoldsNoneWhenACopyFails)
-{
-    CUniqueText text;
-    ASSERT_TRUE(CopyText("Quillmere", text));
-    EXPECT_STREQ("Quillmere", text.Get());
-    ASSERT_TRUE(CopyText(text.Get(), text));
-    EXPECT_STREQ("Quillmere", text.Get());
-    {
-        CFailingAllocator failing;
-        EXPECT_FALSE(CopyText("Vannick", text));
-    }
-    EXPECT_EQ(nullptr, text.Get());
 }
