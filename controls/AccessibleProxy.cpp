@@ -339,20 +339,42 @@ HRESULT AnsiToBstr(const char* text, int length, bool dropMnemonics, BSTR* resul
     if (wide > 0)
         MultiByteToWideChar(CP_ACP, 0, text, length, answer, wide);
     answer[wide] = L'\0';
-    if (dropMnemonics) {
-        int kept = 0;
-        for (int i = 0; i < wide; ++i) {
-            if (answer[i] == L'&' && ++i == wide)
-                break;  // a last lone ampersand marks nothing
-            answer[kept++] = answer[i];
-        }
-        if (kept != wide) {
-            BSTR shorter = calls->sysAllocStringLen(answer, static_cast<UINT>(kept));
-            calls->sysFreeString(answer);
-            if (!shorter)
-                return E_OUTOFMEMORY;
-            answer = shorter;
-        }
+    if (!dropMnemonics) {
+        *result = answer;
+        return S_OK;
+    }
+    const HRESULT made = WideToBstr(answer, wide, true, result);
+    calls->sysFreeString(answer);
+    return made;
+}
+
+HRESULT WideToBstr(const wchar_t* text, int length, bool dropMnemonics, BSTR* result)
+{
+    if (!result)
+        return E_INVALIDARG;
+    *result = NULL;
+    const AccessibilityCalls* calls = LoadAccessibilityCalls();
+    if (!calls)
+        return E_FAIL;
+    if (length < 0)
+        length = lstrlenW(text);
+    BSTR answer = calls->sysAllocStringLen(length > 0 ? text : NULL, static_cast<UINT>(length > 0 ? length : 0));
+    if (!answer)
+        return E_OUTOFMEMORY;
+    // The ampersands that mark mnemonics are left out, as drawing leaves them out.
+    int kept = 0;
+    for (int i = 0; dropMnemonics && i < length; ++i) {
+        if (answer[i] == L'&' && ++i == length)
+            break;  // a last lone ampersand marks nothing
+        answer[kept++] = answer[i];
+    }
+    if (dropMnemonics && kept != length) {
+        answer[kept] = L'\0';
+        BSTR shorter = calls->sysAllocStringLen(answer, static_cast<UINT>(kept));
+        calls->sysFreeString(answer);
+        if (!shorter)
+            return E_OUTOFMEMORY;
+        answer = shorter;
     }
     *result = answer;
     return S_OK;

@@ -152,5 +152,7 @@ private:
 /// left out as drawing leaves them out ("&&" gives one). E_OUTOFMEMORY when it
 /// cannot be made.
 HRESULT AnsiToBstr(const char* text, int length, bool dropMnemonics, BSTR* result);
+/// The same for UTF-16 text, as a window holds it, taken as it is.
+HRESULT WideToBstr(const wchar_t* text, int length, bool dropMnemonics, BSTR* result);
 
 }  // namespace trellwick

@@ -2,7 +2,6 @@
 
 #include "controls/ButtonAccessible.h"
 #include "controls/FocusCues.h"
-#include "controls/TrackMouseLeave.h"
 #include "framework/ColourMode.h"
 #include "framework/Dpi.h"
 #include "framework/MessageMap.h"
@@ -14,10 +13,6 @@
 namespace trellwick {
 
 namespace {
-
-const UINT_PTR FIRST_REPEAT_TIMER = 1000;
-const UINT_PTR REPEAT_TIMER = 1001;
-const UINT FALLBACK_PERIOD = 250;
 
 // In a mirrored dialog the DC is mirrored too; the pictures are not.
 void DrawImage(HIMAGELIST list, int index, HDC dc, int x, int y)
@@ -43,16 +38,6 @@ void FrameWith(HDC dc, RECT& rect, int colour, int width)
 
 }  // namespace
 
-UINT FirstRepeatPeriod(bool read, UINT delay)
-{
-    return read ? (delay + 1) * 250 : FALLBACK_PERIOD;
-}
-
-UINT RepeatPeriod(bool read, UINT speed)
-{
-    return read ? 10000 / (speed * 10 + 25) : FALLBACK_PERIOD;
-}
-
 HIMAGELIST LoadImageStripForDpi(HINSTANCE instance, UINT bitmapId, int imageWidth, UINT dpi)
 {
     CUniqueBitmap strip(LoadBitmapForDpi(instance, bitmapId, dpi, imageWidth));
@@ -67,8 +52,12 @@ HIMAGELIST LoadImageStripForDpi(HINSTANCE instance, UINT bitmapId, int imageWidt
 }
 
 CBitmapButton::CBitmapButton(DWORD options, HIMAGELIST imageList)
-    : CEnhancedButton(0), options(options), sharedImageList(NULL), normalImage(-1), pushedImage(-1), focusImage(-1),
-      disabledImage(-1)
+    // Hot under the pointer in either mode, as version 6 buttons are; only
+    // hover mode's pictures and frame follow it.
+    : CEnhancedButton(EBS_PRESSED_LOOK | EBS_TRACK_HOVER | (options & BBO_TRACK_HOVER ? EBS_POINTER_ONLY : 0) |
+                      (options & BBO_REPEAT_CLICKS ? EBS_AUTO_REPEAT : 0)),
+      options(options), sharedImageList(NULL), normalImage(-1), pushedImage(-1), focusImage(-1),
+      disabledImage(-1), stripInstance(NULL), stripId(0), stripWidth(0)
 {
     if (options & BBO_SHARED_IMAGELIST)
         sharedImageList = imageList;
@@ -83,33 +72,10 @@ BOOL CBitmapButton::RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
     CKeepHandled keep(handled);
     if (msg == WM_CREATE && RunHandler(this, result, [&] { return HandleCreate(); }))
         return TRUE;
-    // The mouse to the tooltip, erasing, painting, the focus, WM_ENABLE, the UI
-    // state and the accessible object: each message meets these where the
-    // button's list has them, as none of them shares a message with the
-    // entries below but the tooltip, which is first and lets it go on.
-    if (CEnhancedButton::RouteMessage(hwnd, msg, wParam, lParam, result, mapId))
-        return TRUE;
-    if (msg == WM_LBUTTONDOWN && RunHandler(this, result, [&] { return HandleLButtonDown(msg, wParam, lParam); }))
-        return TRUE;
-    if (msg == WM_LBUTTONDBLCLK && RunHandler(this, result, [&] { return HandleLButtonDblClk(msg, wParam, lParam); }))
-        return TRUE;
-    if (msg == WM_LBUTTONUP && RunHandler(this, result, [&] { return HandleLButtonUp(msg, wParam, lParam); }))
-        return TRUE;
-    if (msg == WM_CAPTURECHANGED && RunHandler(this, result, [&] { return HandleCaptureChanged(); }))
-        return TRUE;
-    if (msg == WM_MOUSEMOVE && RunHandler(this, result, [&] { return HandleMouseMove(PointOf(lParam)); }))
-        return TRUE;
-    if (msg == WM_MOUSELEAVE && RunHandler(this, result, [&] { return HandleMouseLeave(); }))
-        return TRUE;
-    if (msg == WM_KEYDOWN && RunHandler(this, result, [&] { return HandleKeyDown(wParam); }))
-        return TRUE;
-    if (msg == WM_KEYUP && RunHandler(this, result, [&] { return HandleKeyUp(wParam); }))
-        return TRUE;
-    if (msg == WM_TIMER && RunHandler(this, result, [&] { return HandleTimer(wParam); }))
-        return TRUE;
-    if (msg == BM_GETSTATE && RunHandler(this, result, [&] { return HandleGetState(); }))
-        return TRUE;
-    return FALSE;
+    // The mouse to the tooltip, erasing, painting, the focus, WM_ENABLE, the
+    // UI state, the accessible object, and the press, the pointer, Space and
+    // the repeat of the layer's kinds the options ask for.
+    return CEnhancedButton::RouteMessage(hwnd, msg, wParam, lParam, result, mapId);
 }
 
 LRESULT CBitmapButton::HandleCreate()
@@ -129,154 +95,6 @@ CAccessibleProxy* CBitmapButton::MakeAccessible()
     return CButtonAccessible::Create(hwnd, &toolTipText);
 }
 
-LRESULT CBitmapButton::HandleCaptureChanged()
-{
-    if (pressed) {
-        pressed = 0;
-        StateChanged();
-    }
-    handled = FALSE;
-    return 0;
-}
-
-LRESULT CBitmapButton::HandleMouseLeave()
-{
-    if (hovering) {
-        hovering = 0;
-        StateChanged();
-    }
-    return 0;
-}
-
-LRESULT CBitmapButton::HandleGetState()
-{
-    // The button's own procedure knows the focus; the look is the object's.
-    LRESULT state = CallWindowProcA(prevProc, hwnd, BM_GETSTATE, 0, 0) & ~(BST_PUSHED | BST_HOT);
-    if (pressed)
-        state |= BST_PUSHED;
-    if (hovering)
-        state |= BST_HOT;
-    return state;
-}
-
-LRESULT CBitmapButton::HandleLButtonDown(UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    LRESULT result = 0;
-    if (InHoverMode())
-        SetCapture(hwnd);
-    else
-        result = CallWindowProcA(prevProc, hwnd, msg, wParam, lParam);  // takes the focus and the capture
-    if (GetCapture() == hwnd) {
-        pressed = 1;
-        StateChanged();
-    }
-    if (options & BBO_REPEAT_CLICKS) {
-        UINT delay = 0;
-        const bool read = SystemParametersInfoA(SPI_GETKEYBOARDDELAY, 0, &delay, 0) != FALSE;
-        SetTimer(hwnd, FIRST_REPEAT_TIMER, FirstRepeatPeriod(read, delay), NULL);
-    }
-    return result;
-}
-
-LRESULT CBitmapButton::HandleLButtonDblClk(UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    LRESULT result = 0;
-    if (!InHoverMode())
-        result = CallWindowProcA(prevProc, hwnd, msg, wParam, lParam);
-    if (GetCapture() != hwnd)
-        SetCapture(hwnd);
-    if (!pressed) {
-        pressed = 1;
-        StateChanged();
-    }
-    return result;
-}
-
-LRESULT CBitmapButton::HandleLButtonUp(UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    LRESULT result = 0;
-    if (!InHoverMode())
-        result = CallWindowProcA(prevProc, hwnd, msg, wParam, lParam);  // releases the capture and clicks
-    if (GetCapture() == hwnd) {
-        if (InHoverMode() && pressed)
-            SendClick();
-        ReleaseCapture();  // WM_CAPTURECHANGED clears pressed
-    }
-    return result;
-}
-
-LRESULT CBitmapButton::HandleMouseMove(POINT point)
-{
-    if (GetCapture() == hwnd) {
-        // The pressed look follows the pointer while the button is held.
-        ClientToScreen(hwnd, &point);
-        RECT frame;
-        GetWindowRect(hwnd, &frame);
-        const DWORD inside = PtInRect(&frame, point) ? 1 : 0;
-        if (inside != pressed) {
-            pressed = inside;
-            StateChanged();
-        }
-    } else if (InHoverMode() && !hovering) {
-        hovering = 1;
-        StateChanged();
-        TrackMouseLeave(*this);
-    }
-    handled = FALSE;
-    return 0;
-}
-
-LRESULT CBitmapButton::HandleKeyDown(WPARAM key)
-{
-    if (key != VK_SPACE) {
-        handled = FALSE;
-        return 0;
-    }
-    if (InHoverMode())
-        return 0;  // Space does nothing in hover mode
-    if (!pressed) {
-        pressed = 1;
-        StateChanged();
-    }
-    handled = FALSE;
-    return 0;
-}
-
-LRESULT CBitmapButton::HandleKeyUp(WPARAM key)
-{
-    if (key != VK_SPACE) {
-        handled = FALSE;
-        return 0;
-    }
-    if (InHoverMode())
-        return 0;
-    if (pressed) {
-        pressed = 0;
-        StateChanged();
-    }
-    handled = FALSE;  // the button's own procedure clicks on release
-    return 0;
-}
-
-LRESULT CBitmapButton::HandleTimer(WPARAM timerId)
-{
-    if (timerId == FIRST_REPEAT_TIMER) {
-        KillTimer(hwnd, FIRST_REPEAT_TIMER);
-        if (pressed) {
-            SendClick();
-            UINT speed = 0;
-            const bool read = SystemParametersInfoA(SPI_GETKEYBOARDSPEED, 0, &speed, 0) != FALSE;
-            SetTimer(hwnd, REPEAT_TIMER, RepeatPeriod(read, speed), NULL);
-        }
-    } else if (timerId == REPEAT_TIMER) {
-        if (pressed)
-            SendClick();
-        else if (GetCapture() != hwnd)
-            KillTimer(hwnd, REPEAT_TIMER);  // held outside the button, the timer waits without clicking
-    }
-    return 0;
-}
-
 void CBitmapButton::PaintButton(HDC dc)
 {
     if (PaintUsersLook(dc))
@@ -284,7 +102,7 @@ void CBitmapButton::PaintButton(HDC dc)
     int index = normalImage;
     if (pressed)
         index = pushedImage;
-    else if (InHoverMode() ? hovering : focused)
+    else if (InHoverMode() ? IsHovering() : focused)
         index = focusImage;
     else if (!IsWindowEnabled(hwnd))
         index = disabledImage;
@@ -302,7 +120,7 @@ void CBitmapButton::PaintButton(HDC dc)
     const bool thin = (options & BBO_EDGE_THIN) != 0;
     if (pressed)
         DrawEdge(dc, &rect, thin ? BDR_SUNKENOUTER : EDGE_SUNKEN, BF_RECT);
-    else if (!InHoverMode() || hovering)
+    else if (!InHoverMode() || IsHovering())
         DrawEdge(dc, &rect, thin ? BDR_RAISEDINNER : EDGE_RAISED, BF_RECT);
     if (!InHoverMode() && focused && ShowsFocusCues(hwnd)) {
         const UINT dpi = WindowDpi(hwnd);
@@ -318,7 +136,7 @@ bool CBitmapButton::PaintUsersLook(HDC dc)
         PaintHighContrastFace(dc);
         return true;
     }
-    const HTHEME data = theme.For(hwnd, L"BUTTON");
+    const HTHEME data = theme.For(hwnd, L"BUTTON", ControlDpi());
     return data && PaintThemedFace(dc, data);
 }
 
@@ -336,7 +154,7 @@ void CBitmapButton::PaintHighContrastFace(HDC dc)
     DrawImage(ImageList(), PlainImage(), dc, offset, offset);
     // Three lines round the picture: the state, the press and the focus,
     // which high contrast always shows.
-    const bool lit = pressed || (InHoverMode() ? hovering : focused);
+    const bool lit = pressed || (InHoverMode() ? IsHovering() : focused);
     const int line = ScaleToDpi(1, WindowDpi(hwnd));
     FrameWith(dc, rect, !enabled ? COLOR_GRAYTEXT : lit ? COLOR_HIGHLIGHT : COLOR_BTNTEXT, line);
     FrameWith(dc, rect, pressed ? COLOR_HIGHLIGHT : COLOR_BTNFACE, line);
@@ -352,10 +170,10 @@ bool CBitmapButton::PaintThemedFace(HDC dc, HTHEME data)
         state = PBS_DISABLED;
     else if (pressed)
         state = PBS_PRESSED;
-    else if (InHoverMode() && hovering)
+    else if (IsHovering())
         state = PBS_HOT;
-    else if (!InHoverMode() && focused)
-        state = PBS_DEFAULTED;
+    else if (IsDialogDefault(hwnd))
+        state = PBS_DEFAULTED;  // the focus shows by its rectangle, below
     if (!DrawThemePart(data, hwnd, dc, BP_PUSHBUTTON, state, rect))
         return false;
     // The picture in the middle of the face, cut to it.
@@ -382,6 +200,7 @@ void CBitmapButton::DropColourResources()
 void CBitmapButton::PrepareWindow()
 {
     CEnhancedButton::PrepareWindow();  // the owner-draw type bits, then the tooltip
+    FollowDpi(ControlDpi());  // the images of LoadImageStrip
     if (toolTipText)
         ShowToolText(toolTipText.Get(), NULL, 0);
     if (ImageList() && (options & BBO_FIT_TO_IMAGE))
@@ -400,6 +219,18 @@ void CBitmapButton::ShareImageList(HIMAGELIST list)
     imageList.Reset(NULL);
     sharedImageList = list;
     ImagesChanged();
+}
+
+void CBitmapButton::FollowDpi(UINT dpi)
+{
+    if (!stripId)
+        return;
+    // Images that cannot be made leave those shown, the button fitted to them again.
+    HIMAGELIST images = LoadImageStripForDpi(stripInstance, stripId, stripWidth, dpi);
+    if (images)
+        TakeImageList(images);
+    else
+        ImagesChanged();
 }
 
 void CBitmapButton::ImagesChanged()
@@ -467,18 +298,8 @@ CBitmapButton::~CBitmapButton()
 
 void CBitmapButton::OnDetach(HWND window)
 {
-    KillTimer(window, FIRST_REPEAT_TIMER);
-    KillTimer(window, REPEAT_TIMER);
-    if (GetCapture() == window)
-        ReleaseCapture();
-    const LONG style = GetWindowLongA(window, GWL_STYLE);
-    if ((style & BS_TYPEMASK) == BS_OWNERDRAW) {
-        // Drawn by the button again; the default one of its dialog shows as such.
-        const LRESULT defaultId = SendMessageA(GetParent(window), DM_GETDEFID, 0, 0);
-        const bool isDefault = HIWORD(defaultId) == DC_HASDEFID && LOWORD(defaultId) == GetDlgCtrlID(window);
-        SetWindowLongA(window, GWL_STYLE, (style & ~BS_TYPEMASK) | (isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON));
-    }
-    CEnhancedControl::OnDetach(window);
+    StopPressing(window);
+    CEnhancedButton::OnDetach(window);  // the type the button had
 }
 
 }  // namespace trellwick

@@ -21,13 +21,6 @@ enum {
     BBO_REPEAT_CLICKS = 0x20      ///< held down, the button clicks at the keyboard repeat rate
 };
 
-/// The period before the first repeated click in milliseconds, from the
-/// keyboard delay setting; read tells whether the setting could be read.
-UINT FirstRepeatPeriod(bool read, UINT delay);
-/// The period between repeated clicks in milliseconds, from the keyboard
-/// speed setting; read tells whether the setting could be read.
-UINT RepeatPeriod(bool read, UINT speed);
-
 /// A strip of images of imageWidth each from a bitmap resource, as an image
 /// list at the DPI given (scaled once when it is not 96); the caller owns it,
 /// null when the bitmap cannot be loaded.
@@ -49,9 +42,10 @@ public:
     /// Gives the button back (Detach) before its images go.
     ~CBitmapButton();
 
-    /// The button's map: the shared entries of the button layer, then the
-    /// pointer, Space, the repeat timers and the look's state; the rest goes
-    /// to the button.
+    /// The button's map: its creation, then the button layer's entries, with
+    /// the pressed look, and with the options the hot look, presses by the
+    /// pointer alone (BBO_TRACK_HOVER) and repeated clicks
+    /// (BBO_REPEAT_CLICKS); the rest goes to the button.
     BOOL RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId) override;
 
     /// Once after binding: makes the button owner-drawn, creates the tooltip and
@@ -65,6 +59,21 @@ public:
     /// Shows list, which stays the caller's and must outlive its use here; a
     /// list the button had taken goes now.
     void ShareImageList(HIMAGELIST list);
+    /// Takes its images from a strip of imageWidth each (at 96 DPI) in the
+    /// bitmap resource bitmapId of instance, loaded at the button's DPI now
+    /// (or at set-up) and again at each change of it: LoadImageStripForDpi.
+    /// Images that cannot be loaded leave the ones shown. False when none
+    /// could be loaded now.
+    bool LoadImageStrip(HINSTANCE instance, UINT bitmapId, int imageWidth)
+    {
+        stripInstance = instance;
+        stripId = bitmapId;
+        stripWidth = imageWidth;
+        const HIMAGELIST shown = ImageList();
+        if (hwnd)
+            FollowDpi(ControlDpi());
+        return !hwnd || ImageList() != shown;
+    }
     /// Copies the tooltip text (null turns the tooltip off); false when the copy
     /// cannot be allocated, the button then without text.
     bool AssignToolTipText(const char* text);
@@ -88,6 +97,8 @@ private:
     // Stops the repeat and gives the button its push-button type back.
     void OnDetach(HWND window) override;
     void DropColourResources() override;
+    // The strip of LoadImageStrip at dpi, taken; the images shown stay when it cannot be loaded.
+    void FollowDpi(UINT dpi) override;
 
     // The look that the user's settings ask for instead of the images'
     // frames: true when it was drawn, in high contrast or by the theme.
@@ -98,18 +109,6 @@ private:
     int PlainImage() const;
 
     LRESULT HandleCreate();
-    // Press, double click and release: the button's own procedure runs
-    // inside, with the message as it came.
-    LRESULT HandleLButtonDown(UINT msg, WPARAM wParam, LPARAM lParam);
-    LRESULT HandleLButtonDblClk(UINT msg, WPARAM wParam, LPARAM lParam);
-    LRESULT HandleLButtonUp(UINT msg, WPARAM wParam, LPARAM lParam);
-    LRESULT HandleCaptureChanged();
-    LRESULT HandleMouseMove(POINT point);
-    LRESULT HandleMouseLeave();
-    LRESULT HandleKeyDown(WPARAM key);
-    LRESULT HandleKeyUp(WPARAM key);
-    LRESULT HandleTimer(WPARAM timerId);
-    LRESULT HandleGetState();
 
     bool InHoverMode() const { return (options & BBO_TRACK_HOVER) != 0; }
     void ImagesChanged();
@@ -123,6 +122,9 @@ private:
     int disabledImage;  // or -1
     CUniqueText toolTipText;
     CThemeHandle theme;
+    HINSTANCE stripInstance;  // where LoadImageStrip's images come from
+    UINT stripId;             // 0 without a strip
+    int stripWidth;
 };
 
 }  // namespace trellwick

@@ -95,15 +95,14 @@ HRESULT NameOfLabelBefore(HWND window, BSTR* name)
     const LONG style = GetWindowLongA(label, GWL_STYLE);
     if (!IsTextType(style & SS_TYPEMASK))
         return E_FAIL;
-    if (GetWindowTextLengthA(label) <= 0)
-        return E_FAIL;
-    CUniqueText text;
-    if (!CopyWindowText(label, text))
-        return E_OUTOFMEMORY;
-    int got = lstrlenA(text.Get());
-    if (got > 0 && text.Get()[got - 1] == ':')
+    // In UTF-16, as the static holds it: whole in any code page.
+    CUniqueWideText text;
+    if (!CopyWindowTextW(label, text))
+        return E_FAIL;  // no text, or no room for it
+    int got = lstrlenW(text.Get());
+    if (got > 0 && text.Get()[got - 1] == L':')
         --got;
-    return got > 0 ? AnsiToBstr(text.Get(), got, !(style & SS_NOPREFIX), name) : E_FAIL;
+    return got > 0 ? WideToBstr(text.Get(), got, !(style & SS_NOPREFIX), name) : E_FAIL;
 }
 
 }  // namespace trellwick

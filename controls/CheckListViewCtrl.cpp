@@ -48,7 +48,7 @@ BOOL CCheckListViewCtrl::RouteMessage(HWND, UINT msg, WPARAM wParam, LPARAM lPar
 LRESULT CCheckListViewCtrl::HandleCreate(WPARAM wParam, LPARAM lParam)
 {
     // The list view creates itself first.
-    LRESULT result = CallWindowProcA(prevProc, hwnd, WM_CREATE, wParam, lParam);
+    LRESULT result = CallPrevious(hwnd, WM_CREATE, wParam, lParam);
     SendMessageA(hwnd, LVM_SETEXTENDEDLISTVIEWSTYLE, CHECKLIST_EX_STYLES, CHECKLIST_EX_STYLES);
     return result;
 }
@@ -75,7 +75,7 @@ LRESULT CCheckListViewCtrl::DoubleClickItem(int index, WPARAM wParam, LPARAM lPa
     // same rules for Ctrl and the selection as a click on the box.
     const bool spreads = IsSelected(index) && !IsControlDown();
     const UINT before = static_cast<UINT>(SendMessageA(hwnd, LVM_GETITEMSTATE, index, LVIS_STATEIMAGEMASK));
-    const LRESULT result = CallWindowProcA(prevProc, hwnd, WM_LBUTTONDBLCLK, wParam, lParam);
+    const LRESULT result = CallPrevious(hwnd, WM_LBUTTONDBLCLK, wParam, lParam);
     const UINT after = static_cast<UINT>(SendMessageA(hwnd, LVM_GETITEMSTATE, index, LVIS_STATEIMAGEMASK));
     if (spreads && after != before && (after == STATE_CHECKED || after == STATE_UNCHECKED))
         GiveCheckToSelection(index, after == STATE_CHECKED);

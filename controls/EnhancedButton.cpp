@@ -1,6 +1,7 @@
 #include "controls/EnhancedButton.h"
 
 #include "controls/ButtonAccessible.h"
+#include "controls/FocusCues.h"
 #include "framework/ColourMode.h"
 #include "framework/Dpi.h"
 #include "framework/DrawAnsiText.h"
@@ -11,8 +12,28 @@
 namespace trellwick {
 
 CEnhancedButton::CEnhancedButton(DWORD buttonStyle)
-    : CEnhancedControl(ECK_FOCUSABLE), hovering(0), pressed(0), checkState(BST_UNCHECKED), buttonStyle(buttonStyle)
+    : CEnhancedControl(ECK_FOCUSABLE), pressed(0), checkState(BST_UNCHECKED), setUpType(BS_OWNERDRAW),
+      buttonStyle(buttonStyle)
 {
+}
+
+CEnhancedButton::~CEnhancedButton()
+{
+    Detach();
+}
+
+void CEnhancedButton::OnDetach(HWND window)
+{
+    const LONG style = GetWindowLongA(window, GWL_STYLE);
+    if ((style & BS_TYPEMASK) == BS_OWNERDRAW && setUpType != BS_OWNERDRAW) {
+        LONG type = static_cast<LONG>(setUpType);
+        // Drawn by the button again; the default one of its dialog shows as such.
+        if (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON)
+            type = IsDialogDefault(window) ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+        SetWindowLongA(window, GWL_STYLE, (style & ~BS_TYPEMASK) | type);
+    }
+    setUpType = BS_OWNERDRAW;
+    CEnhancedControl::OnDetach(window);
 }
 
 BOOL CEnhancedButton::RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId)
@@ -24,11 +45,11 @@ BOOL CEnhancedButton::RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
         return TRUE;
     if (!buttonStyle)
         return FALSE;
-    if (msg == WM_LBUTTONDBLCLK && (buttonStyle & EBS_DOUBLE_CLICK_PRESSES) &&
+    if (msg == WM_LBUTTONDBLCLK && (buttonStyle & EBS_DOUBLE_CLICK_PRESSES) && !(buttonStyle & EBS_PRESSED_LOOK) &&
         RunHandler(this, result, [&] { return HandleDoubleClick(wParam, lParam); }))
         return TRUE;
     if (!(buttonStyle & EBS_CHECK_LIKE))
-        return FALSE;
+        return RoutePress(msg, wParam, lParam, result);
     if ((msg == WM_LBUTTONUP || (msg == WM_KEYUP && wParam == VK_SPACE)) &&
         RunHandler(this, result, [&] { return HandleRelease(msg, lParam); }))
         return TRUE;
@@ -41,14 +62,16 @@ BOOL CEnhancedButton::RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
     if (msg != 0 && msg == CButtonAccessible::PostedDefaultActionMessage() &&
         RunHandler(this, result, [&] { return HandleDefaultAction(); }))
         return TRUE;
-    return FALSE;
+    return RoutePress(msg, wParam, lParam, result);
 }
 
 void CEnhancedButton::PrepareWindow()
 {
     LONG style = GetWindowLongA(hwnd, GWL_STYLE);
-    if ((style & BS_TYPEMASK) != BS_OWNERDRAW)
+    if ((style & BS_TYPEMASK) != BS_OWNERDRAW) {
+        setUpType = static_cast<DWORD>(style & BS_TYPEMASK);  // given back at detaching
         SetWindowLongA(hwnd, GWL_STYLE, (style & ~BS_TYPEMASK) | BS_OWNERDRAW);
+    }
     toolTip.Create(hwnd);
 }
 
@@ -63,14 +86,14 @@ LRESULT CEnhancedButton::HandleDoubleClick(WPARAM wParam, LPARAM lParam)
 {
     // As a press, the button's own procedure takes the focus and the capture
     // and clicks at the release.
-    return CallWindowProcA(prevProc, hwnd, WM_LBUTTONDOWN, wParam, lParam);
+    return CallPrevious(hwnd, WM_LBUTTONDOWN, wParam, lParam);
 }
 
 LRESULT CEnhancedButton::HandleRelease(UINT msg, LPARAM lParam)
 {
     // The button's own procedure clicks at this release when it shows the
     // button pushed, and for the mouse when the release is inside it.
-    const bool pushed = (CallWindowProcA(prevProc, hwnd, BM_GETSTATE, 0, 0) & BST_PUSHED) != 0;
+    const bool pushed = (CallPrevious(hwnd, BM_GETSTATE, 0, 0) & BST_PUSHED) != 0;
     RECT client;
     GetClientRect(hwnd, &client);
     if (pushed && GetCapture() == hwnd && (msg == WM_KEYUP || PtInRect(&client, PointOf(lParam))))
@@ -87,9 +110,16 @@ LRESULT CEnhancedButton::HandleSetCheck(WPARAM state)
 
 LRESULT CEnhancedButton::HandleGetState()
 {
+    LRESULT state = CallPrevious(hwnd, BM_GETSTATE, 0, 0);
+    // The pushed and hot looks are the button's own when it keeps one.
+    if (buttonStyle & (EBS_PRESSED_LOOK | EBS_TRACK_HOVER)) {
+        state &= ~static_cast<LRESULT>(BST_PUSHED | BST_HOT);
+        state |= (pressed ? BST_PUSHED : 0) | (IsHovering() ? BST_HOT : 0);
+    }
     // The low bits are the check state, as a check box's are.
-    const LRESULT look = CallWindowProcA(prevProc, hwnd, BM_GETSTATE, 0, 0) & ~static_cast<LRESULT>(3);
-    return look | checkState;
+    if (buttonStyle & EBS_CHECK_LIKE)
+        state = (state & ~static_cast<LRESULT>(3)) | checkState;
+    return state;
 }
 
 LRESULT CEnhancedButton::HandleDefaultAction()
@@ -123,6 +153,14 @@ void CEnhancedButton::SetCheckState(UINT state)
         StateChanged();
 }
 
+void CEnhancedButton::SetPressed(bool on)
+{
+    if ((pressed != 0) == on)
+        return;
+    pressed = on ? 1 : 0;
+    StateChanged();
+}
+
 void CEnhancedButton::SendClick()
 {
     NotifyParent(BN_CLICKED);
@@ -153,8 +191,9 @@ RECT CEnhancedButton::PicturePlace(int width, int height) const
 
 void CEnhancedButton::PaintCaption(HDC dc, const RECT& picture) const
 {
-    CUniqueText text;
-    if (!CopyWindowText(hwnd, text) || !text.Get()[0])
+    // In UTF-16, as the button holds it: whole in any code page.
+    CUniqueWideText text;
+    if (!CopyWindowTextW(hwnd, text) || !text.Get()[0])
         return;
     RECT client;
     GetClientRect(hwnd, &client);
@@ -164,11 +203,11 @@ void CEnhancedButton::PaintCaption(HDC dc, const RECT& picture) const
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, ModeColour(IsWindowEnabled(hwnd) ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
     const UINT format = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | ReadingOrderOf(hwnd);
-    DrawAnsiText(dc, text.Get(), -1, &line, format);
+    DrawTextW(dc, text.Get(), -1, &line, format);
     if (ShowsFocusRect()) {
         // Around the text alone, as a check box draws it.
         line.top = 0;
-        DrawAnsiText(dc, text.Get(), -1, &line, format | DT_CALCRECT);
+        DrawTextW(dc, text.Get(), -1, &line, format | DT_CALCRECT);
         OffsetRect(&line, 0, (client.bottom - line.bottom) / 2);
         InflateRect(&line, 2, 1);
         DrawFocusRect(dc, &line);

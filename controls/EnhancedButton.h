@@ -21,16 +21,38 @@ enum {
     /// it on as the platform's three-state check box does, from clear to
     /// checked, to mixed and to clear again, and screen readers hear of a
     /// check button that is checked or mixed.
-    EBS_THREE_STATE = 0x04 | EBS_CHECK_LIKE
+    EBS_THREE_STATE = 0x04 | EBS_CHECK_LIKE,
+    /// The button keeps its pressed look itself (IsPressed, and BST_PUSHED of
+    /// BM_GETSTATE): from a press of the left button or Space, while the
+    /// pointer held down is over it, until the release or a lost capture; a
+    /// double click presses it again. The platform's procedure still focuses,
+    /// captures and clicks.
+    EBS_PRESSED_LOOK = 0x08,
+    /// IsHovering (and BST_HOT of BM_GETSTATE) follows the pointer over the
+    /// button while it is not held down.
+    EBS_TRACK_HOVER = 0x10,
+    /// Pressed by the pointer alone: a press takes the capture without the
+    /// focus, a release over the button clicks, and Space does nothing.
+    EBS_POINTER_ONLY = 0x20 | EBS_PRESSED_LOOK,
+    /// Held down, the button clicks after the keyboard delay and then at the
+    /// keyboard repeat rate, while the pointer is over it.
+    EBS_AUTO_REPEAT = 0x40 | EBS_PRESSED_LOOK
 };
+
+/// The period before the first repeated click in milliseconds, from the
+/// keyboard delay setting; read tells whether the setting could be read.
+UINT FirstRepeatPeriod(bool read, UINT delay);
+/// The period between repeated clicks in milliseconds, from the keyboard
+/// speed setting; read tells whether the setting could be read.
+UINT RepeatPeriod(bool read, UINT speed);
 
 /// The base of an owner-drawn push button that paints itself in WM_PAINT
 /// (PaintControl): its set-up makes the window owner-drawn and asks for the
 /// tooltip; as a control of ECK_FOCUSABLE it repaints on focus and enable,
 /// tells screen readers of the state and keeps the focus cues; its map answers with a button's screen-reader object
-/// and, with the EBS_ kinds, keeps a check state and takes double clicks as
-/// presses. The platform's button procedure still clicks, focuses and
-/// captures. A button's map hands the message to this map first, in one line,
+/// and, with the EBS_ kinds, keeps a check state, takes double clicks as
+/// presses, keeps the pressed and hot looks and repeats clicks. The
+/// platform's button procedure still clicks, focuses and captures. A button's map hands the message to this map first, in one line,
 /// and lists only its own entries after it; its PaintControl paints its
 /// picture and leaves the rest to FillFace and PaintCaption.
 class CEnhancedButton : public CEnhancedControl {
@@ -38,8 +60,9 @@ public:
     /// The shared entries, before a button's own: those of CEnhancedControl
     /// for a control of ECK_FOCUSABLE (the focus, WM_ENABLE and
     /// WM_UPDATEUISTATE), and for the EBS_ kinds the double click, the release
-    /// that clicks, BM_GETCHECK, BM_SETCHECK, BM_GETSTATE and the screen
-    /// reader's default action.
+    /// that clicks, BM_GETCHECK, BM_SETCHECK, BM_GETSTATE, the screen reader's
+    /// default action, and the press, the pointer, Space and the repeat
+    /// timers (ButtonPress.cpp).
     BOOL RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId) override;
     /// Once after binding: gives the window the owner-draw type bits and asks
     /// for the tooltip. A button that overrides it calls this one first.
@@ -47,9 +70,7 @@ public:
 
     /// The EBS_ kinds.
     DWORD ButtonStyle() const { return buttonStyle; }
-    /// Whether the pointer is over the button (for a button that tracks it).
-    bool IsHovering() const { return hovering != 0; }
-    /// Whether the button shows its pressed look (for a button that tracks it).
+    /// Whether the button shows its pressed look (EBS_PRESSED_LOOK).
     bool IsPressed() const { return pressed != 0; }
     /// Whether a check-like button is checked (not clear, nor mixed).
     bool IsChecked() const { return checkState == BST_CHECKED; }
@@ -69,12 +90,30 @@ public:
 protected:
     /// An unbound button of the EBS_ kinds given.
     explicit CEnhancedButton(DWORD buttonStyle);
+    /// Detach, so that OnDetach gives the button its type back.
+    ~CEnhancedButton();
+
+    /// Gives the window back the type bits it had before PrepareWindow (a
+    /// push button the default one, or not, as its dialog says now), then
+    /// CEnhancedControl's. A button that overrides it calls this one last.
+    void OnDetach(HWND window) override;
 
     /// A CButtonAccessible named by the label before the button (or its own
     /// text): a check button when check-like, checked or mixed as its state
     /// is, with the default action "Toggle", else a push button that "Press"es.
     CAccessibleProxy* MakeAccessible() override;
 
+    /// The one place that changes the pressed look: sets it, and StateChanged
+    /// when that changed it.
+    void SetPressed(bool on);
+    /// For a button given back: no repeat timers, no capture.
+    void StopPressing(HWND window)
+    {
+        KillTimer(window, FIRST_REPEAT_TIMER);
+        KillTimer(window, REPEAT_TIMER);
+        if (GetCapture() == window)
+            ReleaseCapture();
+    }
     /// Sends the parent the button's own BN_CLICKED.
     void SendClick();
 
@@ -93,9 +132,9 @@ protected:
     /// Nothing without a text.
     void PaintCaption(HDC dc, const RECT& picture) const;
 
-    DWORD hovering : 1;    ///< the pointer is over the button, for a button that tracks it
-    DWORD pressed : 1;     ///< the button shows its pressed look, for a button that tracks it
+    DWORD pressed : 1;     ///< the button shows its pressed look (EBS_PRESSED_LOOK)
     DWORD checkState : 2;  ///< a check-like button's BST_ state
+    DWORD setUpType : 4;   ///< the BS_ type bits the window had before PrepareWindow
 
 private:
     LRESULT HandleDoubleClick(WPARAM wParam, LPARAM lParam);
@@ -104,6 +143,23 @@ private:
     LRESULT HandleGetState();
     LRESULT HandleDefaultAction();
     void MoveCheckOn();
+
+    enum { FIRST_REPEAT_TIMER = 1000, REPEAT_TIMER = 1001 };  // EBS_AUTO_REPEAT's
+
+    // The press kinds' entries, after the check-like ones (ButtonPress.cpp).
+    BOOL RoutePress(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
+    bool PressesByPointerOnly() const { return (buttonStyle & EBS_POINTER_ONLY) == EBS_POINTER_ONLY; }
+    // Press, double click and release: the button's own procedure runs
+    // inside, with the message as it came (a double click as a press with
+    // EBS_DOUBLE_CLICK_PRESSES).
+    LRESULT HandlePressDown(UINT msg, WPARAM wParam, LPARAM lParam);
+    LRESULT HandlePressDoubleClick(WPARAM wParam, LPARAM lParam);
+    LRESULT HandlePressUp(UINT msg, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleCaptureChanged();
+    LRESULT HandlePointerMove(POINT point);
+    LRESULT HandlePointerLeave();
+    LRESULT HandleSpace(bool down);
+    LRESULT HandleRepeatTimer(WPARAM timerId);
 
     DWORD buttonStyle;
 };

@@ -2,8 +2,10 @@
 
 #include "controls/AccessibleProxy.h"
 #include "controls/FocusCues.h"
+#include "controls/TrackMouseLeave.h"
 #include "framework/ColourMode.h"
 #include "framework/DialogColourMode.h"
+#include "framework/Dpi.h"
 #include "framework/MessageMap.h"
 #include "framework/PaintScope.h"
 #include "framework/SystemColours.h"
@@ -13,12 +15,14 @@ namespace trellwick {
 const CEnhancedControl::ArrowKeyEntries CEnhancedControl::takesArrows = {RouteArrowKeys, PrepareForArrows};
 
 CEnhancedControl::CEnhancedControl(EnhancedControlKind controlKind)
-    : handled(TRUE), focused(0), controlKind(controlKind), arrowKeys(0)
+    : handled(TRUE), focused(0), drawsFromDrawItem(false), controlKind(controlKind), arrowKeys(0), followedDpi(0),
+      hovering(0)
 {
 }
 
 CEnhancedControl::CEnhancedControl(EnhancedKeyControlKind controlKind)
-    : handled(TRUE), focused(0), controlKind(controlKind), arrowKeys(&takesArrows)
+    : handled(TRUE), focused(0), drawsFromDrawItem(false), controlKind(controlKind), arrowKeys(&takesArrows),
+      followedDpi(0), hovering(0)
 {
 }
 
@@ -31,6 +35,8 @@ void CEnhancedControl::OnDetach(HWND window)
 {
     accessible.Retire();
     toolTip.Destroy();
+    followedDpi = 0;
+    hovering = 0;
     InvalidateRect(window, NULL, TRUE);
 }
 
@@ -41,11 +47,15 @@ BOOL CEnhancedControl::RouteMessage(HWND, UINT msg, WPARAM wParam, LPARAM lParam
     CKeepHandled keep(handled);
     if (IsMouseMessage(msg) && RunHandler(this, result, [&] { return RelayToTip(msg, wParam, lParam); }))
         return TRUE;
-    if (msg == WM_ERASEBKGND && RunHandler(this, result, [&] { return HandleEraseBackground(); }))
+    if (msg == WM_ERASEBKGND && !drawsFromDrawItem &&
+        RunHandler(this, result, [&] { return HandleEraseBackground(); }))
         return TRUE;
-    if (IsPaintMessage(msg) && RunHandler(this, result, [&] { return HandlePaint(reinterpret_cast<HDC>(wParam)); }))
+    if (IsPaintMessage(msg) && !drawsFromDrawItem &&
+        RunHandler(this, result, [&] { return HandlePaint(reinterpret_cast<HDC>(wParam)); }))
         return TRUE;
     if (IsColourChange(msg, wParam, lParam) && RunHandler(this, result, [&] { return HandleColourChange(); }))
+        return TRUE;
+    if (msg == WM_DPICHANGED_AFTERPARENT && RunHandler(this, result, [&] { return HandleDpiChange(wParam); }))
         return TRUE;
     // The one entry of this message, so that every other message takes the path it took before.
     if (msg == WM_GETOBJECT && RunHandler(this, result, [&] { return HandleGetObject(wParam, lParam); }))
@@ -99,11 +109,13 @@ void CEnhancedControl::OnLastMessage(HWND)
     // live on: the tooltip goes with the control.
     toolTip.Destroy();
     DropColourResources();
+    followedDpi = 0;
 }
 
 LRESULT CEnhancedControl::RelayToTip(UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    toolTip.RelayEvent(hwnd, msg, wParam, lParam);
+    if (toolTip.IsWanted())
+        toolTip.RelayEvent(hwnd, msg, wParam, lParam);
     handled = FALSE;  // the entries below still see the message
     return 0;
 }
@@ -191,6 +203,47 @@ bool CEnhancedControl::OnKeyDown(WPARAM)
 
 void CEnhancedControl::DropColourResources()
 {
+}
+
+UINT CEnhancedControl::ControlDpi()
+{
+    if (!followedDpi && hwnd)
+        followedDpi = WindowDpi(hwnd);
+    return followedDpi ? followedDpi : WindowDpi(NULL);
+}
+
+LRESULT CEnhancedControl::HandleDpiChange(WPARAM wParam)
+{
+    // A control told by its dialog hears the platform's message after it,
+    // which then changes nothing. Before the first ask the control made
+    // nothing it knows the DPI of, so it remakes.
+    const UINT dpi = wParam ? static_cast<UINT>(wParam) : WindowDpi(hwnd);
+    if (dpi != followedDpi) {
+        followedDpi = dpi;
+        toolTip.ScaleFontForDpi(dpi);
+        FollowDpi(dpi);
+        InvalidateRect(hwnd, NULL, TRUE);
+    }
+    handled = FALSE;
+    return 0;
+}
+
+void CEnhancedControl::FollowDpi(UINT)
+{
+}
+
+bool CEnhancedControl::TrackHover(bool over, const RECT* area, bool tell)
+{
+    if ((hovering != 0) == over)
+        return false;
+    hovering = over ? 1 : 0;
+    InvalidateRect(hwnd, area, TRUE);
+    UpdateWindow(hwnd);
+    if (tell)
+        NotifyChange(EVENT_OBJECT_STATECHANGE);
+    if (over)
+        TrackMouseLeave(*this);
+    return true;
 }
 
 void CEnhancedControl::PaintControl(HDC)

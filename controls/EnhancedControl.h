@@ -48,12 +48,13 @@ public:
     ~CEnhancedControl();
     /// The shared entries, for a control's map to call first: the mouse
     /// messages to the tooltip (and on), WM_ERASEBKGND, WM_PAINT and
-    /// WM_PRINTCLIENT by PaintControl, new colours or theme by
-    /// HandleColourChange (and on), and WM_GETOBJECT with the object of
-    /// MakeAccessible; for the ECK_ kinds, WM_SETFOCUS and WM_KILLFOCUS
-    /// (repaint, and on), WM_ENABLE (state change, and on), WM_UPDATEUISTATE
-    /// and, with ECK_TAKES_ARROWS, WM_GETDLGCODE, the press that focuses (and
-    /// OnPress) and WM_KEYDOWN (OnKeyDown).
+    /// WM_PRINTCLIENT by PaintControl (not for a control that draws from the
+    /// reflected WM_DRAWITEM), new colours or theme by HandleColourChange (and
+    /// on), a new DPI by HandleDpiChange (and on), and WM_GETOBJECT with the
+    /// object of MakeAccessible; for the ECK_ kinds, WM_SETFOCUS and
+    /// WM_KILLFOCUS (repaint, and on), WM_ENABLE (state change, and on),
+    /// WM_UPDATEUISTATE and, with ECK_TAKES_ARROWS, WM_GETDLGCODE, the press
+    /// that focuses (and OnPress) and WM_KEYDOWN (OnKeyDown).
     /// Map id 0 only.
     BOOL RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId) override;
     /// Retires the accessible object and destroys the tooltip with the window;
@@ -70,9 +71,13 @@ public:
     /// by WM_SETFONT (which the tooltip follows); null for the tooltip's own.
     /// The font stays the caller's.
     void SetToolTipFont(HFONT font) { toolTip.SetFont(font); }
-    /// For a change of DPI, which the tooltip (a pop-up) does not get: its
-    /// font at the new DPI.
-    void ScaleToolTipForDpi(UINT dpi) { toolTip.ScaleFontForDpi(dpi); }
+    /// The DPI the control made its fonts, theme data and pictures at: its
+    /// window's, or the last change's (HandleDpiChange).
+    UINT ControlDpi();
+
+    /// Whether the pointer is over the part of the control that hovers, for
+    /// a control that tracks it (TrackHover).
+    bool IsHovering() const { return hovering != 0; }
 
     BOOL handled;  ///< the handled flag of the map's entries
 
@@ -136,6 +141,16 @@ protected:
     /// colours or the theme; it makes them anew when it next paints.
     virtual void DropColourResources();
 
+    /// Entry for WM_DPICHANGED_AFTERPARENT, from the platform (wParam 0: the
+    /// window's DPI) or from the kit's dialogs (wParam the new DPI): at a DPI
+    /// other than ControlDpi, the tooltip's font at it, FollowDpi, and a
+    /// repaint; the message goes on to the control's own procedure.
+    LRESULT HandleDpiChange(WPARAM wParam);
+    /// Remakes what the control made at the old DPI but its tooltip's font and
+    /// its theme data (CThemeHandle::For at ControlDpi reopens it): its own
+    /// fonts, pictures and measures. Nothing here.
+    virtual void FollowDpi(UINT dpi);
+
     /// Retires the accessible object, destroys the tooltip and repaints the
     /// window, which paints itself from now on; a control that overrides it
     /// calls this one too.
@@ -179,6 +194,18 @@ protected:
     CAccessibleSlot accessible;  ///< the object of MakeAccessible, made at the first request
     DWORD focused : 1;           ///< a control of the ECK_ kinds has the focus
 
+    /// Hover tracking, for a control that shows the pointer over it: the
+    /// pointer is over the part that hovers (over) or has left it (from
+    /// WM_MOUSEMOVE, or false at WM_MOUSELEAVE). The one place a change of
+    /// IsHovering shows: it repaints area (null: the whole control) at once,
+    /// tells screen readers of the state when tell says so, and then,
+    /// entering, asks for WM_MOUSELEAVE. True when IsHovering changed.
+    bool TrackHover(bool over, const RECT* area, bool tell);
+
+    /// Set by a control that draws from the reflected WM_DRAWITEM: the shared
+    /// entries leave erasing and painting to the button's own procedure.
+    bool drawsFromDrawItem;
+
 private:
     // What ECK_TAKES_ARROWS adds: its entries and its set-up.
     struct ArrowKeyEntries {
@@ -193,6 +220,8 @@ private:
 
     DWORD controlKind : 2;
     const ArrowKeyEntries* arrowKeys;  // null but for ECK_TAKES_ARROWS
+    UINT followedDpi;  // ControlDpi's; 0 until asked or changed
+    BYTE hovering;     // TrackHover's
 };
 
 }  // namespace trellwick

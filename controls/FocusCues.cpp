@@ -24,4 +24,10 @@ bool UpdateFocusCues(HWND window, WPARAM wParam, LPARAM lParam)
     return ShowsFocusCues(window) != before;
 }
 
+bool IsDialogDefault(HWND window)
+{
+    const LRESULT defaultId = SendMessageA(GetParent(window), DM_GETDEFID, 0, 0);
+    return HIWORD(defaultId) == DC_HASDEFID && LOWORD(defaultId) == GetDlgCtrlID(window);
+}
+
 }  // namespace trellwick

@@ -21,4 +21,9 @@ void DrawFocusCue(HDC dc, const RECT& rect);
 /// ECK_FOCUSABLE kind calls it.
 bool UpdateFocusCues(HWND window, WPARAM wParam, LPARAM lParam);
 
+/// Whether the window is its dialog's default button (DM_GETDEFID), the one
+/// that Enter presses and that alone is drawn with the default look; the focus
+/// shows by the focus rectangle instead.
+bool IsDialogDefault(HWND window);
+
 }  // namespace trellwick

@@ -32,16 +32,16 @@ UINT CLinkAccessible::ActivateMessage()
 
 HRESULT CLinkAccessible::OwnName(BSTR* name)
 {
-    const char* text = label.DisplayText();
+    const wchar_t* text = label.ShownText();
     int length = -1;
     if (label.LinkStyle() & LINKSTYLE_TAGGED) {
-        const TaggedText parts = SplitTaggedText(text);
+        const TaggedTextW parts = SplitTaggedText(text);
         text = parts.link;
         length = parts.linkLength;
     }
     if (!text || length == 0)
         return ASK_STANDARD_OBJECT;
-    return AnsiToBstr(text, length, true, name);
+    return WideToBstr(text, length, true, name);
 }
 
 HRESULT CLinkAccessible::OwnValue(BSTR* value)

@@ -5,6 +5,7 @@
 #include "controls/TrackMouseLeave.h"
 #include "framework/ColourMode.h"
 #include "framework/DrawAnsiText.h"
+#include "framework/Dpi.h"
 #include "framework/MessageMap.h"
 #include "framework/SystemColours.h"
 #include "framework/SystemLibrary.h"
@@ -40,8 +41,7 @@ CLinkLabel::CLinkLabel(DWORD style)
       visitedColor(RGB(128, 0, 128)),
       linkStyle(style),
       paintsItself(1),
-      visited(0),
-      hovering(0)
+      visited(0)
 {
     SetRectEmpty(&linkRect);
 }
@@ -89,6 +89,8 @@ BOOL CLinkLabel::RouteMessage(HWND, UINT msg, WPARAM wParam, LPARAM lParam, LRES
         return TRUE;
     if (IsColourChange(msg, wParam, lParam) && RunHandler(this, result, [&] { return HandleColourChange(); }))
         return TRUE;
+    if (msg == WM_DPICHANGED_AFTERPARENT && RunHandler(this, result, [&] { return HandleDpiChange(wParam); }))
+        return TRUE;
     // Last, so that every other message takes the path it took before.
     if (msg == WM_GETOBJECT && RunHandler(this, result, [&] { return HandleGetObject(wParam, lParam); }))
         return TRUE;
@@ -117,7 +119,7 @@ void CLinkLabel::PrepareWindow()
     if (paintsItself) {
         // The static's own font first: a dialog whose DPI changed gave its
         // children the new font but keeps the template's itself.
-        normalFont = reinterpret_cast<HFONT>(CallWindowProcA(prevProc, hwnd, WM_GETFONT, 0, 0));
+        normalFont = reinterpret_cast<HFONT>(CallPrevious(hwnd, WM_GETFONT, 0, 0));
         if (!normalFont)
             normalFont = reinterpret_cast<HFONT>(SendMessageA(GetParent(hwnd), WM_GETFONT, 0, 0));
         if (!normalFont)
@@ -128,10 +130,12 @@ void CLinkLabel::PrepareWindow()
 
     toolTip.Create(hwnd);
 
-    if (!labelText) {
-        CUniqueText text;
-        if (CopyWindowText(hwnd, text))
-            SetLabelText(text.Get());
+    // The window's text stays as the window holds it, in UTF-16: shown and
+    // spoken from that, and never written back through the code page.
+    if (!labelText && CopyWindowTextW(hwnd, shownText)) {
+        if (!NarrowText(shownText.Get(), labelText))
+            shownText.Reset(NULL);
+        NotifyChange(EVENT_OBJECT_NAMECHANGE);
     }
 
     ComputeLinkRect();
@@ -154,16 +158,19 @@ void CLinkLabel::PrepareWindow()
 
 bool CLinkLabel::SetLinkTarget(const char* target)
 {
-    if (!target) {
+    bool copied = true;
+    if (target)
+        copied = CopyText(target, linkTarget);
+    else
         linkTarget.Reset(NULL);
-        TargetChanged();
-        return true;
-    }
-    const bool copied = CopyText(target, linkTarget);
-    if (copied && !labelText)
-        ComputeLinkRect();
-    if (copied)
+    // Without a text of its own the label shows its target; without room, nothing.
+    if (!labelText)
+        WidenText(DisplayText(), shownText);
+    if (target && copied) {
+        if (!labelText)
+            ComputeLinkRect();
         ShowToolText(linkTarget.Get(), &linkRect, 1);
+    }
     TargetChanged();
     return copied;
 }
@@ -178,7 +185,9 @@ void CLinkLabel::TargetChanged()
 
 bool CLinkLabel::SetLabelText(const char* text)
 {
-    if (!CopyText(text, labelText)) {
+    if (!CopyText(text, labelText) || !WidenText(text, shownText)) {
+        labelText.Reset(NULL);
+        WidenText(DisplayText(), shownText);  // the target, without room nothing
         NotifyChange(EVENT_OBJECT_NAMECHANGE);  // the label shows its target now
         return false;
     }
@@ -206,7 +215,7 @@ void CLinkLabel::SetVisited(bool isVisited)
 
 bool CLinkLabel::ComputeLinkRect()
 {
-    if (!IsWindow(hwnd) || !DisplayText())
+    if (!IsWindow(hwnd) || !ShownText())
         return false;
     CWindowDC dc(hwnd);
     RECT client;
@@ -219,23 +228,23 @@ bool CLinkLabel::ComputeLinkRect()
         return false;  // unmeasured: the whole label is the link
 
     if (linkStyle & LINKSTYLE_TAGGED) {
-        const TaggedText parts = SplitTaggedText(DisplayText());
+        const TaggedTextW parts = SplitTaggedText(ShownText());
         CSelectObject font(dc.Get(), normalFont);
         RECT beforeRect = client;
         if (parts.beforeLength > 0)
-            DrawAnsiText(dc.Get(), parts.before, parts.beforeLength, &beforeRect, DT_CALCRECT | DT_WORDBREAK | readingOrder);
+            DrawTextW(dc.Get(), parts.before, parts.beforeLength, &beforeRect, DT_CALCRECT | DT_WORDBREAK | readingOrder);
         font.Select(linkFont.Get());
         RECT working = client;
         if (parts.beforeLength > 0)
             working.left = beforeRect.right;
-        DrawAnsiText(dc.Get(), parts.link ? parts.link : "", parts.linkLength, &working, DT_CALCRECT | DT_WORDBREAK | readingOrder);
+        DrawTextW(dc.Get(), parts.link ? parts.link : L"", parts.linkLength, &working, DT_CALCRECT | DT_WORDBREAK | readingOrder);
         linkRect = working;
         return true;
     }
 
     CSelectObject font(dc.Get(), linkFont.Get());
     const LONG style = GetWindowLongA(hwnd, GWL_STYLE);
-    DrawAnsiText(dc.Get(), DisplayText(), -1, &linkRect, AlignmentOf(style) | DT_CALCRECT | DT_WORDBREAK | readingOrder);
+    DrawTextW(dc.Get(), ShownText(), -1, &linkRect, AlignmentOf(style) | DT_CALCRECT | DT_WORDBREAK | readingOrder);
     if (style & SS_CENTER)
         OffsetRect(&linkRect, (client.right - linkRect.right) / 2, 0);
     else if (style & SS_RIGHT)
@@ -281,28 +290,28 @@ void CLinkLabel::PaintBackground(HDC dc)
 void CLinkLabel::PaintLabel(HDC dc)
 {
     COLORREF color = LinkColorNow();
-    HFONT font = linkFont && (!(linkStyle & LINKSTYLE_HOVER_FONT) || hovering) ? linkFont.Get() : normalFont;
+    HFONT font = linkFont && (!(linkStyle & LINKSTYLE_HOVER_FONT) || IsHovering()) ? linkFont.Get() : normalFont;
     RECT link = linkRect;
     const UINT readingOrder = ReadingOrderOf(hwnd);
 
     if (linkStyle & LINKSTYLE_TAGGED) {
-        const TaggedText parts = SplitTaggedText(DisplayText());
+        const TaggedTextW parts = SplitTaggedText(ShownText());
         RECT client;
         GetClientRect(hwnd, &client);
         SetBkMode(dc, TRANSPARENT);
         CSelectObject selected(dc, normalFont);
         if (parts.beforeLength > 0)
-            DrawAnsiText(dc, parts.before, parts.beforeLength, &client, DT_WORDBREAK | readingOrder);
+            DrawTextW(dc, parts.before, parts.beforeLength, &client, DT_WORDBREAK | readingOrder);
         COLORREF previousColor = SetTextColor(dc, color);
         selected.Select(font);
         if (parts.link)
-            DrawAnsiText(dc, parts.link, parts.linkLength, &link, DT_WORDBREAK | readingOrder);
+            DrawTextW(dc, parts.link, parts.linkLength, &link, DT_WORDBREAK | readingOrder);
         SetTextColor(dc, previousColor);
         selected.Select(normalFont);
         if (parts.afterLength > 0) {
             // Its further lines wrap back to the link's right edge, not to the label's.
             RECT rest = {linkRect.right, linkRect.top, client.right, client.bottom};
-            DrawAnsiText(dc, parts.after, parts.afterLength, &rest, DT_WORDBREAK | readingOrder);
+            DrawTextW(dc, parts.after, parts.afterLength, &rest, DT_WORDBREAK | readingOrder);
         }
         if (GetFocus() == hwnd && ShowsFocusCues(hwnd))
             DrawFocusCue(dc, linkRect);
@@ -312,8 +321,8 @@ void CLinkLabel::PaintLabel(HDC dc)
     SetBkMode(dc, TRANSPARENT);
     COLORREF previousColor = SetTextColor(dc, color);
     CSelectObject selected(dc, font);
-    if (DisplayText())
-        DrawAnsiText(dc, DisplayText(), -1, &link, DT_WORDBREAK | AlignmentOf(GetWindowLongA(hwnd, GWL_STYLE)) | readingOrder);
+    if (ShownText())
+        DrawTextW(dc, ShownText(), -1, &link, DT_WORDBREAK | AlignmentOf(GetWindowLongA(hwnd, GWL_STYLE)) | readingOrder);
     if (GetFocus() == hwnd && ShowsFocusCues(hwnd))
         DrawFocusCue(dc, linkRect);
     SetTextColor(dc, previousColor);
@@ -334,11 +343,8 @@ LRESULT CLinkLabel::HandleMouseMove(POINT point)
     if (IsLive() && PtInRect(&linkRect, point)) {
         if (linkCursor)
             SetCursor(linkCursor);
-        if ((linkStyle & LINKSTYLE_HOVER_FONT) && !hovering) {
-            hovering = 1;
-            RepaintLink();
-            TrackMouseLeave(*this);
-        }
+        if (linkStyle & LINKSTYLE_HOVER_FONT)
+            TrackHover(true, &linkRect, false);  // the hover font
         return 0;
     }
     StopHovering();
@@ -450,6 +456,12 @@ void CLinkLabel::FollowFont()
     InvalidateRect(hwnd, NULL, TRUE);
 }
 
+void CLinkLabel::FollowDpi(UINT)
+{
+    // The font came with WM_SETFONT, before the label took its new size when it shrank.
+    FollowFont();
+}
+
 void CLinkLabel::RemakeLinkFont()
 {
     MakeLinkFont();
@@ -507,18 +519,10 @@ bool CLinkLabel::IsActivation(UINT msg) const
     return accessible.IsMade() && msg == CLinkAccessible::ActivateMessage() && msg != 0;
 }
 
-void CLinkLabel::RepaintLink()
-{
-    InvalidateRect(hwnd, &linkRect, TRUE);
-    UpdateWindow(hwnd);
-}
-
 void CLinkLabel::StopHovering()
 {
-    if (!(linkStyle & LINKSTYLE_HOVER_FONT) || !hovering)
-        return;
-    hovering = 0;
-    RepaintLink();
+    if (linkStyle & LINKSTYLE_HOVER_FONT)
+        TrackHover(false, &linkRect, false);
 }
 
 CLinkLabel::~CLinkLabel()
@@ -531,7 +535,7 @@ void CLinkLabel::OnDetach(HWND window)
     StopHovering();
     // The static paints its words again, in the font the label was given.
     if (paintsItself && normalFont)
-        CallWindowProcA(prevProc, window, WM_SETFONT, reinterpret_cast<WPARAM>(normalFont), FALSE);
+        CallPrevious(window, WM_SETFONT, reinterpret_cast<WPARAM>(normalFont), FALSE);
     CEnhancedControl::OnDetach(window);
 }
 

@@ -26,7 +26,8 @@ enum {
 /// LINKSTYLE_TAGGED only the part between <A> and </A>, is drawn as a link in
 /// the browser's link colours and opens its target through the shell, or tells
 /// the parent instead. The label owns copies of its texts and the link font it
-/// makes; the tooltip window goes with the static's window.
+/// makes; the tooltip window goes with the static's window. With
+/// LINKSTYLE_HOVER_FONT, IsHovering says whether the pointer is over the link.
 class CLinkLabel : public CEnhancedControl {
 public:
     /// An unbound label with the LINKSTYLE_ flags in style.
@@ -57,7 +58,8 @@ public:
     /// A link font of the label's own made anew from the font the label has
     /// now, and the link area and its tool with it. WM_SETFONT does the same
     /// once the label is set up (and gives the font to the static and the
-    /// tooltip): this is for a font the label was not sent.
+    /// tooltip), and so does a change of DPI: this is for a font the label
+    /// was not sent.
     void FollowFont();
     /// Opens the target through the shell, or tells the parent by the style.
     /// True when the parent was told or the shell took the target.
@@ -69,17 +71,19 @@ public:
     bool IsLive() const { return linkTarget || (linkStyle & LINKSTYLE_SEND_COMMAND) != 0; }
     /// The LINKSTYLE_ flags.
     DWORD LinkStyle() const { return linkStyle; }
-    /// The label's copy of the text to show, or null.
+    /// The label's copy of the text to show, or null: in the process's code
+    /// page, as the kit's char* texts are (a text read from the window is
+    /// drawn and spoken from ShownText, whole, whatever that code page holds).
     const char* LabelText() const { return labelText.Get(); }
+    /// What the label draws and screen readers hear, in UTF-16: the window's
+    /// own text as read at set-up, or DisplayText converted; null without one.
+    const wchar_t* ShownText() const { return shownText.Get(); }
     /// The label's copy of the address to open, or null.
     const char* LinkTarget() const { return linkTarget.Get(); }
     /// The link's area in client coordinates.
     const RECT& LinkRect() const { return linkRect; }
     /// Whether the link shows as visited.
     bool IsVisited() const { return visited != 0; }
-    /// Whether the pointer is over the link (with LINKSTYLE_HOVER_FONT only).
-    bool IsHovering() const { return hovering != 0; }
-
 protected:
     // For a label of the kit's own kind, and the kit's tests.
     /// Measures the link's area. False when there is no window or nothing to measure.
@@ -106,6 +110,8 @@ private:
     CAccessibleProxy* MakeAccessible() override;
     // Gives the static the font the label was given.
     void OnDetach(HWND window) override;
+    // The link font, area and tool anew from the font the label has now.
+    void FollowDpi(UINT dpi) override;
 
     LRESULT HandleCreate();
     LRESULT HandleFocus();
@@ -133,12 +139,12 @@ private:
     // Tells screen readers of a new target: the value, and the name it gives
     // a label without text.
     void TargetChanged();
-    void RepaintLink();
     void StopHovering();
     bool IsActivation(UINT msg) const;
 
     CUniqueText labelText;   // the text shown, or null
     CUniqueText linkTarget;  // the address to open, or null
+    CUniqueWideText shownText;  // what is drawn and spoken, or null
     HCURSOR linkCursor;      // the system's hand cursor, shared
     CUniqueFont linkFont;    // made by the label from normalFont
     HFONT normalFont;        // the parent's font (or a stock one): never freed here
@@ -148,7 +154,6 @@ private:
     DWORD linkStyle;
     BYTE paintsItself : 1;
     BYTE visited : 1;   // set once the shell took the target
-    BYTE hovering : 1;  // the pointer is over the link (hover font only)
 
     // Kept for programs written against 1.x (see the guide's list of the
     // calls that changed in 2.0).

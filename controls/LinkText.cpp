@@ -15,21 +15,43 @@ int ToInt(const char* text)
     return static_cast<int>(strtol(text, NULL, 10));
 }
 
-bool IsTagAt(const char* text, int at, int length, const char* tag, int tagLength)
+int LengthOf(const char* text)
 {
-    // A tag is compared only where all of it lies before the end of the text.
-    return at + tagLength <= length &&
-           CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE, text + at, tagLength, tag, tagLength) == CSTR_EQUAL;
+    return lstrlenA(text);
 }
 
-}  // namespace
-
-TaggedText SplitTaggedText(const char* text)
+int LengthOf(const wchar_t* text)
 {
-    TaggedText parts = {NULL, 0, NULL, 0, NULL, 0};
+    return lstrlenW(text);
+}
+
+// The tags are ASCII, and no byte of them is the trail byte of a character of
+// a double-byte code page: each unit is compared without regard to case.
+template <class Char>
+bool IsSameTag(const Char* text, const char* tag, int tagLength)
+{
+    for (int i = 0; i < tagLength; ++i) {
+        const Char unit = text[i] >= 'a' && text[i] <= 'z' ? static_cast<Char>(text[i] - ('a' - 'A')) : text[i];
+        if (unit != static_cast<Char>(tag[i]))
+            return false;
+    }
+    return true;
+}
+
+template <class Char>
+bool IsTagAt(const Char* text, int at, int length, const char* tag, int tagLength)
+{
+    // A tag is compared only where all of it lies before the end of the text.
+    return at + tagLength <= length && IsSameTag(text + at, tag, tagLength);
+}
+
+template <class Char>
+TaggedParts<Char> SplitTagged(const Char* text)
+{
+    TaggedParts<Char> parts = {NULL, 0, NULL, 0, NULL, 0};
     if (!text)
         return parts;
-    const int n = lstrlenA(text);
+    const int n = LengthOf(text);
     bool inLink = false;
     for (int i = 0; i < n; ++i) {
         if (text[i] != '<')
@@ -53,6 +75,18 @@ TaggedText SplitTaggedText(const char* text)
         }
     }
     return parts;
+}
+
+}  // namespace
+
+TaggedText SplitTaggedText(const char* text)
+{
+    return SplitTagged(text);
+}
+
+TaggedTextW SplitTaggedText(const wchar_t* text)
+{
+    return SplitTagged(text);
 }
 
 COLORREF ParseColorText(char* text)

@@ -15,7 +15,8 @@ namespace trellwick {
 /// down and right while it is pushed. With visual styles the theme draws the
 /// button's edge round the ground; in high contrast the ground is the button
 /// face colour, the highlight colour while it has the focus. The drawing
-/// requests come back to it reflected by its parent.
+/// requests come back to it reflected by its parent. The picture follows the
+/// button's DPI.
 class CPictureButton : public CEnhancedControl, public COwnerDrawHook<CPictureButton> {
 public:
     /// The picture's width and height in pixels.
@@ -25,14 +26,16 @@ public:
     /// (appState.resourceInstance, so after CAppState::Init), at the system's DPI.
     explicit CPictureButton(UINT pictureId);
 
-    /// The picture at the button's DPI when it is another one: at set-up, and
-    /// when the dialog's DPI changes. Keeps the old picture when the new one
-    /// cannot be made.
+    /// The picture at dpi when it is another one; the button asks it itself,
+    /// at set-up and at a change of its DPI. Keeps the old picture when the
+    /// new one cannot be made.
     void ScaleForDpi(UINT dpi);
 
     /// The button's map: the reflected owner-draw messages, a default answer to
-    /// every other reflected message, and the accessible object.
+    /// every other reflected message, then the shared entries.
     BOOL RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId) override;
+    /// Once after binding: the picture at the button's DPI.
+    void PrepareWindow() override;
     /// Draws the ground and the picture for the item's state.
     void HandleDrawItem(DRAWITEMSTRUCT* item);
 
@@ -44,9 +47,11 @@ public:
 private:
     CAccessibleProxy* MakeAccessible() override;
     void DropColourResources() override;
+    void FollowDpi(UINT dpi) override;
     // The theme's button edge over the item, for its state; the area inside
-    // it, which is the whole item without visual styles or in high contrast.
-    RECT DrawThemedEdge(const DRAWITEMSTRUCT& item);
+    // it, which is the whole item without visual styles or in high contrast;
+    // themed tells whether the theme drew it.
+    RECT DrawThemedEdge(const DRAWITEMSTRUCT& item, bool& themed);
 
     CThemeHandle theme;
 

@@ -24,8 +24,9 @@ HWND CToolTipHelper::MakeWindow()
     // A pop-up does not take its owner's mirroring: the tip of a mirrored
     // control is mirrored too, so that its text reads right to left.
     const DWORD mirrored = GetWindowLongA(owner, GWL_EXSTYLE) & WS_EX_LAYOUTRTL;
-    tipWindow = CreateWindowExA(mirrored, TOOLTIPS_CLASSA, NULL, 0, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                                CW_USEDEFAULT, owner, NULL, appState.moduleInstance, NULL);
+    // TTS_NOPREFIX: an address's "&" is shown, not taken for a mnemonic's mark.
+    tipWindow = CreateWindowExA(mirrored, TOOLTIPS_CLASSA, NULL, TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
+                                CW_USEDEFAULT, CW_USEDEFAULT, owner, NULL, appState.moduleInstance, NULL);
     if (!tipWindow)
         owner = 0;  // asked no more
     // What was asked meanwhile, in the order it was asked.
@@ -33,6 +34,13 @@ HWND CToolTipHelper::MakeWindow()
         SendMessageA(tipWindow, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&kept[i]));
     if (tipWindow && activation != NOT_ASKED)
         SendMessageA(tipWindow, TTM_ACTIVATE, activation == ACTIVE, 0);
+    // The tooltip's own font is of the system DPI: a control on a screen of
+    // another one has it at its own from the start.
+    if (tipWindow && !fontDpi) {
+        const UINT ownerDpi = WindowDpi(owner);
+        if (ownerDpi != WindowDpi(NULL))
+            fontDpi = ownerDpi;
+    }
     if (tipWindow && (givenFont || fontDpi))
         ApplyFont();
     ApplyColourModeToTip(tipWindow);

@@ -63,7 +63,8 @@ public:
     /// when the window is made, and kept here for the window's life, unless
     /// SetFont gave it a font of the control's. The
     /// tooltip makes its own font once, at the system DPI, and is no child
-    /// that the change of DPI reaches.
+    /// that the change of DPI reaches; a window made with no change asked
+    /// takes its owner's DPI.
     void ScaleFontForDpi(UINT dpi);
 
 private:

@@ -1,5 +1,7 @@
 #include "dialogs/DemoDialog.h"
 
+#include "dialogs/ProgramDialog.h"
+
 #include "app/AppState.h"
 #include "app/StartProfile.h"
 #include "dialogs/LinkTarget.h"
@@ -74,13 +76,7 @@ BOOL CDemoDialog::RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
     if (IsCommand(msg, wParam, IDC_MORE_LINKS) &&
         RunCommandHandler(this, result, &CDemoDialog::HandleMoreLinks, wParam, lParam))
         return TRUE;
-    if (msg == WM_GETDPISCALEDSIZE &&
-        RunHandler(this, result, [&] { return HandleGetDpiScaledSize(wParam, lParam); }))
-        return TRUE;
-    if (msg == WM_DPICHANGED && RunHandler(this, result, [&] { return HandleDpiChanged(wParam, lParam); }))
-        return TRUE;
-    if (IsColourChange(msg, wParam, lParam) &&
-        RunHandler(this, result, [&] { return HandleColourChange(msg, wParam, lParam); }))
+    if (RouteSharedEntries(hwnd, scaling, this, this, msg, wParam, lParam, result, handled))
         return TRUE;
     if (CCustomDrawHook<CDemoDialog>::RouteMessage(hwnd, msg, wParam, lParam, result, 0))
         return TRUE;
@@ -89,14 +85,6 @@ BOOL CDemoDialog::RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
     if (RunHandler(this, result, [&] { return HandleChildNotify(msg, wParam, lParam); }))
         return TRUE;
     return FALSE;
-}
-
-LRESULT CDemoDialog::HandleColourChange(UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    ForwardColourChange(hwnd, msg, wParam, lParam);
-    ApplyColourMode(hwnd);
-    handled = FALSE;
-    return 0;
 }
 
 LRESULT CDemoDialog::HandleChildNotify(UINT msg, WPARAM wParam, LPARAM lParam)
@@ -131,7 +119,6 @@ BOOL CDemoDialog::HandleInitDialog(WPARAM, LPARAM)
     }
     ExchangeData(false, -1);
     MarkStartStep(START_ATTACH_CONTROLS);
-    pictureButton.ScaleForDpi(scaling.Dpi());
     FillFixedTree();
     MarkStartStep(START_FIXED_TREE);
     SetUpBitmapButton();
@@ -162,27 +149,9 @@ void CDemoDialog::SetIcons(UINT dpi)
     }
 }
 
-LRESULT CDemoDialog::HandleGetDpiScaledSize(WPARAM wParam, LPARAM lParam)
-{
-    return scaling.ScaledSize(hwnd, LOWORD(wParam), reinterpret_cast<SIZE*>(lParam));
-}
-
-LRESULT CDemoDialog::HandleDpiChanged(WPARAM wParam, LPARAM lParam)
-{
-    scaling.ApplyDpiChange(hwnd, wParam, reinterpret_cast<const RECT*>(lParam), this, this);
-    return 0;
-}
-
 void CDemoDialog::RescaleForDpi(UINT dpi)
 {
     SetIcons(dpi);
-    link.FollowFont();
-    link.ScaleToolTipForDpi(dpi);
-    bitmapButton.ScaleToolTipForDpi(dpi);
-    pictureButton.ScaleForDpi(dpi);
-    // Images that cannot be made at the new scale leave those of the last, the button fitted to them.
-    HIMAGELIST images = LoadImageStripForDpi(appState.resourceInstance, IDB_BITMAP_BUTTON, BITMAP_IMAGE_WIDTH, dpi);
-    bitmapButton.TakeImageList(images ? images : bitmapButton.ImageList());
     ScaleTreeIndents(dpi);
     SendMessageA(checkList.hwnd, LVM_SETCOLUMNWIDTH, 0, MAKELPARAM(LVSCW_AUTOSIZE_USEHEADER, 0));
 }
@@ -233,13 +202,12 @@ void CDemoDialog::HandleMoreLinks(UINT, int, HWND)
 
 void CDemoDialog::SetUpBitmapButton()
 {
-    HIMAGELIST images =
-        LoadImageStripForDpi(appState.resourceInstance, IDB_BITMAP_BUTTON, BITMAP_IMAGE_WIDTH, scaling.Dpi());
     bitmapButton.AttachBySubclass(GetDlgItem(hwnd, IDC_BITMAP_BUTTON));
     char tip[TEXT_SIZE] = "";
     LoadStringA(appState.resourceInstance, IDS_BITMAP_BUTTON_TIP, tip, TEXT_SIZE);
     bitmapButton.AssignToolTipText(tip);
-    bitmapButton.TakeImageList(images);
+    // At the button's DPI, and again at each change of it.
+    bitmapButton.LoadImageStrip(appState.resourceInstance, IDB_BITMAP_BUTTON, BITMAP_IMAGE_WIDTH);
     bitmapButton.SetImageIndexes(0, 1, 2, 3);
 }
 

@@ -18,9 +18,9 @@
 // The program's main window: a resizable modeless dialog that hosts one of
 // every enhanced control and ends the process when it closes.
 class CDemoDialog : public trellwick::CDialogObject,
+                    public trellwick::IDpiRescale,
                     public trellwick::IPumpFilter,
                     public trellwick::IPumpIdle,
-                    public trellwick::IDpiRescale,
                     public trellwick::CUiStateTable,
                     public trellwick::CDialogDataBinder<CDemoDialog>,
                     public trellwick::CCustomDrawHook<CDemoDialog>,
@@ -49,14 +49,7 @@ public:
     void CloseAndQuit(int code);
     // Sends a child's notification back to it; the child's reply is the result.
     LRESULT HandleChildNotify(UINT msg, WPARAM wParam, LPARAM lParam);
-    // The window size at the new DPI; see CDialogDpi::ScaledSize.
-    LRESULT HandleGetDpiScaledSize(WPARAM wParam, LPARAM lParam);
-    // Takes the new DPI from the message; see CDialogDpi.
-    LRESULT HandleDpiChanged(WPARAM wParam, LPARAM lParam);
-    // New colours, high contrast or theme: the children are told and repainted.
-    LRESULT HandleColourChange(UINT msg, WPARAM wParam, LPARAM lParam);
-    // The icons, the link's font and area, the pictures, the image strip, the
-    // tree indents and the list column.
+    // The icons, the tree indents and the list column: the controls follow by themselves.
     void RescaleForDpi(UINT dpi);
 
     bool ExchangeData(bool save, int controlId);

@@ -1,11 +1,12 @@
 #include "dialogs/LinksDialog.h"
 
+#include "dialogs/ProgramDialog.h"
+
 #include "app/AppState.h"
 #include "dialogs/LinkTarget.h"
 #include "framework/DialogColourMode.h"
 #include "framework/Dpi.h"
 #include "framework/MessageMap.h"
-#include "framework/SystemColours.h"
 
 using namespace trellwick;
 
@@ -38,13 +39,7 @@ BOOL CLinksDialog::RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
     if (IsCommand(msg, wParam, IDCANCEL) &&
         RunCommandHandler(this, result, &CLinksDialog::HandleCloseCommand, wParam, lParam))
         return TRUE;
-    if (msg == WM_GETDPISCALEDSIZE &&
-        RunHandler(this, result, [&] { return HandleGetDpiScaledSize(wParam, lParam); }))
-        return TRUE;
-    if (msg == WM_DPICHANGED && RunHandler(this, result, [&] { return HandleDpiChanged(wParam, lParam); }))
-        return TRUE;
-    if (IsColourChange(msg, wParam, lParam) &&
-        RunHandler(this, result, [&] { return HandleColourChange(msg, wParam, lParam); }))
+    if (RouteSharedEntries(hwnd, scaling, this, this, msg, wParam, lParam, result, handled))
         return TRUE;
     if (CLayoutResizer<CLinksDialog>::RouteMessage(hwnd, msg, wParam, lParam, result, 0))
         return TRUE;
@@ -62,6 +57,8 @@ BOOL CLinksDialog::HandleInitDialog(WPARAM, LPARAM)
     InitLayout(true, false, WS_CLIPCHILDREN);
     CenterOnParent(GetParent(hwnd));
     ExchangeData(false, -1);
+    // Made on a screen of another scale than the system's, it has its icon from the first paint.
+    ScaleIcon(scaling.Dpi());
 
     char target[LINK_TARGET_SIZE];
     const char* address = ReadLinkTarget(target);
@@ -97,47 +94,24 @@ void CLinksDialog::HandleCloseCommand(UINT, int id, HWND)
     EndDialog(hwnd, id);
 }
 
-LRESULT CLinksDialog::HandleGetDpiScaledSize(WPARAM wParam, LPARAM lParam)
-{
-    return scaling.ScaledSize(hwnd, LOWORD(wParam), reinterpret_cast<SIZE*>(lParam));
-}
-
-LRESULT CLinksDialog::HandleDpiChanged(WPARAM wParam, LPARAM lParam)
-{
-    scaling.ApplyDpiChange(hwnd, wParam, reinterpret_cast<const RECT*>(lParam), this, this);
-    return 0;
-}
-
-LRESULT CLinksDialog::HandleColourChange(UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    ForwardColourChange(hwnd, msg, wParam, lParam);
-    ApplyColourMode(hwnd);
-    handled = FALSE;
-    return 0;
-}
-
 void CLinksDialog::RescaleForDpi(UINT dpi)
 {
-    link1008.FollowFont();
-    link1009.FollowFont();
-    link1010.FollowFont();
-    link1008.ScaleToolTipForDpi(dpi);
-    link1009.ScaleToolTipForDpi(dpi);
-    link1010.ScaleToolTipForDpi(dpi);
     ScaleIcon(dpi);
 }
 
 void CLinksDialog::ScaleIcon(UINT dpi)
 {
+    // The dialog manager's icon, at the system DPI's size, serves there; it
+    // is shared, and never destroyed here. Until it is replaced it is shown.
+    const bool systemDpi = dpi == WindowDpi(NULL);
+    if (systemDpi && !templateIcon)
+        return;
     HWND iconStatic = IconStatic();
     if (!iconStatic)
         return;
-    // The dialog manager's icon, at the system's size, serves at the DPI the
-    // dialog started at; it is shared, and never destroyed here.
-    HICON given = dpi == scaling.InitialDpi()
-                      ? templateIcon
-                      : LoadIconForSize(appState.resourceInstance, IDI_TRELLWICK, SystemMetricForDpi(SM_CXICON, dpi),
-                                        SystemMetricForDpi(SM_CYICON, dpi));
+    HICON given = systemDpi ? templateIcon
+                            : LoadIconForSize(appState.resourceInstance, IDI_TRELLWICK,
+                                              SystemMetricForDpi(SM_CXICON, dpi), SystemMetricForDpi(SM_CYICON, dpi));
     if (!given)
         return;
     HICON previous = reinterpret_cast<HICON>(SendMessageA(iconStatic, STM_SETICON, reinterpret_cast<WPARAM>(given), 0));

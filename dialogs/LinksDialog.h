@@ -28,13 +28,7 @@ public:
     BOOL HandleInitDialog(WPARAM wParam, LPARAM lParam);
     void KeepIconsUnmirrored();
     void HandleCloseCommand(UINT notifyCode, int id, HWND control);
-    // The window size at the new DPI; see CDialogDpi::ScaledSize.
-    LRESULT HandleGetDpiScaledSize(WPARAM wParam, LPARAM lParam);
-    // Takes the new DPI from the message; see CDialogDpi.
-    LRESULT HandleDpiChanged(WPARAM wParam, LPARAM lParam);
-    // New colours, high contrast or theme: the children are told and repainted.
-    LRESULT HandleColourChange(UINT msg, WPARAM wParam, LPARAM lParam);
-    // The labels' link fonts and areas, their tooltips' fonts and the icon.
+    // The icon: the labels follow by themselves.
     void RescaleForDpi(UINT dpi);
     // The icon static's icon at the size of dpi.
     void ScaleIcon(UINT dpi);

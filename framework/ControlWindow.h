@@ -45,7 +45,16 @@ public:
 
     WNDPROC prevProc;  ///< the replaced procedure; DefWindowProcA while unbound
 
+    /// Calls the replaced procedure in the form the window was subclassed in:
+    /// "W" for a Unicode window, which so stays Unicode and gets its
+    /// characters (a surrogate pair's two units among them) untranslated.
+    LRESULT CallPrevious(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
+    /// Whether the window was subclassed with the "W" forms (IsWindowUnicode at attaching).
+    bool IsUnicodeSubclass() const { return unicode; }
+
 protected:
+    bool unicode;  ///< the form of the subclassing, the window's own: true for the "W" form
+
     /// Called by Detach while the window is still bound: undoes what the
     /// object did to the window and destroys the windows it made for it.
     virtual void OnDetach(HWND window);

@@ -122,6 +122,8 @@ bool CDialogDpi::ApplyDpiChange(HWND dialog, WPARAM wParam, const RECT* suggeste
     if (layout)
         layout->ScaleLayout(newDpi);
     dpi = newDpi;
+    // Each control remakes what it made at the old DPI; the host, only its own.
+    ForwardDpiChange(dialog, newDpi);
     if (host)
         host->RescaleForDpi(newDpi);
 

@@ -10,10 +10,11 @@ namespace trellwick {
 class CLayoutEngine;
 
 /// What a dialog scaled itself, made anew at a new DPI before the dialog is
-/// repainted: pictures, icons, image lists, widths it set.
+/// repainted: its icons, widths it set. Its controls follow by themselves.
 class IDpiRescale {
 public:
-    /// Called once per change, after the fonts, before the dialog takes its new size.
+    /// Called once per change, after the fonts and the controls, before the
+    /// dialog takes its new size.
     virtual void RescaleForDpi(UINT dpi) = 0;
 
 protected:
@@ -24,8 +25,9 @@ protected:
 /// A dialog's DPI and its answer to WM_DPICHANGED, the same on every system:
 /// the dialog manager is kept out, the children and the layout move in
 /// proportion, the dialog's font is made anew at the new DPI and given to
-/// every child, the host re-makes what it scaled itself (pictures, icons,
-/// image lists), and the dialog takes the suggested rectangle; it is painted
+/// every child, each child is told of the new DPI (ForwardDpiChange), the
+/// host re-makes what it scaled itself (its icons, widths it set), and the
+/// dialog takes the suggested rectangle; it is painted
 /// once, at the end. A member of the dialog object; it owns the font it makes.
 class CDialogDpi {
 public:

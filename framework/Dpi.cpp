@@ -11,6 +11,11 @@ typedef int(WINAPI* GetSystemMetricsForDpiCall)(int, UINT);
 typedef BOOL(WINAPI* SetDialogDpiChangeBehaviorCall)(HWND, int, int);
 typedef BOOL(WINAPI* AdjustWindowRectExForDpiCall)(RECT*, DWORD, BOOL, DWORD, UINT);
 typedef HRESULT(WINAPI* LoadIconWithScaleDownCall)(HINSTANCE, const WCHAR*, int, int, HICON*);
+typedef HANDLE(WINAPI* GetWindowDpiAwarenessContextCall)(HWND);
+typedef BOOL(WINAPI* AreDpiAwarenessContextsEqualCall)(HANDLE, HANDLE);
+
+// DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2, named here for older headers.
+const HANDLE perMonitorAwareV2 = reinterpret_cast<HANDLE>(static_cast<INT_PTR>(-4));
 
 // DDC_DISABLE_ALL of the platform headers of Windows 10 1703.
 const int DIALOG_DPI_CHANGE_DISABLE_ALL = 0x0001;
@@ -53,17 +58,36 @@ int SystemMetricForDpi(int index, UINT dpi)
 
 HFONT MakeToolTipFontForDpi(UINT dpi)
 {
-    // A per-monitor aware process reads the metrics at the system DPI.
-    NONCLIENTMETRICSA metrics = {};
+    // A per-monitor aware process reads the metrics at the system DPI. In
+    // the "W" forms: the face name stays whole, where the "A" ones would pass
+    // it through the process's code page and GDI read it in the system's.
+    NONCLIENTMETRICSW metrics = {};
     metrics.cbSize = sizeof(metrics);
-    if (!SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0))
+    if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0))
         return NULL;
     const int systemDpi = static_cast<int>(SystemDpi());
-    LOGFONTA& font = metrics.lfStatusFont;
+    LOGFONTW& font = metrics.lfStatusFont;
     font.lfHeight = MulDiv(font.lfHeight, static_cast<int>(dpi), systemDpi);
     font.lfWidth = MulDiv(font.lfWidth, static_cast<int>(dpi), systemDpi);
-    return CreateFontIndirectA(&font);
+    return CreateFontIndirectW(&font);
 }
+
+namespace {
+
+// Whether the system scales the window's frame with its DPI: only for a
+// per-monitor v2 window by itself. A per-monitor v1 one (Windows 10 1607)
+// would need EnableNonClientDpiScaling at its WM_NCCREATE, which a dialog's
+// procedure never sees, so its frame keeps the size it was made with.
+bool FrameFollowsDpi(HWND window)
+{
+    GetWindowDpiAwarenessContextCall getContext = reinterpret_cast<GetWindowDpiAwarenessContextCall>(
+        reinterpret_cast<void*>(User32Call("GetWindowDpiAwarenessContext")));
+    AreDpiAwarenessContextsEqualCall equal = reinterpret_cast<AreDpiAwarenessContextsEqualCall>(
+        reinterpret_cast<void*>(User32Call("AreDpiAwarenessContextsEqual")));
+    return getContext && equal && equal(getContext(window), perMonitorAwareV2);
+}
+
+}  // namespace
 
 SIZE FrameGrowthForDpi(HWND window, UINT fromDpi, UINT toDpi)
 {
@@ -71,7 +95,7 @@ SIZE FrameGrowthForDpi(HWND window, UINT fromDpi, UINT toDpi)
     if (fromDpi == toDpi)
         return growth;
     const DWORD style = static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE));
-    if (style & WS_CHILD)
+    if ((style & WS_CHILD) || !FrameFollowsDpi(window))
         return growth;
     AdjustWindowRectExForDpiCall adjust = reinterpret_cast<AdjustWindowRectExForDpiCall>(
         reinterpret_cast<void*>(User32Call("AdjustWindowRectExForDpi")));

@@ -8,6 +8,10 @@
 /// Windows 10 1703's message, which headers for older systems lack.
 #define WM_GETDPISCALEDSIZE 0x02E4
 #endif
+#ifndef WM_DPICHANGED_AFTERPARENT
+/// Windows 10 1703's message to each child of a window whose DPI changed.
+#define WM_DPICHANGED_AFTERPARENT 0x02E3
+#endif
 
 namespace trellwick {
 
@@ -45,6 +49,16 @@ SIZE FrameGrowthForDpi(HWND window, UINT fromDpi, UINT toDpi);
 /// controls, where they have it) rather than the nearest one stretched
 /// (LoadImageA, the fallback).
 HICON LoadIconForSize(HINSTANCE instance, UINT id, int width, int height);
+
+/// Tells each child of window of its new DPI, as Windows tells the children of
+/// a per-monitor v2 window (and nothing else does): WM_DPICHANGED_AFTERPARENT
+/// with the DPI in wParam, where the platform's own has 0. A kit control
+/// takes both alike, and the second one of a change changes nothing.
+inline void ForwardDpiChange(HWND window, UINT dpi)
+{
+    for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        SendMessageA(child, WM_DPICHANGED_AFTERPARENT, dpi, 0);
+}
 
 /// Keeps the dialog manager from rescaling the dialog on its own when its DPI
 /// changes (SetDialogDpiChangeBehavior, where it exists), so that the

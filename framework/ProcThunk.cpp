@@ -188,17 +188,26 @@ ReallocFunction slotFunction = PoolSlot;
 
 // The procedure of a slot left to its window: passes every message on, and
 // after the window's last one puts the passed-to procedure back where the
-// stub is still the window's procedure, and gives the slot back.
-LRESULT CALLBACK LeftSlotProc(Slot* slot, UINT msg, WPARAM wParam, LPARAM lParam)
+// stub is still the window's procedure, and gives the slot back. The stub was
+// put in the window in one form, "A" or "W", and passes on in that form, so
+// that a Unicode window's characters reach the procedure below it whole: the
+// slot's address that the stub hands over has its lowest bit set for "W".
+LRESULT CALLBACK LeftSlotProc(UINT_PTR tagged, UINT msg, WPARAM wParam, LPARAM lParam)
 {
+    Slot* slot = reinterpret_cast<Slot*>(tagged & ~static_cast<UINT_PTR>(1));
+    const bool unicode = (tagged & 1) != 0;
     const HWND window = slot->left.window;
     const WNDPROC previous = slot->left.previous;
+    const LRESULT result = unicode ? CallWindowProcW(previous, window, msg, wParam, lParam)
+                                   : CallWindowProcA(previous, window, msg, wParam, lParam);
     if (msg != WM_NCDESTROY)
-        return CallWindowProcA(previous, window, msg, wParam, lParam);
+        return result;
     const LONG_PTR stub = reinterpret_cast<LONG_PTR>(StubOf(slot));
-    const LRESULT result = CallWindowProcA(previous, window, msg, wParam, lParam);
-    if (GetWindowLongPtrA(window, GWLP_WNDPROC) == stub)
-        SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
+    const LONG_PTR passedTo = reinterpret_cast<LONG_PTR>(previous);
+    if (unicode && GetWindowLongPtrW(window, GWLP_WNDPROC) == stub)
+        SetWindowLongPtrW(window, GWLP_WNDPROC, passedTo);
+    else if (!unicode && GetWindowLongPtrA(window, GWLP_WNDPROC) == stub)
+        SetWindowLongPtrA(window, GWLP_WNDPROC, passedTo);
     slotFunction(slot, 0);
     return result;
 }
@@ -274,7 +283,7 @@ void CProcThunk::Write(const void* procedure, const void* object)
     data->bound.procedure = procedure;
 }
 
-bool CProcThunk::LeaveToWindow(HWND window, WNDPROC previous)
+bool CProcThunk::LeaveToWindow(HWND window, WNDPROC previous, bool unicode)
 {
     if (!slot)
         return false;
@@ -282,7 +291,8 @@ bool CProcThunk::LeaveToWindow(HWND window, WNDPROC previous)
     data->left.window = window;
     data->left.previous = previous;
     data->left.procedure = reinterpret_cast<const void*>(LeftSlotProc);
-    data->left.self = data;  // last: the stub reads it first
+    // Last: the stub reads it first. Slots are aligned, so the lowest bit is free.
+    data->left.self = reinterpret_cast<const void*>(reinterpret_cast<UINT_PTR>(data) | (unicode ? 1 : 0));
     slot = slotFunction(0, sizeof(Slot));
     return slot != 0;
 }

@@ -37,7 +37,9 @@ public:
     /// window, passing every message on to previous, and given back after
     /// the window's last message, so the stub is never a freed one while it
     /// can be called. The thunk then takes a new slot; false when it has none.
-    bool LeaveToWindow(HWND window, WNDPROC previous);
+    /// unicode: the stub was put in with SetWindowLongPtrW, and passes on with
+    /// CallWindowProcW.
+    bool LeaveToWindow(HWND window, WNDPROC previous, bool unicode = false);
 
     /// The stub's address, null when no slot was had.
     void* Code() const;

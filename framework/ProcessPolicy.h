@@ -20,8 +20,9 @@ bool LoadLibrariesFromSystemFolderOnly();
 /// screen readers' helpers, input methods and shell extensions fail under it.
 /// The thunks' stubs then come only from pages already
 /// made, so call it while a CProcThunk holds the first page, and keep that
-/// one alive: the objects bound at any one time then share its stubs (256 on
-/// x86, 169 on x64), and an object beyond them is left unbound.
+/// one alive: the objects bound at any one time then share its other stubs
+/// (a page holds 255 on x86 and 127 on x64, by the size of a stub's slot, so
+/// 254 and 126 beside the one kept), and an object beyond them is left unbound.
 bool ProhibitDynamicCode();
 
 }  // namespace trellwick

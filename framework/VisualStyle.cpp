@@ -7,6 +7,7 @@ namespace trellwick {
 namespace {
 
 typedef HTHEME(WINAPI* OpenThemeDataCall)(HWND, LPCWSTR);
+typedef HTHEME(WINAPI* OpenThemeDataForDpiCall)(HWND, LPCWSTR, UINT);
 typedef HRESULT(WINAPI* CloseThemeDataCall)(HTHEME);
 typedef HRESULT(WINAPI* DrawThemeBackgroundCall)(HTHEME, HDC, int, int, const RECT*, const RECT*);
 typedef BOOL(WINAPI* IsThemeBackgroundPartiallyTransparentCall)(HTHEME, int, int);
@@ -16,6 +17,7 @@ typedef HRESULT(WINAPI* SetWindowThemeCall)(HWND, LPCWSTR, LPCWSTR);
 
 struct ThemeCalls {
     OpenThemeDataCall openThemeData;
+    OpenThemeDataForDpiCall openThemeDataForDpi;  // Windows 10 1703 and later
     CloseThemeDataCall closeThemeData;
     DrawThemeBackgroundCall drawThemeBackground;
     IsThemeBackgroundPartiallyTransparentCall isPartiallyTransparent;
@@ -46,25 +48,36 @@ const ThemeCalls& Calls()
     if (!uxtheme)
         return calls;
     Find(uxtheme, "OpenThemeData", calls.openThemeData);
+    Find(uxtheme, "OpenThemeDataForDpi", calls.openThemeDataForDpi);
     Find(uxtheme, "CloseThemeData", calls.closeThemeData);
     Find(uxtheme, "DrawThemeBackground", calls.drawThemeBackground);
     Find(uxtheme, "IsThemeBackgroundPartiallyTransparent", calls.isPartiallyTransparent);
     Find(uxtheme, "DrawThemeParentBackground", calls.drawParentBackground);
     Find(uxtheme, "GetThemeBackgroundContentRect", calls.contentRect);
     Find(uxtheme, "SetWindowTheme", calls.setWindowTheme);
-    if (!calls.closeThemeData || !calls.drawThemeBackground)
-        calls.openThemeData = NULL;  // theme data that could not be drawn or closed is never opened
+    // Theme data that could not be drawn or closed is never opened.
+    if (!calls.closeThemeData || !calls.drawThemeBackground) {
+        calls.openThemeData = NULL;
+        calls.openThemeDataForDpi = NULL;
+    }
     return calls;
 }
 
 }  // namespace
 
-HTHEME CThemeHandle::For(HWND window, const wchar_t* classList)
+HTHEME CThemeHandle::For(HWND window, const wchar_t* classList, UINT dpi)
 {
+    // Theme data is made for one DPI: its parts' sizes and margins are of it.
+    if (opened && dpi != openedDpi)
+        Close();
     if (!opened) {
         opened = true;
+        openedDpi = dpi;
         const ThemeCalls& calls = Calls();
-        theme = calls.openThemeData ? calls.openThemeData(window, classList) : NULL;
+        if (dpi && calls.openThemeDataForDpi)
+            theme = calls.openThemeDataForDpi(window, classList, dpi);
+        else
+            theme = calls.openThemeData ? calls.openThemeData(window, classList) : NULL;
     }
     return theme;
 }

@@ -9,17 +9,21 @@
 namespace trellwick {
 
 /// A window's theme data for one class list, opened at its first use and
-/// closed with the object or when the theme or the colours change.
+/// closed with the object, when the theme or the colours change, or when it
+/// is next asked for at another DPI.
 class CThemeHandle {
 public:
     /// No theme data asked yet.
-    CThemeHandle() : theme(NULL), opened(false) {}
+    CThemeHandle() : theme(NULL), opened(false), openedDpi(0) {}
     /// Closes the theme data when it was opened.
     ~CThemeHandle() { Close(); }
 
     /// The theme data of window for classList (such as L"BUTTON"); null
-    /// without visual styles. Asked once until Close.
-    HTHEME For(HWND window, const wchar_t* classList);
+    /// without visual styles. Asked once until Close or another dpi: at dpi
+    /// (OpenThemeDataForDpi) where the platform has it, else the window's own
+    /// (OpenThemeData, which a per-monitor v2 window's DPI decides); 0 for
+    /// the window's own.
+    HTHEME For(HWND window, const wchar_t* classList, UINT dpi = 0);
     /// Closes the theme data; the next For opens it anew.
     void Close();
 
@@ -28,7 +32,8 @@ private:
     CThemeHandle& operator=(const CThemeHandle&);
 
     HTHEME theme;
-    bool opened;  // For has asked since the last Close
+    bool opened;     // For has asked since the last Close
+    UINT openedDpi;  // the dpi For was given when it asked
 };
 
 /// Draws the theme's part in the state over rect of dc, with what lies

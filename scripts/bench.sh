@@ -123,9 +123,9 @@ own_figure() {
 in_process_figures() {
   local code=0
   if [ "$mode" = short ]; then
-    wine "$ROOT/build/$1/$2.exe" --short </dev/null | tr -d '\r' || code=$?
+    wine "$ROOT/build/$1/$2.exe" --short ${3:+"$3"} </dev/null | tr -d '\r' || code=$?
   else
-    wine "$ROOT/build/$1/$2.exe" </dev/null | tr -d '\r' || code=$?
+    wine "$ROOT/build/$1/$2.exe" ${3:+"$3"} </dev/null | tr -d '\r' || code=$?
   fi
   [ "$code" -ne 2 ] && { [ "$mode" = short ] || [ "$code" -eq 0 ]; }
 }
@@ -158,6 +158,13 @@ for preset in "${presets[@]}"; do
     start_figure "$preset" 96 hc "high contrast" classic program || status=1
   fi
   in_process_figures "$preset" TrellwickColourBench || status=1
-  in_process_figures "$preset" TrellwickDpiBench || status=1
+  if [ "$mode" = full ] && [ -e "$DESKTOPS_DIR/benchthemed.env" ]; then
+    # The change of scale against the bare dialog on a classic desktop and
+    # with the visual style on (Wine's own prefix has it on).
+    (source "$DESKTOPS_DIR/bench96.env"; in_process_figures "$preset" TrellwickDpiBench classic) || status=1
+    (source "$DESKTOPS_DIR/benchthemed.env"; in_process_figures "$preset" TrellwickDpiBench themed) || status=1
+  else
+    in_process_figures "$preset" TrellwickDpiBench || status=1
+  fi
 done
 exit $status

@@ -106,6 +106,44 @@ TEST(MessagePump, WithoutFiltersMessagesAreTranslatedAndDispatched)
     DestroyWindow(window);
 }
 
+std::vector<WPARAM> unicodeChars;
+
+LRESULT CALLBACK UnicodeCharsProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_CHAR) {
+        unicodeChars.push_back(wParam);
+        if (unicodeChars.size() == 3)
+            PostQuitMessage(6);
+        return 0;
+    }
+    return DefWindowProcW(hwnd, msg, wParam, lParam);
+}
+
+// A message fetched in the "W" form is dispatched in it: a Unicode window gets
+// each UTF-16 unit as it was posted, a surrogate pair's two and a Hebrew
+// letter among them, where DispatchMessageA would hand it the unit as an ANSI
+// character.
+TEST(MessagePump, CharactersReachAUnicodeWindowAsTheyWerePosted)
+{
+    WNDCLASSW windowClass = {};
+    windowClass.lpfnWndProc = UnicodeCharsProc;
+    windowClass.hInstance = GetModuleHandleW(NULL);
+    windowClass.lpszClassName = L"TrellwickPumpUnicodeProbe";
+    RegisterClassW(&windowClass);
+    HWND window = CreateWindowExW(0, windowClass.lpszClassName, L"", WS_POPUP, 0, 0, 10, 10, NULL, NULL,
+                                  windowClass.hInstance, NULL);
+    ASSERT_TRUE(window);
+    unicodeChars.clear();
+    const WPARAM units[] = {0xD842, 0xDFB7, 0x05D0};
+    for (WPARAM unit : units)
+        PostMessageW(window, WM_CHAR, unit, 1);
+    CWatchdog watchdog;
+    CMessagePump pump;
+    EXPECT_EQ(6, pump.Run());
+    EXPECT_EQ(std::vector<WPARAM>(units, units + 3), unicodeChars);
+    DestroyWindow(window);
+}
+
 TEST(MessagePump, LastAddedFilterIsAskedFirstAndConsumes)
 {
     HWND window = CreateRecordingWindow();

@@ -178,6 +178,11 @@ TEST_F(BitmapButtonTest, ButtonOfAnyTypeBecomesOwnerDrawnKeepingItsOtherBits)
         EXPECT_EQ(static_cast<DWORD>(BS_OWNERDRAW), style & BS_TYPEMASK);
         EXPECT_EQ(otherBits, style & otherBits);
         EXPECT_EQ(imageColours[0], Shown()) << "the button draws no image of its own";
+        button->Detach();
+        // A push button is the default one as its parent says: this one, no dialog, has none.
+        const DWORD givenBack = type == BS_DEFPUSHBUTTON ? BS_PUSHBUTTON : type;
+        EXPECT_EQ(givenBack | otherBits, static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE)) & (BS_TYPEMASK | otherBits))
+            << "detaching gives the type back";
     }
 }
 
@@ -286,6 +291,8 @@ TEST_F(BitmapButtonTest, ATooltipTextReplacesTheOneBeforeBeforeAndAfterTheToolti
 
 TEST_F(BitmapButtonTest, ScreenReadersAreToldOfItsNameAndEachChangeOfItsState)
 {
+    // The pointer away: the button is hot under it in either mode, a change of its own.
+    ArriveAt(POINT{GetSystemMetrics(SM_CXSCREEN) - 2, GetSystemMetrics(SM_CYSCREEN) - 2});
     CComApartment apartment;
     CWinEventListener listener(GetCurrentProcessId());
     ASSERT_TRUE(listener.IsListening());

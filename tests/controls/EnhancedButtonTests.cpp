@@ -122,6 +122,23 @@ TEST_F(ThreeStateTest, SetCheckTakesEveryValueAsThePlatformsCheckBoxes)
     DestroyWindow(twoStateWindow);
 }
 
+// The layer draws its buttons itself, and gives each back of the type it had:
+// a check box detached checks itself again when clicked.
+TEST_F(ThreeStateTest, DetachedCheckBoxIsACheckBoxAgain)
+{
+    ShowWindow(window, SW_HIDE);  // the new child stands where it stood
+    CTwoStateButton layer;
+    HWND box = parent.MakeChild("Button", "Pets", BS_AUTOCHECKBOX | BS_LEFTTEXT, ID + 1);
+    ASSERT_TRUE(layer.AttachBySubclass(box));
+    EXPECT_EQ(static_cast<LONG>(BS_OWNERDRAW), GetWindowLongA(box, GWL_STYLE) & BS_TYPEMASK);
+    layer.Detach();
+    EXPECT_EQ(static_cast<LONG>(BS_AUTOCHECKBOX | BS_LEFTTEXT), GetWindowLongA(box, GWL_STYLE) & (BS_TYPEMASK | BS_LEFTTEXT));
+    Click(CentreOf(box));
+    DispatchFor(100);
+    EXPECT_EQ(BST_CHECKED, SendMessageA(box, BM_GETCHECK, 0, 0)) << "its own procedure checks it";
+    DestroyWindow(box);
+}
+
 // The caption: the text colour, grey when disabled, and the focus rectangle
 // only once the keyboard shows focus cues.
 TEST_F(ThreeStateTest, CaptionShowsTheButtonsStateBesideThePicture)
@@ -164,4 +181,142 @@ TEST_F(ThreeStateTest, PictureStandsAtTheStartOfTheLineAtTheWindowsDpi)
         EXPECT_EQ(side * side, shown.Count(PICTURE));
         EXPECT_EQ(side * side, shown.CountIn(PICTURE, start));
     }
+}
+
+namespace {
+
+typedef CSquareButton<EBS_CHECK_LIKE> CCheckLikeButton;
+
+class CheckLikeTest : public ControlTest<CCheckLikeButton> {
+protected:
+    CheckLikeTest() { text = "Ferry"; }
+};
+
+POINT Outside(HWND window)
+{
+    RECT frame;
+    GetWindowRect(window, &frame);
+    return POINT{frame.right + 40, (frame.top + frame.bottom) / 2};
+}
+
+}  // namespace
+
+// The platform's check box flips only at a release over it, and a disabled
+// one cannot be flipped, not even by a screen reader.
+TEST_F(CheckLikeTest, ReleaseOutsideAndADisabledButtonsDefaultActionLeaveTheCheck)
+{
+    PressLeftButton(CentreOf(window));
+    DispatchFor(50);
+    MovePointer(Outside(window));
+    DispatchFor(50);
+    ReleaseLeftButton();
+    DispatchFor(100);
+    EXPECT_EQ(BST_UNCHECKED, control->CheckState()) << "released outside, the check flipped";
+    EXPECT_TRUE(parent.ChecksOfClicks().empty());
+    // The release may come with no move before it, the button still pushed.
+    SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
+    SendMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(3, 300));
+    EXPECT_EQ(BST_UNCHECKED, control->CheckState()) << "released outside with no move, the check flipped";
+    EXPECT_TRUE(parent.ChecksOfClicks().empty());
+
+    EnableWindow(window, FALSE);
+    PostMessageA(window, CButtonAccessible::DefaultActionMessage(), 0, 0);
+    DispatchFor(100);
+    EXPECT_EQ(BST_UNCHECKED, control->CheckState()) << "a disabled button was flipped";
+    EXPECT_TRUE(parent.ChecksOfClicks().empty());
+
+    // The same press released inside flips it: the rule above is the release's place.
+    EnableWindow(window, TRUE);
+    Click(CentreOf(window));
+    DispatchFor(100);
+    EXPECT_EQ(BST_CHECKED, control->CheckState());
+}
+
+namespace {
+
+typedef CSquareButton<EBS_AUTO_REPEAT> CRepeatButton;
+typedef CSquareButton<EBS_POINTER_ONLY | EBS_TRACK_HOVER> CFlatButton;
+
+class RepeatTest : public ControlTest<CRepeatButton> {
+protected:
+    RepeatTest() { text = "Next tide"; }
+    bool Pushed() const { return (SendMessageA(window, BM_GETSTATE, 0, 0) & BST_PUSHED) != 0; }
+};
+
+class FlatTest : public ControlTest<CFlatButton> {
+protected:
+    FlatTest() { text = "Harbour"; }
+    LRESULT State() const { return SendMessageA(window, BM_GETSTATE, 0, 0); }
+};
+
+}  // namespace
+
+// A button of the layer's pressed kind, held by the mouse or Space, shows
+// pushed while the pointer is over it, as the bitmap button does; held
+// down, it clicks at the keyboard's repeat rate.
+TEST_F(RepeatTest, PressedLookFollowsThePointerAndHeldItRepeats)
+{
+    UINT delay = 0, speed = 0;
+    SystemParametersInfoA(SPI_GETKEYBOARDDELAY, 0, &delay, 0);
+    SystemParametersInfoA(SPI_GETKEYBOARDSPEED, 0, &speed, 0);
+    SystemParametersInfoA(SPI_SETKEYBOARDDELAY, 0, NULL, 0);   // 250 ms
+    SystemParametersInfoA(SPI_SETKEYBOARDSPEED, 31, NULL, 0);  // 29 ms
+
+    PressLeftButton(CentreOf(window));
+    DispatchFor(30);
+    EXPECT_TRUE(control->IsPressed() && Pushed()) << "held over it";
+    EXPECT_EQ(window, GetFocus()) << "the platform's press takes the focus";
+    MovePointer(Outside(window));
+    DispatchFor(30);
+    EXPECT_FALSE(control->IsPressed() || Pushed()) << "held outside";
+    MovePointer(CentreOf(window));
+    DispatchFor(500);
+    EXPECT_TRUE(control->IsPressed());
+    ReleaseLeftButton();
+    DispatchFor(100);
+    EXPECT_FALSE(control->IsPressed());
+    EXPECT_GE(parent.ChecksOfClicks().size(), 4u) << "held half a second after the keyboard delay";
+    SystemParametersInfoA(SPI_SETKEYBOARDDELAY, delay, NULL, 0);
+    SystemParametersInfoA(SPI_SETKEYBOARDSPEED, speed, NULL, 0);
+
+    parent.heard.clear();
+    KeyDown(VK_SPACE);
+    DispatchFor(30);
+    EXPECT_TRUE(control->IsPressed()) << "Space held";
+    KeyUp(VK_SPACE);
+    DispatchFor(50);
+    EXPECT_FALSE(control->IsPressed());
+    EXPECT_EQ(1u, parent.ChecksOfClicks().size());
+}
+
+// Pressed by the pointer alone and lit under it: the hot look goes when the
+// pointer leaves, a press takes no focus, and Space does nothing.
+TEST_F(FlatTest, PointerAlonePressesAndTheHotLookFollowsIt)
+{
+    SetFocus(parent.Window());
+    ArriveAt(CentreOf(window));
+    DispatchFor(50);
+    EXPECT_TRUE(control->IsHovering());
+    EXPECT_TRUE(State() & BST_HOT);
+    ArriveAt(Outside(window));  // still over the parent
+    DispatchFor(600);
+    EXPECT_FALSE(control->IsHovering()) << "the button never heard that the pointer left";
+    EXPECT_FALSE(State() & BST_HOT);
+
+    ArriveAt(CentreOf(window));
+    PressLeftButton(CentreOf(window));
+    DispatchFor(30);
+    EXPECT_TRUE(control->IsPressed());
+    EXPECT_NE(window, GetFocus());
+    ReleaseLeftButton();
+    DispatchFor(50);
+    EXPECT_EQ(1u, parent.ChecksOfClicks().size());
+
+    SetFocus(window);
+    KeyDown(VK_SPACE);
+    DispatchFor(30);
+    EXPECT_FALSE(control->IsPressed()) << "Space pressed it";
+    KeyUp(VK_SPACE);
+    DispatchFor(50);
+    EXPECT_EQ(1u, parent.ChecksOfClicks().size()) << "Space clicked it";
 }

@@ -39,6 +39,19 @@ TEST(ToolTipHelper, EachWindowAndIdHasOneToolWhoseTextIsTheLastGiven)
     }
 }
 
+// A link target with a query string ("?a=1&b=2") keeps its ampersands: a
+// tooltip without TTS_NOPREFIX draws each as a mnemonic's mark and leaves it out.
+TEST(ToolTipHelper, AmpersandsAreShownAsTheyAre)
+{
+    CLabelFixture fixture(ID_PLAIN, 0);
+    ASSERT_TRUE(fixture.Ready());
+    ASSERT_TRUE(fixture.label.SetLinkTarget("https://www.quillmere.example/?a=1&b=2"));
+    const HWND tip = TipOnceThePointerCame(fixture.label);
+    ASSERT_TRUE(IsWindow(tip));
+    EXPECT_TRUE(GetWindowLongA(tip, GWL_STYLE) & TTS_NOPREFIX);
+    EXPECT_EQ("https://www.quillmere.example/?a=1&b=2", ToolText(tip, 0));
+}
+
 namespace {
 
 CToolTipHelper* relayingTip;

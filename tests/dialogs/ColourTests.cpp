@@ -139,6 +139,38 @@ TEST_F(HighContrast, TakesThePartsColoursAwayAndASwitchBackWhileRunningReturnsTh
     EXPECT_TRUE(PartColoursShown().empty()) << "after a switch while running, within one pass of painting";
 }
 
+// The picture button in the scheme: a border in its text colour, and when
+// disabled a grey border round the scheme's face, the photograph withheld.
+TEST_F(HighContrast, PictureButtonHasABorderAndADisabledLookInTheSchemesColours)
+{
+    const HWND button = dialog.pictureButton.hwnd;
+    SendMessageA(dialog.hwnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(dialog.link.hwnd), TRUE);
+    PaintOnce();
+    const int border = ScaleToDpi(1, dialog.pictureButton.PictureDpi());
+    auto borderColours = [&] {
+        const CPixels pixels = CPixels::OfScreen(ScreenRectOfClient(button));
+        std::set<COLORREF> colours;
+        for (int y = 0; y < pixels.height; ++y)
+            for (int x = 0; x < pixels.width; ++x)
+                if (x < border || y < border || x >= pixels.width - border || y >= pixels.height - border)
+                    colours.insert(pixels.At(x, y));
+        return colours;
+    };
+    EXPECT_EQ(std::set<COLORREF>{GetSysColor(COLOR_BTNTEXT)}, borderColours()) << "enabled";
+
+    EnableWindow(button, FALSE);
+    PaintOnce();
+    EXPECT_EQ(std::set<COLORREF>{GetSysColor(COLOR_GRAYTEXT)}, borderColours()) << "disabled";
+    const std::set<COLORREF> scheme = {GetSysColor(COLOR_GRAYTEXT), GetSysColor(COLOR_BTNFACE)};
+    const CPixels pixels = CPixels::OfScreen(ScreenRectOfClient(button));
+    int outside = 0;
+    for (int y = 0; y < pixels.height; ++y)
+        for (int x = 0; x < pixels.width; ++x)
+            outside += scheme.count(pixels.At(x, y)) == 0;
+    EXPECT_EQ(0, outside) << "pixels of the disabled button outside the scheme's colours";
+    EnableWindow(button, TRUE);
+}
+
 namespace {
 
 // The colours of the user's scheme, as the desktop's registry holds them.
@@ -222,6 +254,8 @@ TEST_F(HighContrast, OnAHighContrastDesktopEveryPixelOfBothDialogsControlsIsTheS
     RECT picture = ScreenRectOfClient(dialog.pictureButton.hwnd);
     picture.right = picture.left + ScaleToDpi(80, dialog.pictureButton.PictureDpi());
     picture.bottom = picture.top + (picture.right - picture.left);
+    const int border = ScaleToDpi(1, dialog.pictureButton.PictureDpi());  // inside the button's border
+    OffsetRect(&picture, border, border);
     const std::vector<RECT> photographs = {bitmapPhoto, picture};
 
     // The focus on the link, so that its focus rectangle shows too, and the

@@ -435,7 +435,7 @@ TEST_F(DemoDialogTest, LinkLabelIsAttachedOnceWithOneTipThatShowsItsTarget)
     const WNDPROC staticProc = link.prevProc;
     EXPECT_TRUE(dialog.ExchangeData(false, -1));
     EXPECT_EQ(staticProc, link.prevProc);
-    EXPECT_EQ(link.thunk.Code(), reinterpret_cast<void*>(GetWindowLongPtrA(link.hwnd, GWLP_WNDPROC)));
+    EXPECT_EQ(link.thunk.Code(), reinterpret_cast<void*>(GetWindowLongPtrW(link.hwnd, GWLP_WNDPROC)));
     EXPECT_EQ(tip, link.ToolTip().Window());
     EXPECT_EQ(1, SendMessageA(tip, TTM_GETTOOLCOUNT, 0, 0));
     EXPECT_EQ(15, GetWindowTextLengthA(link.hwnd));  // still reaches the static's own procedure

@@ -2,6 +2,7 @@
 #include <gtest/gtest-spi.h>
 #include <windows.h>
 
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -210,6 +211,30 @@ TEST_F(ProcThunkPool, AnObjectWhosePagesCannotBeMadeExecutableIsUnboundAndThePag
     EXPECT_EQ(0u, counter.LiveBlocks());
     CProcThunk later;
     EXPECT_TRUE(later.IsAllocated()) << "the next object makes its page again";
+}
+
+// As a program under the dynamic-code policy: the object made before it holds
+// the one page there will be, and the objects after it share that page's other
+// stubs, as many as ProhibitDynamicCode's note says, until one fails.
+TEST_F(ProcThunkPool, UnderThePolicyThePageKeptHoldsAsManyObjectsAsItsNoteSays)
+{
+    ReleaseSpareThunkPages();
+    CProcThunk keeper;
+    ASSERT_TRUE(keeper.IsAllocated());
+    systemVirtualProtect = reinterpret_cast<decltype(systemVirtualProtect)>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "VirtualProtect")));
+    CImportHook<decltype(&VirtualProtect)> refuse("kernel32.dll", "VirtualProtect", RefuseExecutable);
+    ASSERT_TRUE(refuse.IsHooked());
+    std::vector<std::unique_ptr<CProcThunk>> thunks;
+    int bound = 0;
+    while (bound < 1000) {
+        thunks.emplace_back(new CProcThunk);
+        if (!thunks.back()->IsAllocated())
+            break;
+        ++bound;
+    }
+    const int perPage = sizeof(void*) == 4 ? 255 : 127;
+    EXPECT_EQ(perPage - 1, bound) << "stubs beside the keeper's own";
 }
 
 TEST_F(ProcThunkPool, AFailedPageAllocationFailsOnlyTheObjectThatNeedsTheNewPage)

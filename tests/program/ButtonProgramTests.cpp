@@ -34,6 +34,28 @@ Shown Classify(COLORREF corner, COLORREF middle)
 
 const char* const shownNames[] = {"normal", "pushed", "focused", "disabled"};
 
+int ColourDistance(COLORREF a, COLORREF b)
+{
+    return abs(GetRValue(a) - GetRValue(b)) + abs(GetGValue(a) - GetGValue(b)) + abs(GetBValue(a) - GetBValue(b));
+}
+
+// Whether the dotted focus rectangle runs along the top of the theme's face:
+// every other pixel of that line is inverted, so that, the picture or ground
+// being much alike from one line to the next, its inverse is nearer the pixel
+// below it than itself.
+bool HasFocusRectangle(const CPixels& button)
+{
+    const RECT client = {0, 0, button.width, button.height};
+    const RECT face = ButtonFace(client);
+    int dots = 0;
+    for (int x = face.left; x < face.right; ++x) {
+        const COLORREF here = button.At(x, face.top), below = button.At(x, face.top + 1);
+        const COLORREF inverse = RGB(255 - GetRValue(here), 255 - GetGValue(here), 255 - GetBValue(here));
+        dots += ColourDistance(inverse, below) < ColourDistance(here, below);
+    }
+    return dots > (face.right - face.left) / 3;
+}
+
 // With the visual style on, the theme draws the state round the plain
 // picture, which is the grey one while the button is disabled.
 const char* ThemedShown(const CPixels& button)
@@ -42,10 +64,12 @@ const char* ThemedShown(const CPixels& button)
     const int r = GetRValue(middle), g = GetGValue(middle), b = GetBValue(middle);
     if (abs(r - g) < 8 && abs(g - b) < 8)
         return ThemeDrewState(button, PBS_DISABLED) ? "disabled" : "the grey picture in another state";
-    const int states[] = {PBS_NORMAL, PBS_PRESSED, PBS_DEFAULTED};
-    for (int shown = 0; shown < 3; ++shown)
-        if (ThemeDrewState(button, states[shown]))
-            return shownNames[shown];
+    if (ThemeDrewState(button, PBS_PRESSED))
+        return "pushed";
+    // Only the dialog's default button has the default look: the focus shows
+    // by its dotted rectangle round the face, the button normal or hot.
+    if (ThemeDrewState(button, PBS_NORMAL) || ThemeDrewState(button, PBS_HOT))
+        return HasFocusRectangle(button) ? "focused" : "normal";
     return "not a state of the theme";
 }
 
@@ -152,23 +176,60 @@ TEST_F(ImageButtons, PictureButtonDrawsOnItsGroundAndTogglesTheBitmapButton)
     }
     EXPECT_EQ(BLUE_GROUND, PicturePixel(face.right - 2, face.bottom - 2)) << "beyond the picture";
     const COLORREF corner = PicturePixel(face.left, face.top);
+    const COLORREF inner = PicturePixel(face.left + 1, face.top + 1);  // inside a focus rectangle's line
     EXPECT_NE(BLUE_GROUND, corner);
 
     Click(CentreOf(pictureButton));
-    EXPECT_EQ(RED_GROUND, PicturePixel(face.right - 2, face.bottom - 2)) << "focused";
+    // Beside the themed look's focus rectangle, which a mirrored DC may draw a pixel aside.
+    const COLORREF focusedGround[2] = {PicturePixel(face.right - 2, face.bottom - 2),
+                                       PicturePixel(face.right - 3, face.bottom - 2)};
+    EXPECT_TRUE(focusedGround[0] == RED_GROUND || focusedGround[1] == RED_GROUND) << "focused";
     EXPECT_FALSE(IsWindowEnabled(bitmapButton));
     EXPECT_EQ("disabled", BitmapButtonShows());
 
     PressLeftButton(CentreOf(pictureButton));
-    EXPECT_EQ(RED_GROUND, PicturePixel(face.left, face.top)) << "pushed: the picture moves one pixel away from the corner";
+    // Between the dots of the themed look's focus rectangle, whose phase a mirrored DC may turn.
+    const COLORREF edge[2] = {PicturePixel(face.left, face.top + 1), PicturePixel(face.left, face.top + 2)};
+    EXPECT_TRUE(edge[0] == RED_GROUND || edge[1] == RED_GROUND)
+        << "pushed: the picture moves one pixel away from the corner";
     EXPECT_EQ(corner, PicturePixel(face.left + 1, face.top + 1));
     ReleaseLeftButton();
     EXPECT_TRUE(IsWindowEnabled(bitmapButton)) << "the second click enables it again";
     EXPECT_EQ("normal", BitmapButtonShows());
-    EXPECT_EQ(corner, PicturePixel(face.left, face.top));
+    EXPECT_EQ(inner, PicturePixel(face.left + 1, face.top + 1));
 
     PressKey(VK_TAB);  // the focus moves on: blue again
     EXPECT_EQ(BLUE_GROUND, PicturePixel(face.right - 2, face.bottom - 2));
+}
+
+// With the visual style on, only OK, the dialog's default button, has the
+// default look: a focused image button is drawn normal, with the focus
+// rectangle; and the bitmap button is hot under the pointer.
+TEST_F(ImageButtons, FocusedImageButtonsAreDrawnNormalWithAFocusRectangleAndOkDefaulted)
+{
+    if (!OnThemedDesktop())
+        GTEST_SKIP() << "needs a themed desktop (TRELLWICK_TEST_DESKTOP=themed)";
+    RECT frame;
+    GetWindowRect(dialog, &frame);
+    ArriveAt(POINT{frame.right + 30, frame.top + 30});  // nothing hot
+    const HWND ok = GetDlgItem(dialog, IDOK);
+    for (HWND button : {bitmapButton, pictureButton}) {
+        SCOPED_TRACE(button == bitmapButton ? "the bitmap button" : "the picture button");
+        SendMessageA(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(button), TRUE);
+        Sleep(300);
+        const CPixels shown = CPixels::OfScreen(ScreenRectOfClient(button));
+        // The picture button fills its ground over a mirrored edge's inner line under Wine.
+        const auto drew = button == pictureButton && CurrentTestLanguage().rightToLeft ? ThemeDrewStateAtTop
+                                                                                        : ThemeDrewState;
+        EXPECT_TRUE(drew(shown, PBS_NORMAL)) << "normal, not defaulted";
+        EXPECT_FALSE(drew(shown, PBS_DEFAULTED));
+        EXPECT_TRUE(HasFocusRectangle(shown)) << "the focus rectangle round the face";
+        EXPECT_TRUE(ThemeDrewState(CPixels::OfScreen(ScreenRectOfClient(ok)), PBS_DEFAULTED)) << "OK defaulted";
+    }
+    // Hot under the pointer, as version 6 buttons are, in hover mode or not.
+    ArriveAt(CentreOf(bitmapButton));
+    Sleep(300);
+    EXPECT_TRUE(ThemeDrewState(CPixels::OfScreen(ScreenRectOfClient(bitmapButton)), PBS_HOT)) << "the bitmap button hot";
 }
 
 TEST_F(ImageButtons, ScreenReaderHearsNamedPushButtonsThatItsDefaultActionClicks)
@@ -207,6 +268,11 @@ TEST_F(ImageButtons, ScreenReaderInAnotherProcessIsToldWhenTheBitmapButtonIsPres
     ASSERT_TRUE(bitmap.IsValid());
     const std::vector<DWORD> once = {EVENT_OBJECT_STATECHANGE};
 
+    // The pointer's coming and going make the button hot and not: changes of their own.
+    ArriveAt(CentreOf(bitmapButton));
+    listener.Pump(300);
+    EXPECT_TRUE(bitmap.State() & STATE_SYSTEM_HOTTRACKED);
+    listener.Clear();
     PressLeftButton(CentreOf(bitmapButton));
     listener.Pump(300);
     EXPECT_EQ(once, listener.EventsOf(bitmapButton)) << "pressed";
@@ -217,6 +283,8 @@ TEST_F(ImageButtons, ScreenReaderInAnotherProcessIsToldWhenTheBitmapButtonIsPres
     EXPECT_EQ(once, listener.EventsOf(bitmapButton)) << "let go";
     EXPECT_FALSE(bitmap.State() & STATE_SYSTEM_PRESSED);
 
+    ArriveAt(CentreOf(pictureButton));
+    listener.Pump(500);  // the bitmap button's leave, once it is seen
     listener.Clear();
     Click(CentreOf(pictureButton));  // disables the bitmap button
     listener.Pump(300);

@@ -10,6 +10,7 @@
 #include "app/AppState.h"
 #include "app/MessagePump.h"
 #include "dialogs/DemoDialog.h"
+#include "dialogs/LinksDialog.h"
 #include "framework/Dpi.h"
 #include "harness/ImportHook.h"
 #include "harness/ProgramDriver.h"
@@ -31,7 +32,8 @@ namespace {
 const int GRIP_ID = 0xE801;
 
 // The calls the dialog looks up, as the test wants them: Wine lacks
-// SetDialogDpiChangeBehavior, so a stand-in records it; Wine's frames keep
+// SetDialogDpiChangeBehavior, so a stand-in records it; the awareness is
+// Windows 10's (below), where Wine's tells no v2; Wine's frames keep
 // their size while its AdjustWindowRectExForDpi grows them as Windows 10's
 // do, so a test says which of the two the platform has.
 typedef BOOL(WINAPI* AdjustForDpiCall)(RECT*, DWORD, BOOL, DWORD, UINT);
@@ -67,11 +69,95 @@ BOOL WINAPI FramesOfOneSize(RECT* rect, DWORD style, BOOL menu, DWORD exStyle, U
     return AdjustWindowRectEx(rect, style, menu, exStyle);
 }
 
+// A screen of another scale than the system's, as Windows gives it a
+// per-monitor aware window made there: every window's DPI is standInDpi
+// (0: the platform's), while the system's stays what it is.
+UINT standInDpi;
+typedef UINT(WINAPI* GetDpiForWindowCall)(HWND);
+GetDpiForWindowCall realGetDpiForWindow;
+
+UINT WINAPI StandInGetDpiForWindow(HWND window)
+{
+    if (standInDpi)
+        return standInDpi;
+    return realGetDpiForWindow ? realGetDpiForWindow(window) : 0;
+}
+
+// The theme calls, recorded on their way to the platform's with the DPI each
+// opened at: the one asked for, or the window's. The kit looks them up once
+// in a process, and the first look-up is always through the stand-ins here.
+struct ThemeOpening {
+    HWND window;
+    UINT dpi;
+};
+std::vector<ThemeOpening> themeOpenings;
+typedef HTHEME(WINAPI* OpenThemeDataCall)(HWND, LPCWSTR);
+typedef HTHEME(WINAPI* OpenThemeDataForDpiCall)(HWND, LPCWSTR, UINT);
+OpenThemeDataCall realOpenThemeData;
+OpenThemeDataForDpiCall realOpenThemeDataForDpi;
+
+HTHEME WINAPI RecordOpenThemeData(HWND window, LPCWSTR classList)
+{
+    themeOpenings.push_back(ThemeOpening{window, StandInGetDpiForWindow(window)});
+    return realOpenThemeData(window, classList);
+}
+
+HTHEME WINAPI RecordOpenThemeDataForDpi(HWND window, LPCWSTR classList, UINT dpi)
+{
+    themeOpenings.push_back(ThemeOpening{window, dpi});
+    return realOpenThemeDataForDpi(window, classList, dpi);
+}
+
+// The DPIs the theme data of window was opened at, in order.
+std::vector<UINT> ThemeDpisOf(HWND window)
+{
+    std::vector<UINT> dpis;
+    for (const ThemeOpening& opening : themeOpenings) {
+        if (opening.window == window)
+            dpis.push_back(opening.dpi);
+    }
+    return dpis;
+}
+
+template <typename Call>
+FARPROC Recorded(HMODULE module, LPCSTR name, Call& real, Call recorder)
+{
+    real = reinterpret_cast<Call>(reinterpret_cast<void*>(realGetProcAddress(module, name)));
+    return real ? reinterpret_cast<FARPROC>(reinterpret_cast<void*>(recorder)) : NULL;
+}
+
+// The awareness the manifest asks for, as Windows 10 1703 and later give it:
+// per-monitor v2, whose frames the system scales; or 1607's per-monitor v1,
+// whose frames it scales only for a window that asked at its WM_NCCREATE.
+bool perMonitorV1;
+const HANDLE perMonitorAwareV1 = reinterpret_cast<HANDLE>(static_cast<INT_PTR>(-3));
+const HANDLE perMonitorAwareV2 = reinterpret_cast<HANDLE>(static_cast<INT_PTR>(-4));
+
+HANDLE WINAPI ManifestsContext(HWND)
+{
+    return perMonitorV1 ? perMonitorAwareV1 : perMonitorAwareV2;
+}
+
+BOOL WINAPI SameContexts(HANDLE a, HANDLE b)
+{
+    return a == b;
+}
+
 FARPROC WINAPI LookUpStandIns(HMODULE module, LPCSTR name)
 {
     if (HIWORD(reinterpret_cast<UINT_PTR>(name))) {
         if (lstrcmpA(name, "SetDialogDpiChangeBehavior") == 0)
             return reinterpret_cast<FARPROC>(reinterpret_cast<void*>(RecordDialogDpiChangeBehavior));
+        if (lstrcmpA(name, "GetDpiForWindow") == 0)
+            return Recorded(module, name, realGetDpiForWindow, StandInGetDpiForWindow);
+        if (lstrcmpA(name, "OpenThemeData") == 0)
+            return Recorded(module, name, realOpenThemeData, RecordOpenThemeData);
+        if (lstrcmpA(name, "OpenThemeDataForDpi") == 0)
+            return Recorded(module, name, realOpenThemeDataForDpi, RecordOpenThemeDataForDpi);
+        if (lstrcmpA(name, "GetWindowDpiAwarenessContext") == 0)
+            return reinterpret_cast<FARPROC>(reinterpret_cast<void*>(ManifestsContext));
+        if (lstrcmpA(name, "AreDpiAwarenessContextsEqual") == 0)
+            return reinterpret_cast<FARPROC>(reinterpret_cast<void*>(SameContexts));
         if (lstrcmpA(name, "AdjustWindowRectExForDpi") == 0 && !framesScale)
             return reinterpret_cast<FARPROC>(reinterpret_cast<void*>(FramesOfOneSize));
         if (lstrcmpA(name, "LoadIconWithScaleDown") == 0) {
@@ -115,9 +201,11 @@ protected:
     void SetUp() override
     {
         framesScale = false;
+        perMonitorV1 = false;
         scaleDownMissing = false;
         behaviourCalls.clear();
         scaledDownSizes.clear();
+        themeOpenings.clear();
         // The counter first: the stand-ins pass every other lookup to it.
         ASSERT_TRUE(InstallResourceCounter());
         lookup.reset(new CImportHook<decltype(&GetProcAddress)>("kernel32.dll", "GetProcAddress", LookUpStandIns));
@@ -140,6 +228,7 @@ protected:
         dialog.reset();
         delete counter;
         lookup.reset();
+        standInDpi = 0;
     }
 
     void Drain()
@@ -466,6 +555,25 @@ TEST_F(DpiChange, MinimumHoldsTheContentsInTheFrameOfTheNewDpi)
     EXPECT_EQ(startWindow.cy, WindowSize().cy);
 }
 
+// Per-monitor v1: the frame keeps its size at every DPI, however the platform
+// would size a frame that scales, so the dialog grows by its client area alone.
+TEST_F(DpiChange, UnderPerMonitorV1TheFrameKeepsItsSize)
+{
+    framesScale = true;
+    perMonitorV1 = true;
+    const SIZE startWindow = WindowSize();
+    RECT startClient;
+    GetClientRect(dialog->hwnd, &startClient);
+    ASSERT_NE(PlatformFrame(dialog->hwnd, 192).cy, PlatformFrame(dialog->hwnd, 96).cy) << "frames that would scale";
+    const SIZE growth = FrameGrowthForDpi(dialog->hwnd, 96, 192);
+    EXPECT_EQ(0, growth.cx);
+    EXPECT_EQ(0, growth.cy);
+    const SIZE asked = ChangeDpiAsWindowsDoes(192);
+    EXPECT_EQ(MulDiv(startClient.right, 192, 96) + startWindow.cx - startClient.right, asked.cx);
+    EXPECT_EQ(MulDiv(startClient.bottom, 192, 96) + startWindow.cy - startClient.bottom, asked.cy);
+    ChangeDpiAsWindowsDoes(96);
+}
+
 // A table of changes there and back, with a resize by the user between:
 // at every DPI the dialog comes back to the size it had there, without a
 // pixel of drift from rounding.
@@ -528,4 +636,135 @@ TEST_F(DpiChange, IconsWithoutAFrameOfTheirSizeComeScaledDown)
         }
         ChangeDpiAsWindowsDoes(96);
     }
+}
+
+namespace {
+
+// The tooltip's font height of a control, its window made first.
+LONG ToolTipFontHeight(CEnhancedControl& control)
+{
+    SendMessageA(control.hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(2, 2));
+    LOGFONTA face = {};
+    GetObjectA(reinterpret_cast<HFONT>(SendMessageA(control.ToolTip().Window(), WM_GETFONT, 0, 0)), sizeof(face),
+               &face);
+    return face.lfHeight;
+}
+
+LONG StatusFontHeight()
+{
+    NONCLIENTMETRICSA metrics = {};
+    metrics.cbSize = sizeof(metrics);
+    SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0);
+    return metrics.lfStatusFont.lfHeight;
+}
+
+int ImageWidth(const CBitmapButton& button)
+{
+    int width = 0, height = 0;
+    ImageList_GetIconSize(button.ImageList(), &width, &height);
+    return width;
+}
+
+// The dialogs made on a screen of 144 DPI while the system's is 96.
+class DpiAtStart : public DpiChange {
+protected:
+    void SetUp() override
+    {
+        standInDpi = 144;
+        DpiChange::SetUp();
+    }
+};
+
+}  // namespace
+
+// Everything the controls and the dialog make from the DPI is made at the
+// window's from the first paint: nothing waits for a change.
+TEST_F(DpiAtStart, ControlsAndIconAreAtTheWindowsDpiFromTheFirstPaint)
+{
+    ASSERT_EQ(96u, WindowDpi(NULL)) << "the system's DPI is 96 here";
+    ASSERT_EQ(144u, dialog->scaling.Dpi());
+    UpdateWindow(dialog->hwnd);
+    const LONG start = StatusFontHeight();
+    EXPECT_EQ(MulDiv(start, 144, 96), ToolTipFontHeight(dialog->link)) << "the link label's tooltip";
+    EXPECT_EQ(MulDiv(start, 144, 96), ToolTipFontHeight(dialog->bitmapButton)) << "the bitmap button's tooltip";
+    for (HWND button : {dialog->bitmapButton.hwnd, dialog->pictureButton.hwnd}) {
+        SCOPED_TRACE(GetDlgCtrlID(button));
+        EXPECT_EQ(std::vector<UINT>{144}, ThemeDpisOf(button)) << "the theme data's DPI";
+    }
+    EXPECT_EQ(ScaleToDpi(81, 144), ImageWidth(dialog->bitmapButton));
+    EXPECT_EQ(ScaleToDpi(81, 144), ClientSize(IDC_BITMAP_BUTTON).cx);
+    BITMAP picture = {};
+    ASSERT_TRUE(GetObjectA(dialog->pictureButton.Picture(), sizeof(picture), &picture));
+    EXPECT_EQ(ScaleToDpi(80, 144), picture.bmWidth);
+    EXPECT_EQ(MetricForDpi(SM_CXICON, 144), IconWidth(ICON_BIG));
+    EXPECT_EQ(MetricForDpi(SM_CXSMICON, 144), IconWidth(ICON_SMALL));
+
+    // The links dialog opened over it, on the same screen.
+    CLinksDialog links;
+    ASSERT_TRUE(links.CreateModeless(dialog->hwnd, 0));
+    ShowWindow(links.hwnd, SW_SHOWNORMAL);
+    Drain();
+    EXPECT_EQ(MetricForDpi(SM_CXICON, 144),
+              ::IconWidth(reinterpret_cast<HICON>(SendMessageA(links.IconStatic(), STM_GETICON, 0, 0))))
+        << "the links dialog's icon";
+    for (CLinkLabel* label : {&links.link1008, &links.link1009, &links.link1010})
+        EXPECT_EQ(MulDiv(start, 144, 96), ToolTipFontHeight(*label)) << GetDlgCtrlID(label->hwnd);
+    DestroyWindow(links.hwnd);
+    Drain();
+}
+
+// Theme data is made for one DPI: each change reopens it at the new one.
+TEST_F(DpiChange, ThemeDataIsReopenedAtEachNewDpi)
+{
+    RECT startFrame;
+    GetWindowRect(dialog->hwnd, &startFrame);
+    UpdateWindow(dialog->hwnd);
+    ChangeDpiAsWindowsDoes(192);
+    ChangeDpi(96, startFrame);
+    for (HWND button : {dialog->bitmapButton.hwnd, dialog->pictureButton.hwnd}) {
+        SCOPED_TRACE(GetDlgCtrlID(button));
+        EXPECT_EQ((std::vector<UINT>{96, 192, 96}), ThemeDpisOf(button));
+    }
+}
+
+// A control the dialog's code does not know, added to it at run time,
+// follows the change as the dialog's own do; the platform's message of the
+// same change, after the dialog's, remakes nothing.
+TEST_F(DpiChange, ControlUnknownToTheDialogFollowsTheChange)
+{
+    RECT startFrame;
+    GetWindowRect(dialog->hwnd, &startFrame);
+    HWND window = CreateWindowExA(0, "Button", "", WS_CHILD | WS_VISIBLE, 4, 4, 40, 40, dialog->hwnd, NULL,
+                                  appState.moduleInstance, NULL);
+    ASSERT_TRUE(window);
+    {
+        CBitmapButton added(BBO_FIT_TO_IMAGE, NULL);
+        ASSERT_TRUE(added.AttachBySubclass(window));
+        added.AssignToolTipText("Added");
+        ASSERT_TRUE(added.LoadImageStrip(appState.resourceInstance, IDB_BITMAP_BUTTON, 81));
+        const LONG start = StatusFontHeight();
+        EXPECT_EQ(start, ToolTipFontHeight(added));
+        EXPECT_EQ(81, ImageWidth(added));
+
+        ChangeDpiAsWindowsDoes(144);
+        EXPECT_EQ(MulDiv(start, 144, 96), ToolTipFontHeight(added));
+        EXPECT_EQ(ScaleToDpi(81, 144), ImageWidth(added));
+        RECT client;
+        GetClientRect(window, &client);
+        EXPECT_EQ(ScaleToDpi(81, 144), client.right);
+
+        const HIMAGELIST images = added.ImageList();
+        standInDpi = 144;  // Windows' own message has no DPI: the window has it
+        SendMessageA(window, WM_DPICHANGED_AFTERPARENT, 0, 0);
+        EXPECT_EQ(images, added.ImageList()) << "the platform's message of the same change remade the images";
+        standInDpi = 192;
+        SendMessageA(window, WM_DPICHANGED_AFTERPARENT, 0, 0);
+        EXPECT_EQ(ScaleToDpi(81, 192), ImageWidth(added)) << "the platform's message alone is not followed";
+        standInDpi = 0;
+
+        ChangeDpi(96, startFrame);
+        EXPECT_EQ(start, ToolTipFontHeight(added));
+        EXPECT_EQ(81, ImageWidth(added));
+    }
+    DestroyWindow(window);
 }

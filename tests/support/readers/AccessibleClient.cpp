@@ -64,6 +64,15 @@ std::string CAccessibleClient::Name()
     return answer;
 }
 
+std::wstring CAccessibleClient::NameW()
+{
+    BSTR text = NULL;
+    last = object->get_accName(Self(), &text);
+    std::wstring answer = text ? std::wstring(text, SysStringLen(text)) : L"<none>";
+    SysFreeString(text);
+    return answer;
+}
+
 std::string CAccessibleClient::Value()
 {
     BSTR text = NULL;

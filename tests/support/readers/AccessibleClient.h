@@ -27,6 +27,8 @@ public:
     long Role();   // -1 when the call fails
     long State();  // -1 when the call fails
     std::string Name();
+    // The name as the object gives it, in UTF-16: whole in any code page.
+    std::wstring NameW();
     std::string Value();
     std::string DefaultAction();
     RECT Location();  // in screen coordinates; empty when the call fails

@@ -38,7 +38,9 @@ RECT ButtonFace(const RECT& client)
     return face;
 }
 
-bool ThemeDrewState(const CPixels& button, int state)
+namespace {
+
+bool SameEdges(const CPixels& button, int state, bool left)
 {
     HTHEME theme = OpenThemeData(NULL, L"BUTTON");
     if (!theme)
@@ -48,9 +50,21 @@ bool ThemeDrewState(const CPixels& button, int state)
     const CPixels drawn = DrawnButton(theme, button.width, button.height, state);
     CloseThemeData(theme);
     bool same = face.left > 0 && face.top > 0;
-    for (int x = 0; x < face.left && same; ++x)
+    for (int x = 0; x < face.left && same && left; ++x)
         same = drawn.At(x, button.height / 2) == button.At(x, button.height / 2);
     for (int y = 0; y < face.top && same; ++y)
         same = drawn.At(button.width / 2, y) == button.At(button.width / 2, y);
     return same;
+}
+
+}  // namespace
+
+bool ThemeDrewState(const CPixels& button, int state)
+{
+    return SameEdges(button, state, true);
+}
+
+bool ThemeDrewStateAtTop(const CPixels& button, int state)
+{
+    return SameEdges(button, state, false);
 }

@@ -18,3 +18,6 @@ RECT ButtonFace(const RECT& client);
 // left and top edges of a button's pixels: its own drawing of the state at
 // that size matches them there.
 bool ThemeDrewState(const CPixels& button, int state);
+// The same along the top edge alone: for a mirrored window under Wine, which
+// draws into its DC a pixel to the left, over the left edge's inner line.
+bool ThemeDrewStateAtTop(const CPixels& button, int state);
