@@ -15,7 +15,7 @@ using namespace trellwick;
 
 namespace {
 
-const int IDD_LAYOUT = 300;  // the every-kind template of LayoutTests.rc
+const int IDD_LAYOUT = 300;  // the every-kind template of LayoutResizerTests.rc
 const DWORD PLACEMENT_BITS = LAYOUT_STRETCH_X | LAYOUT_STRETCH_Y | LAYOUT_SHIFT_X | LAYOUT_SHIFT_Y | LAYOUT_REDRAW;
 const DWORD GROUP_COUNT_MASK = 0x00FF0000;
 
