@@ -241,12 +241,8 @@ void CBitmapButton::ImagesChanged()
 
 bool CBitmapButton::AssignToolTipText(const char* text)
 {
-    if (!text) {
-        toolTipText.Reset(NULL);
-        toolTip.Hide();
-        NotifyChange(EVENT_OBJECT_NAMECHANGE);
-        return true;
-    }
+    if (!text)
+        return AssignToolTipTextW(NULL);
     if (!CopyText(text, toolTipText)) {
         NotifyChange(EVENT_OBJECT_NAMECHANGE);  // without a text now
         return false;
@@ -258,8 +254,12 @@ bool CBitmapButton::AssignToolTipText(const char* text)
 
 bool CBitmapButton::AssignToolTipTextW(const wchar_t* text)
 {
-    if (!text)
-        return AssignToolTipText(static_cast<const char*>(NULL));
+    if (!text) {
+        toolTipText.Reset(NULL);
+        toolTip.Hide();
+        NotifyChange(EVENT_OBJECT_NAMECHANGE);
+        return true;
+    }
     if (!NarrowText(text, toolTipText)) {
         NotifyChange(EVENT_OBJECT_NAMECHANGE);  // without a text now
         return false;
