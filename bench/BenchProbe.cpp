@@ -1,6 +1,6 @@
 #include "bench/BenchProbe.h"
 
-#include "tests/support/ResourceCounter.h"
+#include "harness/ResourceCounter.h"
 
 using namespace trellwick;
 

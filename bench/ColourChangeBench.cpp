@@ -20,7 +20,7 @@
 #include "dialogs/DemoDialog.h"
 #include "dialogs/LinksDialog.h"
 #include "framework/ColourMode.h"
-#include "tests/support/ImportHook.h"
+#include "harness/ImportHook.h"
 
 using namespace trellwick;
 

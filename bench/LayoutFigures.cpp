@@ -11,8 +11,8 @@
 #include "bench/Figures.h"
 #include "bench/Report.h"
 #include "framework/LayoutResizer.h"
-#include "tests/support/ImportHook.h"
-#include "tests/support/ProgramDriver.h"
+#include "harness/ImportHook.h"
+#include "harness/ProgramDriver.h"
 
 using namespace trellwick;
 

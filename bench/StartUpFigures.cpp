@@ -10,7 +10,7 @@
 #include "app/StartProfile.h"
 #include "bench/Figures.h"
 #include "bench/Report.h"
-#include "tests/support/ProgramDriver.h"
+#include "harness/ProgramDriver.h"
 
 using namespace trellwick;
 

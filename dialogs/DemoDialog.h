@@ -39,6 +39,26 @@ public:
     bool FilterMessage(MSG* msg);
     bool OnIdleTick();
 
+    bool ExchangeData(bool save, int controlId);
+    void ReportInvalidValue(UINT controlId, bool save, const trellwick::ValidationFailure& failure);
+
+    // The check list's row colours; every other control is declined.
+    DWORD HandlePrePaint(int controlId, NMCUSTOMDRAW* record);
+    DWORD HandleItemPrePaint(int controlId, NMCUSTOMDRAW* record);
+
+    BOOL handled;
+    trellwick::CDialogDpi scaling;
+    trellwick::CUniqueIcon bigIcon;
+    trellwick::CUniqueIcon smallIcon;
+    trellwick::CFixedTreeCtrl fixedTree;
+    trellwick::CPictureButton pictureButton;
+    trellwick::CLinkLabel link;
+    trellwick::CCheckListViewCtrl checkList;
+    int season;
+    trellwick::CTreeViewCtrlEx wrapperTree;
+    trellwick::CBitmapButton bitmapButton;
+
+private:
     BOOL HandleInitDialog(WPARAM wParam, LPARAM lParam);
     void HandleOk(UINT notifyCode, int id, HWND control);
     void HandleCancel(UINT notifyCode, int id, HWND control);
@@ -52,13 +72,6 @@ public:
     // The icons, the tree indents and the list column: the controls follow by themselves.
     void RescaleForDpi(UINT dpi);
 
-    bool ExchangeData(bool save, int controlId);
-    void ReportInvalidValue(UINT controlId, bool save, const trellwick::ValidationFailure& failure);
-
-    // The check list's row colours; every other control is declined.
-    DWORD HandlePrePaint(int controlId, NMCUSTOMDRAW* record);
-    DWORD HandleItemPrePaint(int controlId, NMCUSTOMDRAW* record);
-
     // The caption's and the taskbar's icons, from the frames for the DPI.
     void SetIcons(UINT dpi);
     void FillFixedTree();
@@ -66,16 +79,4 @@ public:
     void ScaleTreeIndents(UINT dpi);
     void FillCheckList();
     void FillWrapperTree();
-
-    BOOL handled;
-    trellwick::CDialogDpi scaling;
-    trellwick::CUniqueIcon bigIcon;
-    trellwick::CUniqueIcon smallIcon;
-    trellwick::CFixedTreeCtrl fixedTree;
-    trellwick::CPictureButton pictureButton;
-    trellwick::CLinkLabel link;
-    trellwick::CCheckListViewCtrl checkList;
-    int season;
-    trellwick::CTreeViewCtrlEx wrapperTree;
-    trellwick::CBitmapButton bitmapButton;
 };

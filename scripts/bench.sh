@@ -26,7 +26,7 @@ size_figures() {
   printf '%-40s %14s   budget %-14s %s\n' "size.stripped Trellwick.exe" \
     "$(awk "BEGIN { printf \"%.1f KB\", $bytes / 1024 }")" "<= $budget KB" "$verdict"
   verdict=holds
-  if ! imports=$(sh "$ROOT/tests/check-imports.sh" "$objdump" "$dir/Trellwick-stripped.exe"); then
+  if ! imports=$(sh "$ROOT/tests/program/check-imports.sh" "$objdump" "$dir/Trellwick-stripped.exe"); then
     verdict=FAILS; size_failed=1
   fi
   printf '%-40s %14s   budget %-14s %s\n' "size.imports" \

@@ -218,7 +218,7 @@ for entry in "${builds[@]}"; do
   # Each program with the exit code its driving ends with.
   for program in FerryLandings:53 TideBoard:23; do
     exe="$work/$name/${program%:*}.exe"
-    sh "$ROOT/tests/check-imports.sh" "$objdump" "$exe" >"$work/imports.log" ||
+    sh "$ROOT/tests/program/check-imports.sh" "$objdump" "$exe" >"$work/imports.log" ||
       { cat "$work/imports.log" >&2; fail "${program%:*} built ${entry#*: } imports more than system DLLs"; }
     # Wine scales no program as a bitmap, so only the manifest in the program shows it.
     grep -aq '<dpiAware xmlns="http://schemas.microsoft.com/SMI/2005/WindowsSettings">true</dpiAware>' "$exe" ||

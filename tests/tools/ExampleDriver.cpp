@@ -18,10 +18,10 @@
 
 #include <string>
 
-#include "tests/support/BrowserStandIn.h"
-#include "tests/support/MemoryWalk.h"
-#include "tests/support/Pixels.h"
-#include "tests/support/ProgramDriver.h"
+#include "harness/ProgramDriver.h"
+#include "tests/support/hooks/MemoryWalk.h"
+#include "tests/support/readers/Pixels.h"
+#include "tests/support/standins/BrowserStandIn.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // under Wine 8). Stays loaded for the life of the process it patched.
 #include <windows.h>
 
-#include "tests/support/ImportHook.h"
+#include "harness/ImportHook.h"
 
 namespace {
 

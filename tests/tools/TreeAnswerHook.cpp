@@ -4,7 +4,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include "tests/support/TreeAnswers.h"
+#include "tests/support/hooks/TreeAnswers.h"
 
 namespace {
 
