@@ -141,6 +141,11 @@ int CCheckListViewCtrl::InsertListColumn(int index, const LVCOLUMNA& column)
     return static_cast<int>(SendMessageA(hwnd, LVM_INSERTCOLUMNA, index, reinterpret_cast<LPARAM>(&column)));
 }
 
+int CCheckListViewCtrl::InsertListColumn(int index, const LVCOLUMNW& column)
+{
+    return static_cast<int>(SendMessageW(hwnd, LVM_INSERTCOLUMNW, index, reinterpret_cast<LPARAM>(&column)));
+}
+
 int CCheckListViewCtrl::InsertListItem(UINT mask, int index, LPSTR text, UINT state, UINT stateMask, int image,
                                        LPARAM data)
 {

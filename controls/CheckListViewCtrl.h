@@ -40,6 +40,8 @@ public:
 
     /// Inserts a column; its index, or -1 on failure.
     int InsertListColumn(int index, const LVCOLUMNA& column);
+    /// The same in UTF-16, for a header text beyond the ANSI code page.
+    int InsertListColumn(int index, const LVCOLUMNW& column);
     /// Inserts an item with the fields that mask names; its index, or -1 on failure.
     int InsertListItem(UINT mask, int index, LPSTR text, UINT state, UINT stateMask, int image, LPARAM data);
     /// Inserts an item of text alone, unchecked; its index, or -1 on failure.

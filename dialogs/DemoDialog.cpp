@@ -9,7 +9,6 @@
 #include "framework/ColourMode.h"
 #include "framework/DialogColourMode.h"
 #include "framework/Dpi.h"
-#include "framework/FmtString.h"
 #include "framework/MessageMap.h"
 #include "framework/SystemColours.h"
 
@@ -246,16 +245,20 @@ bool CDemoDialog::ExchangeData(bool save, int controlId)
 
 void CDemoDialog::ReportInvalidValue(UINT controlId, bool, const ValidationFailure& failure)
 {
-    char format[TEXT_SIZE] = "";
-    char caption[TEXT_SIZE] = "";
-    LoadStringA(appState.resourceInstance, IDS_RANGE_WARNING, format, TEXT_SIZE);
-    LoadStringA(appState.resourceInstance, IDS_WARNING_CAPTION, caption, TEXT_SIZE);
-    CFmtString text;
-    text.Printf(format, failure.minimum, failure.maximum);
+    // In UTF-16 from the resource to the box: the ANSI code page of a system
+    // that ignores the manifest's UTF-8 one has no Hebrew or Japanese.
+    wchar_t format[TEXT_SIZE] = L"";
+    wchar_t caption[TEXT_SIZE] = L"";
+    LoadStringW(appState.resourceInstance, IDS_RANGE_WARNING, format, TEXT_SIZE);
+    LoadStringW(appState.resourceInstance, IDS_WARNING_CAPTION, caption, TEXT_SIZE);
+    // The format is the program's own, two numbers in a short text: within
+    // the 1024 units that wsprintfW writes at most.
+    wchar_t text[TEXT_SIZE + 32] = L"";
+    wsprintfW(text, format, failure.minimum, failure.maximum);
     // A message box is a window of its own: it reads right to left only when told.
     UINT direction = (GetWindowLongA(hwnd, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) ? MB_RTLREADING | MB_RIGHT : 0;
     // A box that cannot be made still warns, by its sound.
-    if (!MessageBoxA(hwnd, text.Text(), caption, MB_ICONWARNING | direction))
+    if (!MessageBoxW(hwnd, text, caption, MB_ICONWARNING | direction))
         MessageBeep(MB_ICONWARNING);
     SendMessageA(hwnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(hwnd, controlId)), TRUE);
 }
@@ -312,12 +315,13 @@ void CDemoDialog::FillCheckList()
     // The list works out its scroll range and repaint areas once, not after
     // every insertion: half the fill's time, more in a mirrored dialog.
     SendMessageA(checkList.hwnd, WM_SETREDRAW, FALSE, 0);
-    LVCOLUMNA column = {};
+    // The header in UTF-16 from the resource to the list, as the warning.
+    LVCOLUMNW column = {};
     column.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
     column.fmt = LVCFMT_LEFT;
     column.cx = ScaleToDpi(100, scaling.Dpi());
-    char header[TEXT_SIZE] = "";
-    LoadStringA(appState.resourceInstance, IDS_CHECK_LIST_COLUMN, header, TEXT_SIZE);
+    wchar_t header[TEXT_SIZE] = L"";
+    LoadStringW(appState.resourceInstance, IDS_CHECK_LIST_COLUMN, header, TEXT_SIZE);
     column.pszText = header;
     column.iSubItem = 0;
     checkList.InsertListColumn(0, column);

@@ -379,7 +379,7 @@ TEST_F(DemoDialogTest, OutOfRangeWarningCarriesTheWarningIcon)
 namespace {
 
 UINT boxType;
-int WINAPI RecordMessageBoxA(HWND, LPCSTR, LPCSTR, UINT type)
+int WINAPI RecordMessageBoxW(HWND, LPCWSTR, LPCWSTR, UINT type)
 {
     boxType = type;
     return IDOK;
@@ -391,7 +391,7 @@ int WINAPI RecordMessageBoxA(HWND, LPCSTR, LPCSTR, UINT type)
 // reads its text right to left and aligns it right only when told so.
 TEST_F(DemoDialogTest, OutOfRangeWarningOfAMirroredDialogIsToldToReadRightToLeft)
 {
-    CImportHook<decltype(&MessageBoxA)> box("user32.dll", "MessageBoxA", RecordMessageBoxA);
+    CImportHook<decltype(&MessageBoxW)> box("user32.dll", "MessageBoxW", RecordMessageBoxW);
     ASSERT_TRUE(box.IsHooked());
     const LONG exStyle = GetWindowLongA(dialog.hwnd, GWL_EXSTYLE);
     for (bool mirrored : {false, true}) {

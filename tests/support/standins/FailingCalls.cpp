@@ -33,7 +33,7 @@ const char* const kindNames[CALL_KINDS] = {
     "LoadLibraryA",
     "ShellExecuteA",
     "RegOpenKeyExA/RegQueryValueExA",
-    "MessageBoxA",
+    "MessageBoxW",
 };
 
 // Counts the call and says whether it fails.
@@ -131,7 +131,7 @@ FAILING(CALL_COM_START, HRESULT, CoInitializeEx, (LPVOID reserved, DWORD flags),
 FAILING(CALL_LOAD_LIBRARY, HMODULE, LoadLibraryA, (LPCSTR name), (name), NULL)
 FAILING(CALL_REGISTRY, LONG, RegOpenKeyExA, (HKEY key, LPCSTR name, DWORD options, REGSAM access, PHKEY result),
         (key, name, options, access, result), (result ? *result = NULL : NULL, ERROR_OUTOFMEMORY))
-FAILING(CALL_MESSAGE_BOX, int, MessageBoxA, (HWND owner, LPCSTR text, LPCSTR caption, UINT type),
+FAILING(CALL_MESSAGE_BOX, int, MessageBoxW, (HWND owner, LPCWSTR text, LPCWSTR caption, UINT type),
         (owner, text, caption, type), 0)
 FAILING(CALL_REGISTRY, LONG, RegQueryValueExA,
         (HKEY key, LPCSTR name, LPDWORD reserved, LPDWORD type, LPBYTE data, LPDWORD size),
@@ -315,7 +315,7 @@ bool InstallFailingCalls()
     FAIL_HOOK("kernel32.dll", LoadLibraryA);
     FAIL_HOOK("advapi32.dll", RegOpenKeyExA);
     FAIL_HOOK("advapi32.dll", RegQueryValueExA);
-    FAIL_HOOK("user32.dll", MessageBoxA);
+    FAIL_HOOK("user32.dll", MessageBoxW);
     Hook("user32.dll", "MessageBeep", CountMessageBeep, realMessageBeep, &::MessageBeep);
     CHECK_HOOK("gdi32.dll", DeleteObject);
     CHECK_HOOK("gdi32.dll", DeleteDC);

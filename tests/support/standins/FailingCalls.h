@@ -30,7 +30,7 @@ enum FailingCallKind {
     CALL_LOAD_LIBRARY,          // LoadLibraryA: the shell, the accessibility libraries
     CALL_SHELL_EXECUTE,         // ShellExecuteA (looked up; a stand-in that opens nothing)
     CALL_REGISTRY,              // RegOpenKeyExA, RegQueryValueExA
-    CALL_MESSAGE_BOX,           // MessageBoxA: the warning
+    CALL_MESSAGE_BOX,           // MessageBoxW: the warning
     CALL_KINDS
 };
 
