@@ -92,7 +92,7 @@ void CBitmapButton::PaintControl(HDC dc)
 
 CAccessibleProxy* CBitmapButton::MakeAccessible()
 {
-    return CButtonAccessible::Create(hwnd, &toolTipText);
+    return CButtonAccessible::CreateW(hwnd, &spokenText);
 }
 
 void CBitmapButton::PaintButton(HDC dc)
@@ -243,7 +243,9 @@ bool CBitmapButton::AssignToolTipText(const char* text)
 {
     if (!text)
         return AssignToolTipTextW(NULL);
-    if (!CopyText(text, toolTipText)) {
+    if (!CopyText(text, toolTipText) || !WidenText(text, spokenText)) {
+        toolTipText.Reset(NULL);
+        spokenText.Reset(NULL);
         NotifyChange(EVENT_OBJECT_NAMECHANGE);  // without a text now
         return false;
     }
@@ -256,11 +258,14 @@ bool CBitmapButton::AssignToolTipTextW(const wchar_t* text)
 {
     if (!text) {
         toolTipText.Reset(NULL);
+        spokenText.Reset(NULL);
         toolTip.Hide();
         NotifyChange(EVENT_OBJECT_NAMECHANGE);
         return true;
     }
-    if (!NarrowText(text, toolTipText)) {
+    if (!NarrowText(text, toolTipText) || !CopyText(text, spokenText)) {
+        toolTipText.Reset(NULL);
+        spokenText.Reset(NULL);
         NotifyChange(EVENT_OBJECT_NAMECHANGE);  // without a text now
         return false;
     }

@@ -77,9 +77,9 @@ public:
     /// Copies the tooltip text (null turns the tooltip off); false when the copy
     /// cannot be allocated, the button then without text.
     bool AssignToolTipText(const char* text);
-    /// The same in UTF-16, shown whole by the tooltip in any code page (the
-    /// copy for screen readers, ToolTipText, is of the process's code page;
-    /// a text given before attaching is shown from that copy).
+    /// The same in UTF-16, shown whole by the tooltip and heard whole by
+    /// screen readers in any code page (ToolTipText is its copy in the
+    /// process's code page; a text given before attaching is shown from that).
     bool AssignToolTipTextW(const wchar_t* text);
     /// The images of the four states; -1 for pushed, focus or disabled shows the normal one.
     void SetImageIndexes(int normal, int pushed, int focus, int disabled);
@@ -125,6 +125,7 @@ private:
     int focusImage;     // hovered in hover mode; or -1
     int disabledImage;  // or -1
     CUniqueText toolTipText;
+    CUniqueWideText spokenText;  // the same in UTF-16, the screen readers' name
     CThemeHandle theme;
     HINSTANCE stripInstance;  // where LoadImageStrip's images come from
     UINT stripId;             // 0 without a strip

@@ -16,15 +16,22 @@ bool IsTextType(LONG type)
 
 // The role is stated, not left to the standard object: some platforms' objects
 // call every button a client area.
-CButtonAccessible::CButtonAccessible(HWND button, const CUniqueText* name, long role, const char* defaultAction)
-    : CAccessibleProxy(button, role, defaultAction), name(name)
+CButtonAccessible::CButtonAccessible(HWND button, const CUniqueText* name, const CUniqueWideText* wideName,
+                                     long role, const char* defaultAction)
+    : CAccessibleProxy(button, role, defaultAction), name(name), wideName(wideName)
 {
 }
 
 CButtonAccessible* CButtonAccessible::Create(HWND button, const CUniqueText* name, long role,
                                              const char* defaultAction)
 {
-    return Connected(new CButtonAccessible(button, name, role, defaultAction));
+    return Connected(new CButtonAccessible(button, name, NULL, role, defaultAction));
+}
+
+CButtonAccessible* CButtonAccessible::CreateW(HWND button, const CUniqueWideText* name, long role,
+                                              const char* defaultAction)
+{
+    return Connected(new CButtonAccessible(button, NULL, name, role, defaultAction));
 }
 
 UINT CButtonAccessible::DefaultActionMessage()
@@ -41,6 +48,11 @@ UINT CButtonAccessible::PostedDefaultActionMessage()
 
 HRESULT CButtonAccessible::OwnName(BSTR* result)
 {
+    if (wideName) {
+        if (!wideName->Get())
+            return ASK_STANDARD_OBJECT;
+        return WideToBstr(wideName->Get(), -1, false, result);
+    }
     if (!name && SUCCEEDED(NameOfLabelBefore(window, result)))
         return S_OK;
     if (!name || !name->Get())

@@ -23,6 +23,9 @@ public:
     /// be made.
     static CButtonAccessible* Create(HWND button, const CUniqueText* name, long role = ROLE_SYSTEM_PUSHBUTTON,
                                      const char* defaultAction = "Press");
+    /// The same with a name held in UTF-16, heard whole in any code page.
+    static CButtonAccessible* CreateW(HWND button, const CUniqueWideText* name, long role = ROLE_SYSTEM_PUSHBUTTON,
+                                      const char* defaultAction = "Press");
     /// The message that the default action of a check button posts to the
     /// button, which answers it by moving its state on and clicking as a
     /// click would (the button layer's check-like kinds do); registered at
@@ -34,13 +37,15 @@ public:
     static UINT PostedDefaultActionMessage();
 
 private:
-    CButtonAccessible(HWND button, const CUniqueText* name, long role, const char* defaultAction);
+    CButtonAccessible(HWND button, const CUniqueText* name, const CUniqueWideText* wideName, long role,
+                      const char* defaultAction);
 
     HRESULT OwnName(BSTR* result) override;
     HRESULT OwnState(VARIANT* state) override;
     HRESULT OwnDoDefaultAction() override;
 
-    const CUniqueText* name;  // read only while connected
+    const CUniqueText* name;          // read only while connected
+    const CUniqueWideText* wideName;  // the same, when the owner keeps it in UTF-16
 };
 
 /// The text of the static before the window among its siblings (in a dialog,

@@ -11,6 +11,16 @@ bool CopyText(const char* text, CUniqueText& copy)
     return made != NULL;
 }
 
+bool CopyText(const wchar_t* text, CUniqueWideText& copy)
+{
+    const size_t bytes = (static_cast<size_t>(lstrlenW(text)) + 1) * sizeof(wchar_t);
+    wchar_t* made = static_cast<wchar_t*>(MemRealloc(NULL, bytes));
+    if (made)
+        lstrcpyW(made, text);
+    copy.Reset(made);
+    return made != NULL;
+}
+
 bool CopyWindowText(HWND window, CUniqueText& copy)
 {
     // Read whole, then converted once for the char interface.

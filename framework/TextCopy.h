@@ -39,6 +39,10 @@ bool CopyWindowText(HWND window, CUniqueText& copy);
 /// allocated; copy is then empty.
 bool CopyWindowTextW(HWND window, CUniqueWideText& copy);
 
+/// Replaces copy by a copy of UTF-16 text; false when the block cannot be
+/// allocated, copy then empty.
+bool CopyText(const wchar_t* text, CUniqueWideText& copy);
+
 /// Replaces copy by text of the process's code page (GetACP) in UTF-16. False
 /// when text is null or the block cannot be allocated; copy is then empty.
 bool WidenText(const char* text, CUniqueWideText& copy);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/BitmapButton.h"
 #include "controls/CheckListViewCtrl.h"
 #include "controls/EnhancedButton.h"
 #include "controls/FixedTreeCtrl.h"
@@ -432,4 +433,28 @@ TEST_F(UnicodeTexts, TooltipsTakeTheirTextsWhole)
     SendMessageW(plain, WM_MOUSEMOVE, 0, 0);
     ASSERT_TRUE(plainLink.ToolTip().Window());
     EXPECT_EQ(hebrewTip, ToolTextW(plainLink.ToolTip().Window(), plain, 1));
+}
+
+// A bitmap button is named by its tip: heard whole when given in UTF-16, and
+// an ANSI one taken in the process's code page.
+TEST_F(UnicodeTexts, ScreenReadersHearTheBitmapButtonsTipWhole)
+{
+    CComApartment com;
+    CBitmapButton button(0, NULL);
+    HWND window = Child(L"Button", L"", BS_PUSHBUTTON, 220, 70, 40, 24);
+    ASSERT_TRUE(button.AttachBySubclass(window));
+    const struct {
+        bool wide;
+        const char* ansi;
+        const wchar_t* heard;
+    } tips[] = {
+        {true, NULL, hebrewTip},
+        {false, "\xE9t\xE9 & co", L"\x00E9t\x00E9 & co"},  // "été & co" in the code page 1252
+    };
+    for (const auto& tip : tips) {
+        ASSERT_TRUE(tip.wide ? button.AssignToolTipTextW(tip.heard) : button.AssignToolTipText(tip.ansi));
+        CAccessibleClient reader(window);
+        ASSERT_TRUE(reader.IsValid());
+        EXPECT_EQ(tip.heard, reader.NameW());
+    }
 }
