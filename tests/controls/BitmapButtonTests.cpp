@@ -7,6 +7,7 @@
 
 #include "controls/AccessibleProxy.h"
 #include "controls/BitmapButton.h"
+#include "harness/ImportHook.h"
 #include "harness/ProgramDriver.h"
 #include "harness/ResourceCounter.h"
 #include "tests/support/readers/AccessibleClient.h"
@@ -424,11 +425,32 @@ TEST_F(BitmapButtonTest, HoverModeIgnoresSpaceAndFramesOnlyUnderThePointer)
     EXPECT_NE(window, GetCapture());
 }
 
+namespace {
+
+// The periods the button asks of its timers, in the order asked.
+std::vector<UINT> askedPeriods;
+UINT_PTR(WINAPI* originalSetTimer)(HWND, UINT_PTR, UINT, TIMERPROC) = NULL;
+
+UINT_PTR WINAPI RecordingSetTimer(HWND window, UINT_PTR id, UINT period, TIMERPROC procedure)
+{
+    askedPeriods.push_back(period);
+    return originalSetTimer(window, id, period, procedure);
+}
+
+}  // namespace
+
+// Held down, the button asks for the keyboard's delay and then its repeat
+// rate, and clicks at each tick while pressed. The ticks themselves are the
+// platform's: on a loaded machine they come late but never early, so the
+// clicks are counted against the ticks and timed only from below.
 TEST_F(BitmapButtonTest, HeldDownItClicksAfterTheKeyboardDelayAndThenAtTheRepeatRate)
 {
     UINT delay = 0, speed = 0;
     SystemParametersInfoA(SPI_GETKEYBOARDDELAY, 0, &delay, 0);
     SystemParametersInfoA(SPI_GETKEYBOARDSPEED, 0, &speed, 0);
+    CImportHook<UINT_PTR(WINAPI*)(HWND, UINT_PTR, UINT, TIMERPROC)> hook("user32.dll", "SetTimer", RecordingSetTimer);
+    ASSERT_TRUE(hook.IsHooked());
+    originalSetTimer = hook.original;
     struct Case { UINT delay; UINT speed; DWORD first; DWORD period; DWORD held; };
     const Case cases[] = {{1, 31, 500, 29, 900}, {0, 0, 250, 400, 1150}};
     for (const Case& c : cases) {
@@ -442,27 +464,35 @@ TEST_F(BitmapButtonTest, HeldDownItClicksAfterTheKeyboardDelayAndThenAtTheRepeat
         GetWindowRect(window, &frame);
         ArriveAt(POINT{frame.left + 3, frame.top + 3});
         Pump(50);
+        askedPeriods.clear();
         const DWORD pressedAt = GetTickCount();
         SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
+        size_t ticks = 0;
         while (GetTickCount() - pressedAt < c.held) {
             MSG msg;
-            while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE))
+            while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
+                ticks += msg.message == WM_TIMER && msg.hwnd == window;
                 DispatchMessageA(&msg);
+            }
             Sleep(1);
         }
+        const size_t heldClicks = clickTimes.size();
         SendMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
         // The first repeat tick after the release stops the timer.
         Pump(c.period + 100);
         EXPECT_EQ(0, Pump(3 * c.period + 100, 1001)) << "the repeat timer still runs after the release";
 
+        ASSERT_GE(askedPeriods.size(), 2u) << "speed " << c.speed;
+        EXPECT_EQ(c.first, askedPeriods[0]) << "delay " << c.delay;
+        EXPECT_EQ(c.period, askedPeriods[1]) << "speed " << c.speed;
+        EXPECT_EQ(ticks, heldClicks) << "one click at each tick while held, speed " << c.speed;
         // The last click is the release's own.
-        ASSERT_GE(clickTimes.size(), 4u) << "delay " << c.delay << ", speed " << c.speed;
+        ASSERT_EQ(heldClicks + 1, clickTimes.size());
+        ASSERT_GE(heldClicks, 2u) << "delay " << c.delay << ", speed " << c.speed;
         clickTimes.pop_back();
         EXPECT_GE(clickTimes[0] - pressedAt, c.first - 20) << "speed " << c.speed;
-        EXPECT_LE(clickTimes[0] - pressedAt, c.first + 150) << "speed " << c.speed;
         const DWORD average = (clickTimes.back() - clickTimes[0]) / (clickTimes.size() - 1);
         EXPECT_GE(average, c.period - 15) << "speed " << c.speed;
-        EXPECT_LE(average, c.period + 30) << "speed " << c.speed;
     }
     SystemParametersInfoA(SPI_SETKEYBOARDDELAY, delay, NULL, 0);
     SystemParametersInfoA(SPI_SETKEYBOARDSPEED, speed, NULL, 0);
