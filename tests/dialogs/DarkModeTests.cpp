@@ -115,19 +115,6 @@ double TextContrast(const RECT& screen)
     return best;
 }
 
-// How many pixels of the screen rectangle are within a few steps of the
-// colour in each channel: smoothed text has few of its exact colour.
-int CountNear(const RECT& screen, COLORREF colour)
-{
-    int count = 0;
-    for (COLORREF pixel : CPixels::OfScreen(screen).pixels) {
-        bool close = true;
-        for (int shift = 0; shift < 24; shift += 8)
-            close = close && abs(static_cast<int>((pixel >> shift) & 0xFF) - static_cast<int>((colour >> shift) & 0xFF)) <= 24;
-        count += close;
-    }
-    return count;
-}
 
 RECT ToScreen(HWND window, RECT rect)
 {

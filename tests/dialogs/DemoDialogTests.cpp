@@ -16,6 +16,7 @@
 #include "harness/ImportHook.h"
 #include "tests/support/fixtures/MainDialogFixture.h"
 #include "tests/support/readers/IconWidth.h"
+#include "tests/support/readers/ToolText.h"
 
 using namespace trellwick;
 
@@ -472,18 +473,6 @@ int WINAPI TipInUtf16(HINSTANCE instance, UINT id, LPWSTR text, int size)
     return lstrlenW(text);
 }
 
-std::wstring ToolTextW(HWND tip, HWND window, UINT_PTR id)
-{
-    static wchar_t text[256];
-    text[0] = L'\0';
-    TOOLINFOW info = {};
-    info.cbSize = TTTOOLINFOW_V2_SIZE;
-    info.hwnd = id ? window : GetParent(window);
-    info.uId = id ? id : reinterpret_cast<UINT_PTR>(window);
-    info.lpszText = text;
-    SendMessageW(tip, TTM_GETTEXTW, 256, reinterpret_cast<LPARAM>(&info));
-    return text;
-}
 
 }  // namespace
 

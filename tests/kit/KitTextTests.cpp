@@ -20,6 +20,7 @@
 #include "tests/support/readers/AccessibleClient.h"
 #include "tests/support/readers/Pixels.h"
 #include "tests/support/standins/FailingAllocator.h"
+#include "tests/support/readers/ToolText.h"
 
 using namespace trellwick;
 
@@ -82,20 +83,6 @@ std::string WindowTextA(HWND window)
     return text;
 }
 
-// What the tooltip window holds for the tool; the "W" form, whose buffer is
-// not cut at 80 bytes as Wine's "A" form is.
-std::wstring ToolTextW(HWND tip, HWND window, UINT_PTR id)
-{
-    static wchar_t text[1024];
-    text[0] = L'\0';
-    TOOLINFOW info = {};
-    info.cbSize = TTTOOLINFOW_V2_SIZE;
-    info.hwnd = window;
-    info.uId = id;
-    info.lpszText = text;
-    SendMessageW(tip, TTM_GETTEXTW, 1024, reinterpret_cast<LPARAM>(&info));
-    return text;
-}
 
 // The extent of the text in the window's DC with the font, measured by the "W" call.
 RECT MeasureW(HWND window, HFONT font, const std::wstring& text, LONG width)

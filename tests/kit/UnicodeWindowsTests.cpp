@@ -21,6 +21,7 @@
 #include "harness/ProgramDriver.h"
 #include "tests/support/readers/AccessibleClient.h"
 #include "tests/support/readers/Pixels.h"
+#include "tests/support/readers/ToolText.h"
 
 using namespace trellwick;
 
@@ -386,19 +387,6 @@ TEST_F(UnicodeTexts, TheTooltipTakesTheStatusFontsFaceWhole)
 
 namespace {
 
-// The tool's text as the tooltip window holds it, read in UTF-16.
-std::wstring ToolTextW(HWND tip, HWND window, UINT_PTR id)
-{
-    static wchar_t text[512];
-    text[0] = L'\0';
-    TOOLINFOW info = {};
-    info.cbSize = TTTOOLINFOW_V2_SIZE;
-    info.hwnd = id ? window : GetParent(window);
-    info.uId = id ? id : reinterpret_cast<UINT_PTR>(window);
-    info.lpszText = text;
-    SendMessageW(tip, TTM_GETTEXTW, 512, reinterpret_cast<LPARAM>(&info));
-    return text;
-}
 
 const wchar_t hebrewTip[] = L"\x05E7\x05E1\x05D8\x05E8\x05D5\x05DF";  // none of it in the code page 1252
 

@@ -1,6 +1,7 @@
 #include "tests/support/readers/Pixels.h"
 
 #include <stdio.h>
+#include <stdlib.h>
 
 namespace {
 
@@ -153,4 +154,16 @@ int CountPixels(const RECT& screen, COLORREF colour)
     if (screen.right <= screen.left || screen.bottom <= screen.top)
         return 0;
     return CPixels::OfScreen(screen).Count(colour);
+}
+
+int CountNear(const RECT& screen, COLORREF colour)
+{
+    int count = 0;
+    for (COLORREF pixel : CPixels::OfScreen(screen).pixels) {
+        bool close = true;
+        for (int shift = 0; shift < 24; shift += 8)
+            close = close && abs(static_cast<int>((pixel >> shift) & 0xFF) - static_cast<int>((colour >> shift) & 0xFF)) <= 24;
+        count += close;
+    }
+    return count;
 }

@@ -42,3 +42,6 @@ private:
 RECT ScreenRectOfClient(HWND window);
 // How many pixels of the screen rectangle show exactly the colour.
 int CountPixels(const RECT& screen, COLORREF colour);
+// How many are within a few steps of the colour in each channel: smoothed
+// text has few of its exact colour.
+int CountNear(const RECT& screen, COLORREF colour);
