@@ -75,6 +75,8 @@ BOOL CDemoDialog::RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
     if (IsCommand(msg, wParam, IDC_MORE_LINKS) &&
         RunCommandHandler(this, result, &CDemoDialog::HandleMoreLinks, wParam, lParam))
         return TRUE;
+    if (msg == WM_DPICHANGED && RunHandler(this, result, [&] { return HandleDpiChanging(wParam); }))
+        return TRUE;
     if (RouteSharedEntries(hwnd, scaling, this, this, msg, wParam, lParam, result, handled))
         return TRUE;
     if (CCustomDrawHook<CDemoDialog>::RouteMessage(hwnd, msg, wParam, lParam, result, 0))
@@ -153,6 +155,19 @@ void CDemoDialog::RescaleForDpi(UINT dpi)
     SetIcons(dpi);
     ScaleTreeIndents(dpi);
     SendMessageA(checkList.hwnd, LVM_SETCOLUMNWIDTH, 0, MAKELPARAM(LVSCW_AUTOSIZE_USEHEADER, 0));
+}
+
+LRESULT CDemoDialog::HandleDpiChanging(WPARAM wParam)
+{
+    // Going to a smaller scale, the list narrows before its column fills it
+    // again (RescaleForDpi): a column still as wide as before would show a
+    // scroll bar on the way and hide it after, most of the change's cost
+    // with a visual style.
+    const UINT newDpi = LOWORD(wParam);
+    if (newDpi != 0 && newDpi < scaling.Dpi())
+        SendMessageA(checkList.hwnd, LVM_SETCOLUMNWIDTH, 0, MAKELPARAM(0, 0));
+    handled = FALSE;
+    return 0;
 }
 
 void CDemoDialog::ScaleTreeIndents(UINT dpi)

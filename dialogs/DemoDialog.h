@@ -71,6 +71,8 @@ private:
     LRESULT HandleChildNotify(UINT msg, WPARAM wParam, LPARAM lParam);
     // The icons, the tree indents and the list column: the controls follow by themselves.
     void RescaleForDpi(UINT dpi);
+    // Before a change of DPI, and on to the shared entry that makes it.
+    LRESULT HandleDpiChanging(WPARAM wParam);
 
     // The caption's and the taskbar's icons, from the frames for the DPI.
     void SetIcons(UINT dpi);

@@ -1,5 +1,6 @@
 #include "framework/DialogDpi.h"
 
+#include "framework/ChildWindows.h"
 #include "framework/Dpi.h"
 #include "framework/LayoutResizer.h"
 
@@ -22,25 +23,45 @@ HFONT MakeFontAtDpi(HFONT current, UINT fromDpi, UINT toDpi)
     return CreateFontIndirectA(&font);
 }
 
-// Every child keeps its place in proportion, in one batch; the layout then
-// moves those it lays out.
-void ScaleChildren(HWND dialog, UINT fromDpi, UINT toDpi)
+// The children the layout does not place keep their places in proportion, in
+// one batch; their old pixels are not copied, since the dialog is painted
+// whole at the end.
+void ScaleChildren(HWND dialog, const CChildWindows& children, const CLayoutEngine* layout, UINT fromDpi,
+                   UINT toDpi)
 {
-    int children = 0;
-    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-        ++children;
-    HDWP batch = BeginDeferWindowPos(children);
-    for (HWND child = GetWindow(dialog, GW_CHILD); child && batch; child = GetWindow(child, GW_HWNDNEXT)) {
+    HDWP batch = BeginDeferWindowPos(children.Listed());
+    children.ForEach([&](HWND child) {
         RECT rect;
-        if (!GetWindowRect(child, &rect))
-            continue;
+        if (!batch || (layout && layout->Places(GetDlgCtrlID(child))) || !GetWindowRect(child, &rect))
+            return;
         MapWindowPoints(NULL, dialog, reinterpret_cast<POINT*>(&rect), 2);
         const LONG left = Scale(rect.left, fromDpi, toDpi), top = Scale(rect.top, fromDpi, toDpi);
         batch = DeferWindowPos(batch, child, NULL, left, top, Scale(rect.right, fromDpi, toDpi) - left,
-                               Scale(rect.bottom, fromDpi, toDpi) - top, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
-    }
+                               Scale(rect.bottom, fromDpi, toDpi) - top,
+                               SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW | SWP_NOCOPYBITS);
+    });
     if (batch)
         EndDeferWindowPos(batch);
+}
+
+// The children the layout leaves move in proportion; then the dialog takes the
+// suggested rectangle, and its WM_SIZE has the layout place the rest, each
+// control once. The client size it was given.
+SIZE Resize(HWND dialog, const CChildWindows& children, const RECT* suggested, CLayoutEngine* layout, UINT oldDpi,
+            UINT newDpi)
+{
+    ScaleChildren(dialog, children, layout, oldDpi, newDpi);
+    RECT before = {0, 0, 0, 0}, after = {0, 0, 0, 0};
+    GetClientRect(dialog, &before);
+    if (suggested)
+        SetWindowPos(dialog, NULL, suggested->left, suggested->top, suggested->right - suggested->left,
+                     suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+    GetClientRect(dialog, &after);
+    // An unchanged size sends no WM_SIZE, so the scaled layout is applied here.
+    if (layout && after.right == before.right && after.bottom == before.bottom)
+        layout->ApplyLayout(dialog, after.right, after.bottom);
+    const SIZE given = {after.right, after.bottom};
+    return given;
 }
 
 }  // namespace
@@ -97,8 +118,12 @@ bool CDialogDpi::ApplyDpiChange(HWND dialog, WPARAM wParam, const RECT* suggeste
     // without drawing and the layout's pass leaves its repaint. Redraw is not
     // turned off on the dialog, which would take WS_VISIBLE away from a
     // window that the platform is moving to another monitor.
-    if (layout)
+    if (layout) {
         layout->HoldRepaint(true);
+        layout->ScaleLayout(newDpi);
+    }
+    // One walk of the children serves every pass below.
+    const CChildWindows children(dialog);
 
     // Back at the initial DPI the template's font serves again. The dialog
     // itself keeps it: the dialog manager frees the font it holds.
@@ -109,38 +134,25 @@ bool CDialogDpi::ApplyDpiChange(HWND dialog, WPARAM wParam, const RECT* suggeste
     const UINT oldDpi = dpi;
     const bool growing = newDpi > oldDpi;
     if (growing)
-        ScaleChildren(dialog, oldDpi, newDpi);
+        givenClient = Resize(dialog, children, suggested, layout, oldDpi, newDpi);
     HFONT given = newFont ? newFont : initialFont;
-    if (given) {
-        for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-            SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(given), FALSE);
-    }
+    if (given)
+        children.ForEach([&](HWND child) { SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(given), FALSE); });
     // The children hold the new font now: the last one made can go.
     font.Reset(newFont);
     if (!growing)
-        ScaleChildren(dialog, oldDpi, newDpi);
-    if (layout)
-        layout->ScaleLayout(newDpi);
+        givenClient = Resize(dialog, children, suggested, layout, oldDpi, newDpi);
     dpi = newDpi;
     // Each control remakes what it made at the old DPI; the host, only its own.
-    ForwardDpiChange(dialog, newDpi);
+    children.ForEach([&](HWND child) { SendMessageA(child, WM_DPICHANGED_AFTERPARENT, newDpi, 0); });
     if (host)
         host->RescaleForDpi(newDpi);
 
-    RECT before = {0, 0, 0, 0}, after = {0, 0, 0, 0};
-    GetClientRect(dialog, &before);
-    if (suggested)
-        SetWindowPos(dialog, NULL, suggested->left, suggested->top, suggested->right - suggested->left,
-                     suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
-    GetClientRect(dialog, &after);
-    givenClient.cx = after.right;
-    givenClient.cy = after.bottom;
-    // An unchanged size sends no WM_SIZE, so the scaled layout is applied here.
-    if (layout && after.right == before.right && after.bottom == before.bottom)
-        layout->ApplyLayout(dialog, after.right, after.bottom);
+    // The frame is the platform's: it repaints it at a new size, and its
+    // icon at WM_SETICON.
     if (layout)
         layout->HoldRepaint(false);
-    RedrawWindow(dialog, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    RedrawWindow(dialog, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
     return true;
 }
 

@@ -13,8 +13,8 @@ class CLayoutEngine;
 /// repainted: its icons, widths it set. Its controls follow by themselves.
 class IDpiRescale {
 public:
-    /// Called once per change, after the fonts and the controls, before the
-    /// dialog takes its new size.
+    /// Called once per change, after the dialog has taken its new size and
+    /// its controls their fonts and their own things at the new DPI.
     virtual void RescaleForDpi(UINT dpi) = 0;
 
 protected:
@@ -23,12 +23,14 @@ protected:
 };
 
 /// A dialog's DPI and its answer to WM_DPICHANGED, the same on every system:
-/// the dialog manager is kept out, the children and the layout move in
-/// proportion, the dialog's font is made anew at the new DPI and given to
-/// every child, each child is told of the new DPI (ForwardDpiChange), the
-/// host re-makes what it scaled itself (its icons, widths it set), and the
-/// dialog takes the suggested rectangle; it is painted
-/// once, at the end. A member of the dialog object; it owns the font it makes.
+/// the dialog manager is kept out; the dialog takes the suggested rectangle,
+/// the layout places its controls there at the new DPI and the other children
+/// move in proportion, each control once; the dialog's font is made anew at
+/// the new DPI and given to every child, after the move when growing and
+/// before it when shrinking; each child is told of the new DPI (as
+/// ForwardDpiChange tells it), then the host re-makes what it scaled itself
+/// (its icons, widths it set); the dialog is painted once, at the end. A
+/// member of the dialog object; it owns the font it makes.
 class CDialogDpi {
 public:
     /// At 96 DPI until InitDpi.

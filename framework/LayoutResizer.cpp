@@ -75,7 +75,8 @@ void ScaleRect(RECT& rect, UINT fromDpi, UINT toDpi)
 }  // namespace
 
 CLayoutEngine::CLayoutEngine()
-    : gripCreated(false), atStart(false), repaintHeld(false), layoutDpi(BASE_DPI), scaledDpi(BASE_DPI)
+    : gripCreated(false), atStart(false), repaintHeld(false), placeWhole(false), layoutDpi(BASE_DPI),
+      scaledDpi(BASE_DPI)
 {
     initialClient.cx = 0;
     initialClient.cy = 0;
@@ -106,6 +107,7 @@ void CLayoutEngine::InitLayout(HWND dialog, const LayoutEntry* map, bool withGri
     minTrack.cy = -1;
     gripCreated = false;
     atStart = true;
+    placeWhole = false;
 
     RECT client = {0, 0, 0, 0};
     GetClientRect(dialog, &client);
@@ -250,8 +252,8 @@ void CLayoutEngine::ApplyLayout(HWND dialog, int cx, int cy)
             cy = minTrack.cy;
     }
 
-    // Each control moves without drawing (SWP_NOREDRAW) and the dialog is
-    // repainted once at the end. Redraw is not turned off on the dialog: on a
+    // Each control moves without drawing and without its old pixels copied
+    // (SWP_NOREDRAW, SWP_NOCOPYBITS): the dialog is repainted whole at the end. Redraw is not turned off on the dialog: on a
     // top-level window that takes WS_VISIBLE away while the pass runs.
     RECT noGroup = {0, 0, 0, 0};
     int i = 0;
@@ -267,6 +269,7 @@ void CLayoutEngine::ApplyLayout(HWND dialog, int cx, int cy)
             ++i;
         }
     }
+    placeWhole = false;
 
     if (!repaintHeld)
         RedrawWindow(dialog, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
@@ -334,9 +337,11 @@ LayoutNeighbour CLayoutEngine::FindNeighbour(HWND dialog, const LayoutItem& memb
 bool CLayoutEngine::PlaceItem(HWND dialog, int cx, int cy, const RECT& groupRect, const LayoutItem& item,
                               bool inGroup, const LayoutNeighbour& neighbour)
 {
+    // An edge the item's bits do not move stays where the control stands,
+    // unless the controls stand where another DPI put them.
     HWND control = GetDlgItem(dialog, item.id);
-    RECT r;
-    if (!control || !ReadClientRect(dialog, control, r))
+    RECT r = item.rect;
+    if (!control || (!placeWhole && !ReadClientRect(dialog, control, r)))
         return false;
 
     const RECT& e = item.rect;
@@ -370,7 +375,7 @@ bool CLayoutEngine::PlaceItem(HWND dialog, int cx, int cy, const RECT& groupRect
         InvalidateRect(control, NULL, TRUE);
     if (item.flags & PLACEMENT_BITS)
         SetWindowPos(control, NULL, r.left, r.top, r.right - r.left, r.bottom - r.top,
-                     SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+                     SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW | SWP_NOCOPYBITS);
     return true;
 }
 
@@ -379,6 +384,7 @@ void CLayoutEngine::ScaleLayout(UINT dpi)
     if (dpi == 0)
         return;
     atStart = false;  // the controls stand where the old DPI put them
+    placeWhole = true;
     scaledDpi = dpi;
     initialClient.cx = ScaleEdge(recordedClient.cx, layoutDpi, dpi);
     initialClient.cy = ScaleEdge(recordedClient.cy, layoutDpi, dpi);
@@ -397,6 +403,15 @@ void CLayoutEngine::ScaleLayout(UINT dpi)
             ScaleRect(item.rect, layoutDpi, dpi);
         }
     }
+}
+
+bool CLayoutEngine::Places(int id) const
+{
+    for (int i = 0; i < items.Count(); ++i) {
+        if (items[i].id == id && (items[i].flags & PLACEMENT_BITS))
+            return true;
+    }
+    return false;
 }
 
 void CLayoutEngine::ClearLayout()

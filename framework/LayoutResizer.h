@@ -88,8 +88,13 @@ public:
     LayoutNeighbour FindNeighbour(HWND dialog, const LayoutItem& member, const LayoutItem& next) const;
     /// The stored rectangles, the start size and the minimum size at another
     /// DPI, for a dialog whose DPI changes, scaled from those of InitLayout so
-    /// that no rounding adds up; the grip keeps the size box's size.
+    /// that no rounding adds up; the grip keeps the size box's size. The next
+    /// pass places each control whole, every edge from its stored rectangle,
+    /// where it would stand had the dialog started at this DPI.
     void ScaleLayout(UINT dpi);
+    /// Whether a pass moves the control of this id (a control the map places
+    /// in some way, or the grip), so that a caller moving the others leaves it.
+    bool Places(int id) const;
     /// Forgets every stored control.
     void ClearLayout();
 
@@ -99,6 +104,7 @@ public:
     bool gripCreated;              ///< whether InitLayout made the grip
     bool atStart;                  ///< whether the controls still stand where InitLayout found them
     bool repaintHeld;              ///< whether a pass leaves its repaint to its caller
+    bool placeWhole;               ///< whether the next pass places every edge from the stored rectangles
     UINT layoutDpi;                ///< the dialog's DPI at InitLayout
     UINT scaledDpi;                ///< the DPI that rect, initialClient and minTrack are at
     SIZE recordedClient;           ///< initialClient at layoutDpi

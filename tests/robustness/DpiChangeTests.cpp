@@ -2,6 +2,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <utility>
@@ -767,4 +768,80 @@ TEST_F(DpiChange, ControlUnknownToTheDialogFollowsTheChange)
         EXPECT_EQ(81, ImageWidth(added));
     }
     DestroyWindow(window);
+}
+
+namespace {
+
+// What the children of one dialog go through during a change: the moves
+// asked of each (a frame change alone, as a scroll bar shown or hidden
+// makes, is no move), and each child whose scroll bars differed on the way
+// from both where they started and where they ended.
+struct ChildWatch {
+    HWND dialog;
+    std::map<HWND, int> moves;
+    std::map<HWND, LONG> scrollBarsAtStart;
+    std::map<HWND, std::vector<LONG>> scrollBarsSeen;
+};
+ChildWatch* childWatch;
+
+LONG ScrollBars(HWND window)
+{
+    return GetWindowLongA(window, GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL);
+}
+
+LRESULT CALLBACK WatchChildren(int code, WPARAM wParam, LPARAM lParam)
+{
+    const CWPSTRUCT* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && childWatch && GetParent(call->hwnd) == childWatch->dialog) {
+        if (call->message == WM_WINDOWPOSCHANGING) {
+            const WINDOWPOS* place = reinterpret_cast<const WINDOWPOS*>(call->lParam);
+            if ((place->flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE))
+                ++childWatch->moves[call->hwnd];
+        }
+        childWatch->scrollBarsSeen[call->hwnd].push_back(ScrollBars(call->hwnd));
+    }
+    return CallNextHookEx(NULL, code, wParam, lParam);
+}
+
+}  // namespace
+
+// At a change of DPI there and back each child is moved once, by the layout
+// or in proportion, and no control shows a scroll bar on the way that it
+// neither had before nor has after (the list's column, still wide, would
+// show one as the list narrows going back).
+TEST_F(DpiChange, EachChildMovesOnceAndNoneShowsAScrollBarOnTheWay)
+{
+    RECT startFrame;
+    GetWindowRect(dialog->hwnd, &startFrame);
+    UpdateWindow(dialog->hwnd);
+    for (UINT dpi : {144u, 96u}) {
+        SCOPED_TRACE(dpi);
+        ChildWatch watch = {dialog->hwnd, {}, {}, {}};
+        for (HWND child = GetWindow(dialog->hwnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+            watch.scrollBarsAtStart[child] = ScrollBars(child);
+        childWatch = &watch;
+        HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, WatchChildren, NULL, GetCurrentThreadId());
+        ASSERT_TRUE(hook);
+        if (dpi == 96)
+            ChangeDpi(96, startFrame);
+        else
+            ChangeDpiAsWindowsDoes(dpi);
+        UnhookWindowsHookEx(hook);
+        childWatch = nullptr;
+
+        for (const auto& start : watch.scrollBarsAtStart) {
+            const HWND child = start.first;
+            const int id = GetDlgCtrlID(child);
+            // The bitmap button takes its images' size as well, after its move.
+            if (id != IDC_BITMAP_BUTTON) {
+                EXPECT_EQ(1, watch.moves[child]) << "moves of control " << id;
+            }
+            const LONG end = ScrollBars(child);
+            const std::vector<LONG>& seen = watch.scrollBarsSeen[child];
+            const auto between =
+                std::find_if(seen.begin(), seen.end(), [&](LONG bars) { return bars != start.second && bars != end; });
+            EXPECT_TRUE(between == seen.end())
+                << "control " << id << " showed scroll bars " << std::hex << *between << " on the way";
+        }
+    }
 }
