@@ -24,8 +24,7 @@ HFONT MakeFontAtDpi(HFONT current, UINT fromDpi, UINT toDpi)
 }
 
 // The children the layout does not place keep their places in proportion, in
-// one batch; their old pixels are not copied, since the dialog is painted
-// whole at the end.
+// one batch.
 void ScaleChildren(HWND dialog, const CChildWindows& children, const CLayoutEngine* layout, UINT fromDpi,
                    UINT toDpi)
 {
@@ -37,8 +36,7 @@ void ScaleChildren(HWND dialog, const CChildWindows& children, const CLayoutEngi
         MapWindowPoints(NULL, dialog, reinterpret_cast<POINT*>(&rect), 2);
         const LONG left = Scale(rect.left, fromDpi, toDpi), top = Scale(rect.top, fromDpi, toDpi);
         batch = DeferWindowPos(batch, child, NULL, left, top, Scale(rect.right, fromDpi, toDpi) - left,
-                               Scale(rect.bottom, fromDpi, toDpi) - top,
-                               SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW | SWP_NOCOPYBITS);
+                               Scale(rect.bottom, fromDpi, toDpi) - top, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
     });
     if (batch)
         EndDeferWindowPos(batch);
@@ -148,11 +146,9 @@ bool CDialogDpi::ApplyDpiChange(HWND dialog, WPARAM wParam, const RECT* suggeste
     if (host)
         host->RescaleForDpi(newDpi);
 
-    // The frame is the platform's: it repaints it at a new size, and its
-    // icon at WM_SETICON.
     if (layout)
         layout->HoldRepaint(false);
-    RedrawWindow(dialog, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    RedrawWindow(dialog, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
     return true;
 }
 

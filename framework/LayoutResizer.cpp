@@ -252,8 +252,8 @@ void CLayoutEngine::ApplyLayout(HWND dialog, int cx, int cy)
             cy = minTrack.cy;
     }
 
-    // Each control moves without drawing and without its old pixels copied
-    // (SWP_NOREDRAW, SWP_NOCOPYBITS): the dialog is repainted whole at the end. Redraw is not turned off on the dialog: on a
+    // Each control moves without drawing (SWP_NOREDRAW) and the dialog is
+    // repainted once at the end. Redraw is not turned off on the dialog: on a
     // top-level window that takes WS_VISIBLE away while the pass runs.
     RECT noGroup = {0, 0, 0, 0};
     int i = 0;
@@ -375,7 +375,7 @@ bool CLayoutEngine::PlaceItem(HWND dialog, int cx, int cy, const RECT& groupRect
         InvalidateRect(control, NULL, TRUE);
     if (item.flags & PLACEMENT_BITS)
         SetWindowPos(control, NULL, r.left, r.top, r.right - r.left, r.bottom - r.top,
-                     SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW | SWP_NOCOPYBITS);
+                     SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
     return true;
 }
 
