@@ -185,8 +185,18 @@ void ClickLink(CBrowserStandIn& browser, HWND label, const char* address)
     RECT link;
     GetWindowRect(label, &link);
     browser.Forget();
-    Click(POINT{link.left + 10, (link.top + link.bottom) / 2});
+    const POINT point = {link.left + 10, (link.top + link.bottom) / 2};
+    Click(point);
     std::string opened = browser.Opened();
+    if (opened.empty()) {
+        // Seen in a few of many runs with every build's suites beside them,
+        // and never alone: nothing opened within the wait. Said here, for the
+        // next look at it, and clicked again as the user would.
+        printf("link: nothing opened after the first click (the foreground %s the program's); clicking again\n",
+               GetForegroundWindow() == GetAncestor(label, GA_ROOT) ? "was" : "was not");
+        Click(point);
+        opened = browser.Opened();
+    }
     printf("link: the shell was asked to open %s", opened.empty() ? "nothing\n" : opened.c_str());
     Expect(opened == std::string(address) + "\n", "the shell was not asked to open the link's address once");
 }
